@@ -1,0 +1,48 @@
+#include "app/startup.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "core/appidentity.h"
+#include "core/configer.h"
+#include "core/connectionstring.h"
+#include "core/database.h"
+#include "core/inifile.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "data/schema.h"
+
+void Startup::LoadIdentity()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::setApplicationName(AppIdentity::Title);
+    const QString path = Paths::CfgIniPath();
+    const bool exists = QFileInfo::exists(path);
+    IniFile ini;
+    if (exists)
+        ini.load(path);
+    AppIdentity::instance().loadFrom(ini, exists);
+}
+
+bool Startup::ConnectDatabase(const std::function<void(const QString&)>& hint)
+{
+    if (hint)
+        hint(QStringLiteral("正在连接数据库,请稍候..."));
+    TConfiger cfg;
+    const QString conn = cfg.GetConnectionString();
+    const ConnectionString cs(conn);
+    const QString file = cs.value(QStringLiteral("Data Source"));
+    if (cs.value(QStringLiteral("Provider")) == ConnectionString::LocalProvider &&
+        file == Paths::DefaultDatabaseFile() && !QFileInfo::exists(file)) {
+        QString error;
+        if (!Schema::CreateLocalDatabase(file, &error)) {
+            ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(error));
+            return false;
+        }
+    }
+    if (!Database().Connect(conn))
+        return false;
+    if (hint)
+        hint(QStringLiteral("连接成功,正在创建公共对象..."));
+    return true;
+}

@@ -1,0 +1,40 @@
+#include "core/commandrunner.h"
+
+#include "core/errors.h"
+#include "core/messages.h"
+
+namespace {
+CommandRunner::ErrorHandler& handler()
+{
+    static CommandRunner::ErrorHandler h;
+    return h;
+}
+void report(const QString& message)
+{
+    if (handler())
+        handler()(message);
+    else
+        ShowError(message);
+}
+}  // namespace
+
+void CommandRunner::setErrorHandler(ErrorHandler h)
+{
+    handler() = std::move(h);
+}
+
+bool CommandRunner::run(const std::function<void()>& command)
+{
+    try {
+        command();
+        return true;
+    } catch (const SilentAbort&) {
+    } catch (const AgencyError& e) {
+        report(e.message());
+    } catch (const std::exception& e) {
+        report(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        report(QStringLiteral("未知错误"));
+    }
+    return false;
+}

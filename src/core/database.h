@@ -1,0 +1,104 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include "core/sqldialect.h"
+
+class QSqlQuery;
+class QIODevice;
+
+struct TDBParameter {
+    QString Name;  // without the colon
+    QVariant Value;
+};
+
+// A binary parameter: its bytes become a blob value.
+struct TxDBParameter {
+    QString Name;
+    QByteArray Data;
+    static TxDBParameter fromDevice(const QString& name, QIODevice* stream);
+};
+using TDBParameters = QList<TDBParameter>;
+using TxDBParameters = QList<TxDBParameter>;
+
+// The connection. Engine and target come from a connection string:
+//   Provider=SQLite;Data Source=<file>;...
+//   Provider=PostgreSQL;Data Source=<server or service name>;Initial Catalog=<db>;User ID=..;Password=..
+// Every statement is written in the program's form and rewritten here.
+class TDatabase {
+public:
+    TDatabase();
+    ~TDatabase();
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
+
+    // Closes, sets the string, opens; on failure shows
+    // "连接时失败,提示如下:\r\n%s" and returns false.
+    bool Connect(const QString& connectionString);
+    // The same without any message.
+    bool TryConnect(const QString& connectionString, QString* error);
+    bool Connected() const;
+    void SetConnected(bool open);  // reopens with the last string when true
+    void Close();
+
+    QString ConnectionString() const { return m_connStr; }
+    QString Provider() const;
+    QString DataSource() const;
+    bool IsSqlServer() const;  // true for the server engine
+    Engine engine() const { return m_engine; }
+
+    int ExecSQL(const QString& sql, const TDBParameters& params = {}, const TxDBParameters& blobs = {});
+    void Execute(const QString& sql, const TDBParameters& params = {}, const TxDBParameters& blobs = {});
+    // DDL and other statements without values; unprepared on the server engine.
+    void ExecuteDirect(const QString& sql);
+    // A forward-only query, already executed; throws DbError on failure.
+    QSqlQuery Select(const QString& sql, const TDBParameters& params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant SelectValue(const QString& sql, const TDBParameters& params = {});
+
+    // Midnight at the start of the day, as a literal both engines compare
+    // correctly with stored date-times.
+    QString DateLiteral(const QDate& date) const;
+    QDateTime ServerNow();
+
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const { return m_inTrans; }
+
+    QString Rewrite(const QString& sql) const { return SqlDialect::Rewrite(sql, m_engine); }
+    QSqlDatabase handle() const;
+    QString connectionName() const { return m_name; }
+
+    // Value as bound for the active engine (date-times as text, booleans as 0/1).
+    QVariant BindValue(const QVariant& v) const;
+
+private:
+    bool open(QString* error);
+    QSqlQuery prepared(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs);
+
+    QString m_name;
+    QString m_connStr;
+    Engine m_engine = Engine::SQLite;
+    bool m_inTrans = false;
+};
+
+// The process-wide connection and its lifetime.
+TDatabase& Database();
+
+// Rolls back on scope exit unless committed: a failing statement never leaves
+// a transaction open.
+class TTransaction {
+public:
+    explicit TTransaction(TDatabase& db = Database());
+    ~TTransaction();
+    void commit();
+
+private:
+    TDatabase& m_db;
+    bool m_done = false;
+};

@@ -1,0 +1,735 @@
+#include "core/dataset.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <limits>
+
+#include "core/errors.h"
+#include "core/utils.h"
+
+namespace {
+constexpr quint32 kNullLen = std::numeric_limits<quint32>::max();
+constexpr qint64 kMsPerDay = 86400000;
+
+qint64 packDateTime(const QDateTime& dt)
+{
+    return dt.date().toJulianDay() * kMsPerDay + dt.time().msecsSinceStartOfDay();
+}
+
+QDateTime unpackDateTime(qint64 v)
+{
+    qint64 day = v / kMsPerDay;
+    qint64 ms = v % kMsPerDay;
+    if (ms < 0) {
+        ms += kMsPerDay;
+        --day;
+    }
+    return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+bool isTextKind(TFieldKind k)
+{
+    return k == TFieldKind::String || k == TFieldKind::WideString || k == TFieldKind::Memo;
+}
+
+bool isNumKind(TFieldKind k)
+{
+    return k == TFieldKind::Integer || k == TFieldKind::Boolean || k == TFieldKind::DateTime;
+}
+
+TFieldKind kindOfMeta(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+        return TFieldKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return TFieldKind::Float;
+    case QMetaType::Bool:
+        return TFieldKind::Boolean;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return TFieldKind::DateTime;
+    case QMetaType::QByteArray:
+        return TFieldKind::Blob;
+    default:
+        return TFieldKind::WideString;
+    }
+}
+}  // namespace
+
+// One stored field, column-wise: numbers in one vector, text as UTF-16 runs
+// in one arena (8 bytes of bookkeeping a cell), blobs as byte arrays.
+struct TDataSet::Column {
+    TFieldKind kind;
+    std::vector<qint64> num;
+    std::vector<double> dbl;
+    std::vector<bool> null;
+    std::vector<quint32> off;
+    std::vector<quint32> len;
+    std::vector<char16_t> chars;
+    std::vector<QByteArray> blobs;
+
+    void appendNull()
+    {
+        if (isTextKind(kind)) {
+            off.push_back(0);
+            len.push_back(kNullLen);
+        } else if (kind == TFieldKind::Float) {
+            dbl.push_back(0);
+            null.push_back(true);
+        } else if (kind == TFieldKind::Blob) {
+            blobs.emplace_back();
+        } else {
+            num.push_back(0);
+            null.push_back(true);
+        }
+    }
+    void setText(int phys, QStringView s)
+    {
+        off[phys] = static_cast<quint32>(chars.size());
+        len[phys] = static_cast<quint32>(s.size());
+        const auto* p = reinterpret_cast<const char16_t*>(s.utf16());
+        chars.insert(chars.end(), p, p + s.size());
+    }
+    QStringView text(int phys) const
+    {
+        return QStringView(chars.data() + off[phys], static_cast<qsizetype>(len[phys]));
+    }
+    bool isNull(int phys) const
+    {
+        if (isTextKind(kind))
+            return len[phys] == kNullLen;
+        if (kind == TFieldKind::Blob)
+            return blobs[phys].isNull();
+        return null[phys];
+    }
+    // Stores a value already converted to the column's class.
+    void set(int phys, const QVariant& v)
+    {
+        const bool isNullValue = VarIsNull(v);
+        if (isTextKind(kind)) {
+            if (isNullValue)
+                len[phys] = kNullLen;
+            else
+                setText(phys, v.toString());
+            return;
+        }
+        switch (kind) {
+        case TFieldKind::Float:
+            dbl[phys] = isNullValue ? 0 : v.toDouble();
+            null[phys] = isNullValue;
+            break;
+        case TFieldKind::Blob:
+            blobs[phys] = isNullValue ? QByteArray() : v.toByteArray();
+            break;
+        case TFieldKind::DateTime:
+            num[phys] = isNullValue ? 0 : packDateTime(v.toDateTime());
+            null[phys] = isNullValue;
+            break;
+        case TFieldKind::Boolean:
+            num[phys] = isNullValue ? 0 : (v.toBool() ? 1 : 0);
+            null[phys] = isNullValue;
+            break;
+        default:
+            num[phys] = isNullValue ? 0 : v.toLongLong();
+            null[phys] = isNullValue;
+        }
+    }
+    QVariant get(int phys) const
+    {
+        if (isNull(phys))
+            return {};
+        switch (kind) {
+        case TFieldKind::Float:
+            return dbl[phys];
+        case TFieldKind::Blob:
+            return blobs[phys];
+        case TFieldKind::DateTime:
+            return unpackDateTime(num[phys]);
+        case TFieldKind::Boolean:
+            return num[phys] != 0;
+        case TFieldKind::Integer:
+            return static_cast<int>(num[phys]);
+        default:
+            return text(phys).toString();
+        }
+    }
+    // Null first, then ascending.
+    int compare(int a, int b) const
+    {
+        const bool na = isNull(a), nb = isNull(b);
+        if (na || nb)
+            return na == nb ? 0 : (na ? -1 : 1);
+        if (isTextKind(kind)) {
+            const QStringView x = text(a), y = text(b);
+            const auto n = std::min(x.size(), y.size());
+            for (qsizetype i = 0; i < n; ++i)
+                if (x[i] != y[i])
+                    return x[i].unicode() < y[i].unicode() ? -1 : 1;
+            return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+        }
+        if (kind == TFieldKind::Float)
+            return dbl[a] < dbl[b] ? -1 : (dbl[a] > dbl[b] ? 1 : 0);
+        if (kind == TFieldKind::Blob)
+            return blobs[a] < blobs[b] ? -1 : (blobs[b] < blobs[a] ? 1 : 0);
+        return num[a] < num[b] ? -1 : (num[a] > num[b] ? 1 : 0);
+    }
+    size_t memory() const
+    {
+        size_t m = num.capacity() * sizeof(qint64) + dbl.capacity() * sizeof(double) + null.capacity() / 8 +
+                   off.capacity() * 4 + len.capacity() * 4 + chars.capacity() * 2 +
+                   blobs.capacity() * sizeof(QByteArray);
+        for (const auto& b : blobs)
+            m += static_cast<size_t>(b.capacity());
+        return m;
+    }
+};
+
+TDataSet::TDataSet(QObject* parent) : QObject(parent) {}
+
+TDataSet::~TDataSet() = default;
+
+TField* TDataSet::AddField(TFieldKind kind, const QString& name, int size, bool visible, const QString& label)
+{
+    return AddFieldT<TField>(kind, name, size, visible, label);
+}
+
+TField* TDataSet::AddCalcField(TFieldKind kind, const QString& name, int size, bool visible, const QString& label,
+                               TField::CalcFn fn)
+{
+    auto f = std::make_unique<TField>(kind, name, size, visible, label);
+    f->m_calc = std::move(fn);
+    f->m_wantsStore = false;
+    TField* raw = f.get();
+    adoptField(std::move(f));
+    return raw;
+}
+
+void TDataSet::adoptField(std::unique_ptr<TField> f)
+{
+    if (Active())
+        throw AgencyError(QStringLiteral("数据集已打开,不能添加字段: %1").arg(f->FieldName()));
+    if (m_autoFields) {
+        m_fields.clear();
+        m_cols.clear();
+        m_autoFields = false;
+    }
+    f->m_dataSet = this;
+    f->m_index = FieldCount();
+    if (f->m_wantsStore) {
+        f->m_store = static_cast<int>(m_cols.size());
+        auto c = std::make_unique<Column>();
+        c->kind = f->Kind();
+        m_cols.push_back(std::move(c));
+    } else {
+        f->m_store = -1;
+    }
+    m_fields.push_back(std::move(f));
+}
+
+TField* TDataSet::FindField(const QString& name) const
+{
+    for (const auto& f : m_fields)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+TField* TDataSet::FieldByName(const QString& name) const
+{
+    TField* f = FindField(name);
+    if (!f)
+        throw AgencyError(QStringLiteral("字段不存在: %1").arg(name));
+    return f;
+}
+
+void TDataSet::ClearFields()
+{
+    Close();
+    m_fields.clear();
+    m_cols.clear();
+}
+
+void TDataSet::Open()
+{
+    if (Active())
+        return;
+    notifyReset();
+    m_state = dsBrowse;
+    moveTo(-1, false);
+}
+
+void TDataSet::Close()
+{
+    const bool wasActive = Active();
+    if (wasActive && m_updateDepth == 0)
+        Q_EMIT aboutToReset();
+    for (auto& c : m_cols) {
+        const TFieldKind k = c->kind;
+        *c = Column();
+        c->kind = k;
+    }
+    m_base.clear();
+    m_view.clear();
+    m_loadOrder.clear();
+    m_physCount = 0;
+    m_buf.clear();
+    m_bufPhys = -1;
+    m_state = dsInactive;
+    m_cur = -1;
+    m_eof = m_bof = true;
+    m_sort.clear();
+    if (wasActive) {
+        if (m_updateDepth == 0)
+            Q_EMIT resetDone();
+        else
+            m_resetPending = true;
+    }
+}
+
+void TDataSet::LoadFromQuery(QSqlQuery& query)
+{
+    DisableControls();
+    Close();
+    const QSqlRecord rec = query.record();
+    if (m_autoFields) {
+        m_fields.clear();
+        m_cols.clear();
+    }
+    if (m_fields.empty()) {
+        for (int i = 0; i < rec.count(); ++i) {
+            const QSqlField sf = rec.field(i);
+            AddField(kindOfMeta(sf.metaType().id()), sf.name(), -1, true, sf.name());
+        }
+        m_autoFields = true;
+    }
+    // Map result columns to stored fields once.
+    struct Map {
+        int col;
+        Column* store;
+    };
+    std::vector<Map> maps;
+    std::vector<Column*> unmapped;
+    for (const auto& f : m_fields) {
+        if (f->m_store < 0)
+            continue;
+        const int col = rec.indexOf(f->FieldName());
+        Column* c = m_cols[static_cast<size_t>(f->m_store)].get();
+        if (col >= 0)
+            maps.push_back({col, c});
+        else
+            unmapped.push_back(c);
+    }
+    m_state = dsBrowse;
+    while (query.next()) {
+        const int phys = appendPhys();
+        for (const Map& m : maps) {
+            const QVariant v = query.value(m.col);
+            if (VarIsNull(v))
+                continue;
+            Column* c = m.store;
+            switch (c->kind) {
+            case TFieldKind::Integer:
+                c->num[phys] = v.toLongLong();
+                c->null[phys] = false;
+                break;
+            case TFieldKind::Boolean:
+                c->num[phys] = VarToBool(v) ? 1 : 0;
+                c->null[phys] = false;
+                break;
+            case TFieldKind::Float:
+                c->dbl[phys] = v.toDouble();
+                c->null[phys] = false;
+                break;
+            case TFieldKind::DateTime: {
+                QDateTime dt;
+                if (v.typeId() == QMetaType::QString)
+                    dt = ParseDateTimeText(v.toString());
+                else
+                    dt = VarToDateTime(v);
+                if (dt.isValid()) {
+                    c->num[phys] = packDateTime(dt);
+                    c->null[phys] = false;
+                }
+                break;
+            }
+            case TFieldKind::Blob:
+                c->blobs[phys] = v.toByteArray();
+                break;
+            default:
+                if (v.typeId() == QMetaType::QString)
+                    c->setText(phys, v.toString());
+                else
+                    c->setText(phys, VarToStr(v));
+            }
+        }
+    }
+    m_loadOrder = m_base;
+    moveTo(m_base.empty() ? -1 : 0, false);
+    m_eof = m_bof = m_base.empty();
+    m_resetPending = true;
+    EnableControls();
+}
+
+int TDataSet::appendPhys()
+{
+    const int phys = m_physCount++;
+    for (auto& c : m_cols)
+        c->appendNull();
+    m_base.push_back(phys);
+    return phys;
+}
+
+QVariant TDataSet::StoredValue(int store, int phys) const
+{
+    return m_cols[static_cast<size_t>(store)]->get(phys);
+}
+
+void TDataSet::setStored(int store, int phys, const QVariant& v)
+{
+    m_cols[static_cast<size_t>(store)]->set(phys, v);
+}
+
+bool TDataSet::readsBuffer(int phys) const
+{
+    if (m_state == dsInsert)
+        return phys == -1;
+    return m_state == dsEdit && phys == m_bufPhys;
+}
+
+int TDataSet::CurrentPhys() const
+{
+    if (m_state == dsInsert || m_cur < 0 || m_cur >= RecordCount())
+        return -1;
+    return PhysOf(m_cur);
+}
+
+void TDataSet::moveTo(int row, bool notify)
+{
+    const int n = RecordCount();
+    if (n == 0)
+        row = -1;
+    else
+        row = std::clamp(row, 0, n - 1);
+    const bool changed = row != m_cur;
+    m_cur = row;
+    if (notify && changed && m_updateDepth == 0)
+        Q_EMIT currentChanged(m_cur);
+}
+
+void TDataSet::requireBrowse(const char* op) const
+{
+    if (m_state == dsInactive)
+        throw AgencyError(QStringLiteral("数据集未打开(%1)").arg(QLatin1String(op)));
+}
+
+void TDataSet::SetRecNo(int row)
+{
+    if (m_state == dsEdit || m_state == dsInsert)
+        Post();
+    m_bof = row < 0;
+    m_eof = row >= RecordCount();
+    moveTo(row, true);
+    if (IsEmpty())
+        m_bof = m_eof = true;
+}
+
+void TDataSet::Next()
+{
+    if (m_cur >= RecordCount() - 1) {
+        m_eof = true;
+        return;
+    }
+    SetRecNo(m_cur + 1);
+}
+
+void TDataSet::Prior()
+{
+    if (m_cur <= 0) {
+        m_bof = true;
+        return;
+    }
+    SetRecNo(m_cur - 1);
+}
+
+void TDataSet::Append()
+{
+    requireBrowse("Append");
+    if (m_state != dsBrowse)
+        Post();
+    m_buf.assign(m_cols.size(), QVariant());
+    m_bufPhys = -1;
+    m_appending = true;
+    m_state = dsInsert;
+}
+
+void TDataSet::Insert()
+{
+    Append();
+    m_appending = false;
+}
+
+void TDataSet::EditRecord()
+{
+    requireBrowse("Edit");
+    if (m_state != dsBrowse)
+        return;
+    if (IsEmpty()) {
+        Append();
+        return;
+    }
+    const int phys = PhysOf(m_cur);
+    m_buf.resize(m_cols.size());
+    for (size_t i = 0; i < m_cols.size(); ++i)
+        m_buf[i] = m_cols[i]->get(phys);
+    m_bufPhys = phys;
+    m_state = dsEdit;
+}
+
+void TDataSet::Post()
+{
+    if (m_state == dsEdit) {
+        for (size_t i = 0; i < m_cols.size(); ++i)
+            m_cols[i]->set(m_bufPhys, m_buf[i]);
+        m_state = dsBrowse;
+        m_bufPhys = -1;
+        m_buf.clear();
+        if (m_updateDepth == 0)
+            Q_EMIT rowChanged(m_cur);
+        return;
+    }
+    if (m_state != dsInsert)
+        return;
+    const int phys = m_physCount++;
+    for (size_t i = 0; i < m_cols.size(); ++i) {
+        m_cols[i]->appendNull();
+        m_cols[i]->set(phys, m_buf[i]);
+    }
+    m_loadOrder.push_back(phys);
+    m_state = dsBrowse;
+    m_buf.clear();
+    const bool passes = !m_filter || m_filter(phys);
+    int row;
+    const auto& vis = rows();
+    if (m_appending || m_cur < 0)
+        row = static_cast<int>(vis.size());
+    else
+        row = m_cur;
+    // Base position: before the base position of the visible row we insert at.
+    const int basePos = (row < static_cast<int>(vis.size()))
+                            ? static_cast<int>(std::find(m_base.begin(), m_base.end(), vis[static_cast<size_t>(row)]) -
+                                               m_base.begin())
+                            : static_cast<int>(m_base.size());
+    if (!passes) {
+        m_base.insert(m_base.begin() + basePos, phys);
+        return;
+    }
+    if (m_updateDepth == 0)
+        Q_EMIT aboutToInsert(row);
+    m_base.insert(m_base.begin() + basePos, phys);
+    if (m_filter)
+        m_view.insert(m_view.begin() + row, phys);
+    m_cur = row;
+    if (m_updateDepth == 0) {
+        Q_EMIT inserted(row);
+        Q_EMIT currentChanged(m_cur);
+    }
+}
+
+void TDataSet::Cancel()
+{
+    if (m_state == dsEdit || m_state == dsInsert) {
+        m_state = dsBrowse;
+        m_buf.clear();
+        m_bufPhys = -1;
+    }
+}
+
+void TDataSet::Delete()
+{
+    requireBrowse("Delete");
+    Cancel();
+    if (IsEmpty() || m_cur < 0)
+        return;
+    const int row = m_cur;
+    const int phys = PhysOf(row);
+    if (m_updateDepth == 0)
+        Q_EMIT aboutToRemove(row);
+    m_base.erase(std::find(m_base.begin(), m_base.end(), phys));
+    if (m_filter)
+        m_view.erase(m_view.begin() + row);
+    m_loadOrder.erase(std::find(m_loadOrder.begin(), m_loadOrder.end(), phys));
+    // Free the slot's heavy values; the slot itself is not reused.
+    for (auto& c : m_cols)
+        if (c->kind == TFieldKind::Blob)
+            c->blobs[static_cast<size_t>(phys)] = QByteArray();
+    m_cur = -2;  // force a change notification below
+    moveTo(row, false);
+    if (m_updateDepth == 0) {
+        Q_EMIT removed(row);
+        Q_EMIT currentChanged(m_cur);
+    }
+}
+
+bool TDataSet::Locate(const QString& fieldName, const QVariant& value)
+{
+    TField* f = FieldByName(fieldName);
+    const QVariant want = f->Normalize(value);
+    const auto& vis = rows();
+    const int n = static_cast<int>(vis.size());
+    if (f->m_store >= 0 && isTextKind(f->Kind()) && !VarIsNull(want)) {
+        const Column& c = *m_cols[static_cast<size_t>(f->m_store)];
+        const QString s = want.toString();
+        for (int r = 0; r < n; ++r) {
+            const int p = vis[static_cast<size_t>(r)];
+            if (c.len[p] != kNullLen && c.text(p) == s) {
+                SetRecNo(r);
+                return true;
+            }
+        }
+        return false;
+    }
+    for (int r = 0; r < n; ++r) {
+        const QVariant v = f->ValueAtPhys(vis[static_cast<size_t>(r)]);
+        if (VarIsNull(v) ? VarIsNull(want) : (!VarIsNull(want) && v == want)) {
+            SetRecNo(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDataSet::SetSort(const QString& sortText)
+{
+    struct Key {
+        TField* field;
+        bool desc;
+    };
+    std::vector<Key> keys;
+    for (const QString& part : sortText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        TField* f = FieldByName(words[0]);
+        bool desc = false;
+        if (words.size() > 1) {
+            if (words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
+                desc = true;
+            else if (words[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) != 0)
+                throw AgencyError(QStringLiteral("无效的排序: %1").arg(part));
+        }
+        keys.push_back({f, desc});
+    }
+    if (m_state == dsEdit || m_state == dsInsert)
+        Post();
+    const int curPhys = CurrentPhys();
+    m_base = m_loadOrder;
+    if (!keys.empty()) {
+        // Calculated keys are computed once per row before sorting.
+        std::vector<std::vector<QVariant>> calc(keys.size());
+        for (size_t k = 0; k < keys.size(); ++k) {
+            if (keys[k].field->m_store >= 0)
+                continue;
+            calc[k].resize(static_cast<size_t>(m_physCount));
+            for (int p : m_base)
+                calc[k][static_cast<size_t>(p)] = keys[k].field->ValueAtPhys(p);
+        }
+        auto cmp = [&](int a, int b) {
+            for (size_t k = 0; k < keys.size(); ++k) {
+                int c;
+                if (keys[k].field->m_store >= 0) {
+                    c = m_cols[static_cast<size_t>(keys[k].field->m_store)]->compare(a, b);
+                } else {
+                    const QVariant& x = calc[k][static_cast<size_t>(a)];
+                    const QVariant& y = calc[k][static_cast<size_t>(b)];
+                    const auto o = QVariant::compare(x, y);
+                    c = o == QPartialOrdering::Less ? -1 : (o == QPartialOrdering::Greater ? 1 : 0);
+                }
+                if (c != 0)
+                    return keys[k].desc ? c > 0 : c < 0;
+            }
+            return false;
+        };
+        std::stable_sort(m_base.begin(), m_base.end(), cmp);
+    }
+    m_sort = sortText;
+    refilter();
+    int row = -1;
+    const auto& vis = rows();
+    if (curPhys >= 0) {
+        auto it = std::find(vis.begin(), vis.end(), curPhys);
+        if (it != vis.end())
+            row = static_cast<int>(it - vis.begin());
+    }
+    m_cur = row < 0 && !vis.empty() ? 0 : row;
+    notifyReset();
+}
+
+void TDataSet::refilter()
+{
+    m_view.clear();
+    if (!m_filter)
+        return;
+    for (int p : m_base)
+        if (m_filter(p))
+            m_view.push_back(p);
+}
+
+void TDataSet::SetFilter(std::function<bool(int)> pred)
+{
+    if (m_state == dsEdit || m_state == dsInsert)
+        Post();
+    const int curPhys = CurrentPhys();
+    m_filter = std::move(pred);
+    refilter();
+    const auto& vis = rows();
+    auto it = std::find(vis.begin(), vis.end(), curPhys);
+    m_cur = it != vis.end() ? static_cast<int>(it - vis.begin()) : (vis.empty() ? -1 : 0);
+    notifyReset();
+}
+
+void TDataSet::notifyReset()
+{
+    if (m_updateDepth > 0) {
+        m_resetPending = true;
+        return;
+    }
+    Q_EMIT aboutToReset();
+    Q_EMIT resetDone();
+    Q_EMIT currentChanged(m_cur);
+}
+
+void TDataSet::DisableControls()
+{
+    if (m_updateDepth++ == 0)
+        Q_EMIT aboutToReset();
+}
+
+void TDataSet::EnableControls()
+{
+    if (m_updateDepth == 0)
+        return;
+    if (--m_updateDepth == 0) {
+        m_resetPending = false;
+        Q_EMIT resetDone();
+        Q_EMIT currentChanged(m_cur);
+    }
+}
+
+size_t TDataSet::MemoryUsage() const
+{
+    size_t m = (m_base.capacity() + m_view.capacity() + m_loadOrder.capacity()) * sizeof(int);
+    for (const auto& c : m_cols)
+        m += c->memory();
+    return m;
+}

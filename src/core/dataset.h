@@ -1,0 +1,139 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/field.h"
+
+class QSqlQuery;
+
+// The in-memory data set behind every list: fields, rows kept column by
+// column, a current row, local append / edit / post / cancel / delete,
+// locate, sort text and filter. Edits stay local; record sets write the
+// database themselves and then post here.
+class TDataSet : public QObject {
+    Q_OBJECT
+public:
+    enum State { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+    explicit TDataSet(QObject* parent = nullptr);
+    ~TDataSet() override;
+
+    // Fields: declared before the data set is filled.
+    TField* AddField(TFieldKind kind, const QString& name, int size = -1, bool visible = true,
+                     const QString& label = {});
+    // A calculated field: its value is fn(phys), computed when read.
+    TField* AddCalcField(TFieldKind kind, const QString& name, int size, bool visible, const QString& label,
+                         TField::CalcFn fn);
+    template <class F, class... Args>
+    F* AddFieldT(Args&&... args)
+    {
+        auto f = std::make_unique<F>(std::forward<Args>(args)...);
+        F* raw = f.get();
+        adoptField(std::move(f));
+        return raw;
+    }
+    int FieldCount() const { return static_cast<int>(m_fields.size()); }
+    TField* Field(int i) const { return m_fields[static_cast<size_t>(i)].get(); }
+    TField* FindField(const QString& name) const;
+    TField* FieldByName(const QString& name) const;  // throws AgencyError when absent
+    void ClearFields();
+
+    // Opening and closing.
+    bool Active() const { return m_state != dsInactive; }
+    void Open();   // an empty, active set
+    void Close();  // drops the rows
+    // Fills from an executed query. With no declared fields, fields are made
+    // from the result's columns; declared fields take the columns of their
+    // name (compared without case), others stay Null.
+    void LoadFromQuery(QSqlQuery& query);
+    QString CommandText() const { return m_commandText; }
+    void SetCommandText(const QString& t) { m_commandText = t; }
+
+    // Navigation.
+    int RecordCount() const { return static_cast<int>(rows().size()); }
+    bool IsEmpty() const { return rows().empty(); }
+    int RecNo() const { return m_cur; }  // 0-based, -1 when empty
+    void SetRecNo(int row);
+    void First() { SetRecNo(0); }
+    void Last() { SetRecNo(RecordCount() - 1); }
+    void Next();
+    void Prior();
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    State state() const { return m_state; }
+
+    // Editing.
+    void Append();
+    void Insert();
+    void EditRecord();
+    void Post();
+    void Cancel();
+    void Delete();
+    bool Locate(const QString& fieldName, const QVariant& value);
+
+    // "Code DESC , BillTime" / "Code ASC,BillTime DESC"; empty restores the load order.
+    QString Sort() const { return m_sort; }
+    void SetSort(const QString& sortText);
+    // A filter on physical rows; nullptr removes it.
+    void SetFilter(std::function<bool(int phys)> pred);
+    bool Filtered() const { return static_cast<bool>(m_filter); }
+
+    // Suspends notifications (one reset at the end).
+    void DisableControls();
+    void EnableControls();
+
+    int PhysOf(int row) const { return rows()[static_cast<size_t>(row)]; }
+    int CurrentPhys() const;  // -1 in insert state
+    QVariant StoredValue(int store, int phys) const;
+    // Bytes held by the row storage (values and bookkeeping).
+    size_t MemoryUsage() const;
+
+Q_SIGNALS:
+    void aboutToReset();
+    void resetDone();
+    void aboutToInsert(int row);
+    void inserted(int row);
+    void aboutToRemove(int row);
+    void removed(int row);
+    void rowChanged(int row);
+    void currentChanged(int row);  // the scroll notification
+
+private:
+    friend class TField;
+    struct Column;
+    void adoptField(std::unique_ptr<TField> f);
+    const std::vector<int>& rows() const { return m_filter ? m_view : m_base; }
+    int appendPhys();
+    void setStored(int store, int phys, const QVariant& v);
+    QVariant bufferValue(int store) const { return m_buf[static_cast<size_t>(store)]; }
+    void setBuffer(int store, const QVariant& v) { m_buf[static_cast<size_t>(store)] = v; }
+    bool readsBuffer(int phys) const;
+    void refilter();
+    void notifyReset();
+    void moveTo(int row, bool notify);
+    void requireBrowse(const char* op) const;
+
+    std::vector<std::unique_ptr<TField>> m_fields;
+    std::vector<std::unique_ptr<Column>> m_cols;
+    std::vector<int> m_base;  // logical order (sorted) of physical rows
+    std::vector<int> m_view;  // rows passing the filter
+    std::vector<int> m_loadOrder;
+    int m_physCount = 0;
+    int m_cur = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    State m_state = dsInactive;
+    std::vector<QVariant> m_buf;
+    int m_bufPhys = -1;
+    bool m_appending = false;
+    QString m_sort;
+    QString m_commandText;
+    std::function<bool(int)> m_filter;
+    int m_updateDepth = 0;
+    bool m_resetPending = false;
+    bool m_autoFields = false;  // fields were made from the last result
+};

@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <exception>
+
+// Ends a command without any message (validation already told the user).
+class SilentAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "silent abort"; }
+};
+
+// Base of the program's own errors; the text is shown to the user as it stands.
+class AgencyError : public std::exception {
+public:
+    explicit AgencyError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const QString& message() const { return m_message; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// A statement failed: the driver's message, "\r\n" and the statement text.
+class DbError : public AgencyError {
+public:
+    DbError(const QString& driverMessage, const QString& statement)
+        : AgencyError(driverMessage + QStringLiteral("\r\n") + statement), m_driver(driverMessage) {}
+    const QString& driverMessage() const { return m_driver; }
+
+private:
+    QString m_driver;
+};

@@ -1,0 +1,119 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class TDataSet;
+
+enum class TFieldKind { Integer, String, WideString, Memo, Float, Boolean, DateTime, Blob };
+
+// A field of a data set: name, class, size, label, visibility. Stored fields
+// keep their values in the data set's column storage; calculated and lookup
+// fields compute theirs from the row when read.
+//
+// Rows are addressed either by their logical position (as the grid shows
+// them) or by their physical slot ("phys"), which never moves while the data
+// set is open. Phys -1 is the pending row of an insert.
+class TField {
+public:
+    TField(TFieldKind kind, const QString& name, int size, bool visible, const QString& label);
+    virtual ~TField();
+    TField(const TField&) = delete;
+    TField& operator=(const TField&) = delete;
+
+    TFieldKind Kind() const { return m_kind; }
+    const QString& FieldName() const { return m_name; }
+    int Size() const { return m_size; }
+    void SetSize(int size) { m_size = size; }
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool v) { m_visible = v; }
+    const QString& DisplayLabel() const { return m_label; }
+    void SetDisplayLabel(const QString& l) { m_label = l; }
+    int DisplayWidth() const;  // characters
+    void SetDisplayWidth(int w) { m_displayWidth = w; }
+    Qt::Alignment Alignment() const { return m_alignment; }
+    void SetAlignment(Qt::Alignment a) { m_alignment = a; }
+    int Index() const { return m_index; }
+    TDataSet* DataSet() const { return m_dataSet; }
+    bool IsCalculated() const { return m_store < 0; }
+
+    // The current record.
+    QVariant Value() const;
+    void SetValue(const QVariant& v);
+    bool IsNull() const;
+    void Clear() { SetValue(QVariant()); }
+    QString AsString() const;
+    void SetAsString(const QString& s) { SetValue(s); }
+    int AsInteger() const;
+    void SetAsInteger(int n) { SetValue(n); }
+    double AsFloat() const;
+    void SetAsFloat(double d) { SetValue(d); }
+    bool AsBoolean() const;
+    void SetAsBoolean(bool b) { SetValue(b); }
+    QDateTime AsDateTime() const;
+    void SetAsDateTime(const QDateTime& dt) { SetValue(dt); }
+    QByteArray AsBytes() const;
+    void SetAsBytes(const QByteArray& b) { SetValue(b); }
+    QString DisplayText() const;
+
+    // Any row.
+    QVariant ValueAt(int row) const;
+    QString DisplayTextAt(int row) const;
+    virtual QVariant ValueAtPhys(int phys) const;
+    QString DisplayTextAtPhys(int phys) const { return FormatValue(ValueAtPhys(phys)); }
+    // How a value is shown (dates as yyyy-MM-dd hh:mm:ss, Null as empty).
+    virtual QString FormatValue(const QVariant& v) const;
+
+    // A calculated field's value as a function of the physical row
+    // (declared through TDataSet::AddCalcField).
+    using CalcFn = std::function<QVariant(int phys)>;
+
+    // The value converted to this field's class (Null stays Null).
+    QVariant Normalize(const QVariant& v) const;
+
+protected:
+    TFieldKind m_kind;
+    QString m_name;
+    int m_size;
+    bool m_visible;
+    QString m_label;
+    int m_displayWidth = 0;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    CalcFn m_calc;
+
+private:
+    friend class TDataSet;
+    TDataSet* m_dataSet = nullptr;
+    int m_index = -1;
+    int m_store = -1;
+    bool m_wantsStore = true;
+
+protected:
+    // Derived classes that compute their value call this in their constructor.
+    void markCalculated() { m_wantsStore = false; }
+};
+
+// A field that shows the result field of the lookup row whose key equals
+// this row's key field.
+class TLookupField : public TField {
+public:
+    TLookupField(const QString& name, int size, bool visible, const QString& label, TField* keyField,
+                 TDataSet* lookupSet, const QString& lookupKey, const QString& resultField);
+    ~TLookupField() override;
+    QVariant ValueAtPhys(int phys) const override;
+    // The lookup row of a key, or -1.
+    int FindPhys(const QVariant& key) const;
+
+private:
+    void invalidate() { m_indexValid = false; }
+    TField* m_keyField;
+    TDataSet* m_lookupSet;
+    QString m_lookupKey;
+    QString m_resultField;
+    mutable QHash<QString, int> m_index;
+    mutable bool m_indexValid = false;
+    QList<QMetaObject::Connection> m_conns;
+};

@@ -1,0 +1,40 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// Every message box of the program goes through this facade, so tests can
+// answer questions in advance and read what was shown.
+enum class MsgKind { Info, ConfirmDelete, ConfirmAction, Confirm, Plain, Warning, Error };
+
+struct ShownMessage {
+    MsgKind kind;
+    QString text;  // the full text as the box shows it, framing included
+};
+
+class Messages {
+public:
+    // Shows the box (or records it when scripted); true for OK / Yes.
+    static bool show(MsgKind kind, const QString& text);
+
+    // Scripted mode: nothing is shown; questions take the queued answers,
+    // then the default answer.
+    static void setScripted(bool on);
+    static bool scripted();
+    static void queueAnswer(bool ok);
+    static void setDefaultAnswer(bool ok);
+    static QList<ShownMessage> shown();
+    static QString lastText();
+    static void clearShown();
+};
+
+// "\r\n" + text + "\t", one OK button.
+void ShowInfo(const QString& text);
+// "\r您确定要删除 %s 吗?\t\t" (what empty: "当前记录"); OK / Cancel.
+bool ConfirmDelete(const QString& what = {});
+// "\r" + text; OK / Cancel.
+bool ConfirmAction(const QString& text);
+// A Yes / No question with the text as given.
+bool Confirm(const QString& text);
+void ShowMessage(const QString& text);
+void ShowWarning(const QString& text);
+void ShowError(const QString& text);

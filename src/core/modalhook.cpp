@@ -1,0 +1,53 @@
+#include "core/modalhook.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QList>
+
+namespace {
+QList<ModalScript>& scripts()
+{
+    static QList<ModalScript> s;
+    return s;
+}
+}  // namespace
+
+int ExecModal(QDialog* dialog)
+{
+    if (scripts().isEmpty())
+        return dialog->exec();
+    ModalScript script = scripts().takeFirst();
+    dialog->setResult(QDialog::Rejected);
+    dialog->show();
+    script(dialog);
+    if (dialog->isVisible()) {
+        // The script did not close it: treat as cancelled.
+        dialog->hide();
+        return QDialog::Rejected;
+    }
+    return dialog->result();
+}
+
+void ModalHook::push(ModalScript script)
+{
+    scripts().append(std::move(script));
+}
+
+int ModalHook::pending()
+{
+    return scripts().size();
+}
+
+void ModalHook::clear()
+{
+    scripts().clear();
+}
+
+bool ModalHook::clickButton(QDialog* dialog, const char* objectName)
+{
+    auto* b = dialog->findChild<QAbstractButton*>(QString::fromLatin1(objectName));
+    if (!b || !b->isEnabled())
+        return false;
+    b->click();
+    return true;
+}

@@ -1,0 +1,41 @@
+#include "core/pgservice.h"
+
+#include <QDir>
+
+#include "core/inifile.h"
+
+QString PgService::FilePath()
+{
+    const QString env = qEnvironmentVariable("PGSERVICEFILE");
+    if (!env.isEmpty())
+        return env;
+    return QDir::homePath() + QStringLiteral("/.pg_service.conf");
+}
+
+void PgService::SetServerAlias(const QString& server, const QString& port, bool remove)
+{
+    if (server.trimmed().isEmpty())
+        return;
+    IniFile ini(FilePath());
+    if (remove) {
+        if (!ini.sectionExists(server))
+            return;
+        ini.eraseSection(server);
+    } else {
+        ini.eraseSection(server);
+        ini.writeString(server, QStringLiteral("host"), server);
+        if (!port.trimmed().isEmpty())
+            ini.writeString(server, QStringLiteral("port"), port.trimmed());
+    }
+    ini.save(false);
+}
+
+bool PgService::Resolve(const QString& name, QString* host, int* port)
+{
+    IniFile ini(FilePath());
+    if (!ini.sectionExists(name))
+        return false;
+    *host = ini.readString(name, QStringLiteral("host"), name).trimmed();
+    *port = ini.readInteger(name, QStringLiteral("port"), 5432);
+    return true;
+}

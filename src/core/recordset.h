@@ -1,0 +1,75 @@
+#pragma once
+#include <QObject>
+#include <QStringList>
+
+#include "core/database.h"
+#include "core/dataset.h"
+
+// Base of every table wrapper: owns one data set that a query fills, and
+// writes rows through explicit statements with named parameters, then
+// mirrors the change locally so lists never reload after a save.
+class TRecordSet : public QObject {
+    Q_OBJECT
+public:
+    explicit TRecordSet(QObject* owner = nullptr);
+    ~TRecordSet() override;
+
+    TDataSet* DataSet() const { return m_ds; }
+    QString SqlText() const { return m_ds->CommandText(); }
+
+    // Runs a row-returning statement; returns the row count. A failing
+    // statement shows "SQL语句错误,原文如下:..." and leaves the set closed.
+    int Query(const QString& sql, const TDBParameters& params = {});
+    // The same, but the error propagates (DbError) and nothing is shown.
+    int Open(const QString& sql, const TDBParameters& params = {});
+    void Reopen();
+
+    TField* AddField(TFieldKind kind, const QString& name, int size, bool visible, const QString& label);
+    TField* AddCalcField(TFieldKind kind, const QString& name, int size, bool visible, const QString& label,
+                         TField::CalcFn fn)
+    {
+        return m_ds->AddCalcField(kind, name, size, visible, label, std::move(fn));
+    }
+    template <class F, class... Args>
+    F* AddFieldT(Args&&... args)
+    {
+        return m_ds->AddFieldT<F>(std::forward<Args>(args)...);
+    }
+
+    QString JoinValues(TField* field, const QString& separator) const;
+    void SetAlignment(Qt::Alignment alignment);
+    virtual void DeleteCurrent();
+    virtual void DeleteAll();
+
+    // The next key of a table: select max(<key>) from <table>, plus 1.
+    static int NextKey(const QString& table, const QString& keyColumn = QStringLiteral("Id"));
+
+    // The write convention: update "where <key>=:<key>" when the key field
+    // is not 0, else allocate max+1 and insert; then post locally. Any
+    // failure cancels the local edit and propagates.
+    void SaveRow(const QString& table, const QList<TField*>& columns, TField* keyField);
+    // Deletes the current row in the database by its key, then locally.
+    void DeleteRow(const QString& table, TField* keyField);
+
+    // Column name as written in statements (reserved words in brackets).
+    static QString SqlName(const QString& column);
+
+protected:
+    TDataSet* m_ds;
+    TDBParameters m_lastParams;
+};
+
+// The shared scratch record set (key allocation, existence tests, single
+// values); its contents are valid only until the next query on it.
+TRecordSet& ScratchSet();
+
+// A free-standing in-memory table.
+class TQxClientDataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit TQxClientDataSet(QObject* owner = nullptr);
+    TDataSet* DataSet() const { return m_ds; }
+
+private:
+    TDataSet* m_ds;
+};

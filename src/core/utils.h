@@ -1,0 +1,23 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// Small helpers shared by every layer.
+QString RepeatChar(QChar ch, int count);
+QString TempPath();
+
+inline const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+inline const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+QString FormatDate(const QDate& d);
+QString FormatDateTime(const QDateTime& dt);
+
+// Lenient reading: a Null (or an unconvertible value) reads as empty text, 0 or false.
+QString VarToStr(const QVariant& v);
+int VarToInt(const QVariant& v);
+double VarToFloat(const QVariant& v);
+bool VarToBool(const QVariant& v);
+bool VarIsNull(const QVariant& v);
+// Text forms "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss[.zzz]" and "yyyy-MM-dd".
+QDateTime VarToDateTime(const QVariant& v);
+QDateTime ParseDateTimeText(QStringView s, bool* ok = nullptr);

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "core/sqldialect.h"
+
+class TDatabase;
+
+// Creates the tables and loads the delivered data. The scripts are written
+// once in the program's own neutral form and translated here per engine.
+namespace Schema {
+// The statements of a script, split at ';' outside literals; newlines inside
+// literals become CR LF (lists keep one choice per line in Windows form).
+QStringList SplitScript(const QString& script);
+// Translates the column type tokens and defaults of the schema script.
+QString TranslateDdl(const QString& statement, Engine engine);
+
+QString SchemaScript();
+QString DataScript();
+
+// Creates every table and index, then (when asked) the delivered data, in
+// one transaction: a failure leaves nothing behind.
+void Create(TDatabase& db, bool withDeliveredData);
+
+// A new local database file with everything in it. It is built beside the
+// target and moved into place only when complete.
+bool CreateLocalDatabase(const QString& file, QString* error);
+}  // namespace Schema

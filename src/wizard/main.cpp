@@ -1,0 +1,12 @@
+#include <QApplication>
+
+#include "core/appidentity.h"
+#include "core/messages.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("agency"));
+    ShowInfo(QStringLiteral("PostgreSQL 数据库服务器安装向导尚未提供,请使用 agency 的数据库配置."));
+    return 0;
+}

@@ -1,0 +1,214 @@
+// The connection on both engines: statement rewriting, parameters, errors,
+// transactions, date literals and server time.
+#include <QApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <thread>
+
+#include "core/configer.h"
+#include "core/connectionstring.h"
+#include "core/database.h"
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/utils.h"
+#include "testdb.h"
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+    bool pg() const { return TestDb::Current() == Engine::PostgreSQL; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Database().ExecuteDirect(
+            "create table t1 (Id integer not null primary key, Code varchar(20), [Note] varchar(50), "
+            "IsRecycle integer default 0, BillTime " +
+            QString(pg() ? "timestamp(0)" : "text") + ", Photo " + QString(pg() ? "bytea" : "blob") + ")");
+    }
+    void init()
+    {
+        Messages::clearShown();
+        Database().ExecuteDirect("delete from t1");
+    }
+
+    void providerAndDialect()
+    {
+        QCOMPARE(Database().IsSqlServer(), pg());
+        QCOMPARE(Database().Provider(), pg() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite"));
+        QVERIFY(!Database().DataSource().isEmpty());
+        QCOMPARE(Database().DateLiteral(QDate(2012, 11, 23)), QStringLiteral("'2012-11-23 00:00:00'"));
+        const QDateTime now = Database().ServerNow();
+        QVERIFY(now.isValid());
+        QVERIFY(qAbs(now.secsTo(QDateTime::currentDateTime())) < 120);
+    }
+
+    void execSqlCountsRowsAndBindsByName()
+    {
+        for (int i = 1; i <= 3; ++i)
+            Database().Execute("insert into t1(Id, Code, [Note]) values (:Id, :Code, :Code)",
+                               {{"Id", i}, {"Code", QStringLiteral("C%1").arg(i)}});
+        QCOMPARE(Database().ExecSQL("update t1 set [Note]=:N where Id>:Id", {{"N", "x"}, {"Id", 1}}), 2);
+        QCOMPARE(Database().ExecSQL("update t1 set [Note]='y' where Id=99"), 0);
+        QCOMPARE(VarToStr(Database().SelectValue("select [Note] from t1 where Id=1")), QStringLiteral("C1"));
+    }
+
+    void rewrittenStatementsRunOnBothEngines()
+    {
+        Database().Execute("insert into t1(Id, Code, IsRecycle) values (1, 'abc', 1)");
+        Database().Execute("insert into t1(Id, Code, IsRecycle) values (2, 'XYZ', 0)");
+        Database().Execute("insert into t1(Id, Code, IsRecycle) values (3, 'abd', 1)");
+        QCOMPARE(VarToInt(Database().SelectValue("select top 1 Id from t1 order by Id desc")), 3);
+        QCOMPARE(VarToInt(Database().SelectValue("select top 1 Id from t1 where IsRecycle=0 order by Code desc")), 2);
+        QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1 where abs(IsRecycle)=1")), 2);
+        QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1 where Code like :p", {{"p", "%xy%"}})), 1);
+        QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1 where Code like :p", {{"p", "AB%"}})), 2);
+        QCOMPARE(VarToInt(Database().SelectValue("select top 2 Id from t1 where [Note] is null order by Id desc;")), 3);
+        QVERIFY(VarToDateTime(Database().SelectValue("select getdate()")).isValid());
+    }
+
+    void likeWildcardsAreLiteralWhenEscaped()
+    {
+        Database().Execute("insert into t1(Id, Code) values (1, '50%_off')");
+        Database().Execute("insert into t1(Id, Code) values (2, '50 off')");
+        Database().Execute("insert into t1(Id, Code) values (3, 'a\\b')");
+        auto count = [](const QString& text) {
+            return VarToInt(Database().SelectValue("select count(*) from t1 where Code like :p escape '\\'",
+                                                   {{"p", SqlDialect::ContainsPattern(text)}}));
+        };
+        QCOMPARE(count("%"), 1);
+        QCOMPARE(count("_"), 1);
+        QCOMPARE(count("\\"), 1);
+        QCOMPARE(count("' or 1=1 --"), 0);
+        QCOMPARE(count("50"), 2);
+    }
+
+    void dateTimesUseOneTextFormAndTheMidnightRule()
+    {
+        Database().Execute("insert into t1(Id, BillTime) values (1, :T)", {{"T", QDateTime(QDate(2012, 11, 23), QTime(0, 0))}});
+        Database().Execute("insert into t1(Id, BillTime) values (2, :T)", {{"T", QDateTime(QDate(2012, 11, 23), QTime(9, 30))}});
+        Database().Execute("insert into t1(Id, BillTime) values (3, :T)", {{"T", QDate(2012, 11, 22)}});
+        const QString lit = Database().DateLiteral(QDate(2012, 11, 23));
+        QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1 where BillTime<=" + lit)), 2);
+        QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1 where BillTime>=" + lit)), 2);
+        QCOMPARE(VarToDateTime(Database().SelectValue("select BillTime from t1 where Id=2")),
+                 QDateTime(QDate(2012, 11, 23), QTime(9, 30)));
+        if (!pg()) {
+            // Qt's "T" form must never reach the file.
+            QCOMPARE(VarToStr(Database().SelectValue("select BillTime from t1 where Id=2")),
+                     QStringLiteral("2012-11-23 09:30:00"));
+        }
+    }
+
+    void blobsAndNulls()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 256; ++i)
+            bytes.append(static_cast<char>(i));
+        Database().Execute("insert into t1(Id, Photo, Code) values (1, :P, :C)", {{"C", QVariant()}},
+                           {{"P", bytes}});
+        QCOMPARE(Database().SelectValue("select Photo from t1 where Id=1").toByteArray(), bytes);
+        QVERIFY(VarIsNull(Database().SelectValue("select Code from t1 where Id=1")));
+        QVERIFY(!Database().SelectValue("select Code from t1 where Id=2").isValid());  // no row
+    }
+
+    void errorsCarryDriverTextAndStatement()
+    {
+        const QString bad = "select nosuchcolumn from t1";
+        try {
+            Database().SelectValue(bad);
+            QFAIL("no error");
+        } catch (const DbError& e) {
+            QVERIFY(!e.driverMessage().isEmpty());
+            QVERIFY(e.message().endsWith("\r\n" + bad));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, Database().Execute("select 1 from t1 where Id=:Id", {{"Nope", 1}}));
+        QVERIFY_THROWS_EXCEPTION(DbError, Database().Execute("select 1 from t1 where Id=:Id"));
+    }
+
+    void failedStatementNeverLeavesTransactionOpen()
+    {
+        Database().Execute("insert into t1(Id) values (1)");
+        try {
+            TTransaction tx;
+            Database().Execute("insert into t1(Id) values (2)");
+            Database().Execute("insert into t1(Id) values (1)");  // duplicate key
+            tx.commit();
+            QFAIL("no error");
+        } catch (const DbError&) {
+        }
+        QVERIFY(!Database().InTransaction());
+        QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1")), 1);
+        Database().Execute("insert into t1(Id) values (3)");  // the connection is usable
+        QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1")), 2);
+    }
+
+    void execSqlOnClosedConnectionOpensIt()
+    {
+        Database().SetConnected(false);
+        QVERIFY(!Database().Connected());
+        QCOMPARE(Database().ExecSQL("insert into t1(Id) values (7)"), 1);
+        QVERIFY(Database().Connected());
+    }
+
+    void failedConnectionsReportTheReason()
+    {
+        TDatabase other;
+        QString conn;
+        if (pg()) {
+            ConnectionString cs(TestDb::CurrentConnectionString());
+            cs.set("Initial Catalog", "no_such_db_here");
+            conn = cs.toString();
+        } else {
+            QTemporaryDir dir;
+            const QString file = dir.filePath("junk.db");
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+            f.close();
+            QVERIFY(!other.Connect(TConfiger::LocalConnectionString(file, "pw")));
+            QVERIFY(Messages::lastText().startsWith("\r\n连接时失败,提示如下:\r\n"));
+            QVERIFY(Messages::lastText().size() > 20);
+            QFile back(file);
+            QVERIFY(back.open(QIODevice::ReadOnly));
+            QCOMPARE(back.readAll(), QByteArray(4096, 'x'));  // nothing written
+            conn = TConfiger::LocalConnectionString(dir.filePath("missing.db"), "pw");
+            QVERIFY(!other.Connect(conn));
+            QVERIFY(!QFile::exists(dir.filePath("missing.db")));
+            return;
+        }
+        QVERIFY(!other.Connect(conn));
+        QVERIFY(Messages::lastText().contains("no_such_db_here"));
+        QVERIFY(!other.Connected());
+    }
+
+    void twoWritersOnOneFileWait()
+    {
+        if (pg())
+            QSKIP("only the embedded engine shares a file");
+        // A second connection holds a write lock for a moment; ours waits for it.
+        const QString conn = TestDb::CurrentConnectionString();
+        std::atomic<bool> locked{false};
+        std::thread holder([&] {
+            TDatabase other;
+            QString err;
+            if (!other.TryConnect(conn, &err))
+                return;
+            other.BeginTrans();
+            other.Execute("insert into t1(Id) values (100)");
+            locked = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            other.CommitTrans();
+            other.Close();
+        });
+        while (!locked)
+            std::this_thread::yield();
+        Database().Execute("insert into t1(Id) values (101)");
+        holder.join();
+        QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1 where Id>=100")), 2);
+    }
+};
+
+AGENCY_TEST_ON_ENGINES(TestDatabase, Empty)
+#include "tst_database.moc"

@@ -1,0 +1,352 @@
+// The in-memory data set, its table model and the record-set base, with the
+// write convention on both engines.
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "core/datasetmodel.h"
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/recordset.h"
+#include "core/utils.h"
+#include "testdb.h"
+
+namespace {
+// A small table wrapper as the business record sets will write them.
+class TItemSet : public TRecordSet {
+public:
+    TField* IdFld;
+    TField* CodeFld;
+    TField* NoteFld;
+    TField* PriceFld;
+    TField* TimeFld;
+    TField* DoubleFld;
+    explicit TItemSet(QObject* owner = nullptr) : TRecordSet(owner)
+    {
+        IdFld = AddField(TFieldKind::Integer, "Id", -1, false, "Id");
+        CodeFld = AddField(TFieldKind::WideString, "Code", 20, true, "编号");
+        NoteFld = AddField(TFieldKind::WideString, "Note", 50, true, "备注");
+        PriceFld = AddField(TFieldKind::Float, "Price", -1, true, "单价");
+        TimeFld = AddField(TFieldKind::DateTime, "BillTime", -1, true, "日期");
+        DoubleFld = AddCalcField(TFieldKind::Float, "Twice", -1, true, "双倍",
+                                 [this](int phys) { return QVariant(PriceFld->ValueAtPhys(phys).toDouble() * 2); });
+    }
+    void Save() { SaveRow("items", {IdFld, CodeFld, NoteFld, PriceFld, TimeFld}, IdFld); }
+    void Drop() { DeleteRow("items", IdFld); }
+};
+
+TDataSet* filled(QObject* parent, const QList<QPair<QString, int>>& rows)
+{
+    auto* ds = new TDataSet(parent);
+    ds->AddField(TFieldKind::WideString, "Code", 20);
+    ds->AddField(TFieldKind::Integer, "Num");
+    ds->Open();
+    for (const auto& r : rows) {
+        ds->Append();
+        ds->FieldByName("Code")->SetValue(r.first);
+        ds->FieldByName("Num")->SetValue(r.second);
+        ds->Post();
+    }
+    return ds;
+}
+
+QStringList codes(TDataSet* ds)
+{
+    QStringList out;
+    for (int r = 0; r < ds->RecordCount(); ++r)
+        out << ds->FieldByName("Code")->DisplayTextAt(r);
+    return out;
+}
+}  // namespace
+
+class TestDataSet : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        Database().ExecuteDirect(
+            "create table items (Id integer not null primary key, Code varchar(20) unique, [Note] varchar(50), "
+            "Price " + QString(TestDb::Current() == Engine::PostgreSQL ? "double precision" : "real") +
+            ", BillTime " + QString(TestDb::Current() == Engine::PostgreSQL ? "timestamp(0)" : "text") + ")");
+    }
+    void init()
+    {
+        Messages::clearShown();
+        Database().ExecuteDirect("delete from items");
+    }
+
+    void editingStaysLocalUntilPosted()
+    {
+        QObject owner;
+        TDataSet* ds = filled(&owner, {{"a", 1}, {"b", 2}});
+        QCOMPARE(ds->RecordCount(), 2);
+        ds->First();
+        ds->EditRecord();
+        ds->FieldByName("Code")->SetValue("changed");
+        QCOMPARE(ds->FieldByName("Code")->AsString(), QStringLiteral("changed"));
+        ds->Cancel();
+        QCOMPARE(ds->FieldByName("Code")->AsString(), QStringLiteral("a"));
+        ds->Insert();  // before the current row
+        ds->FieldByName("Code")->SetValue("first");
+        ds->Post();
+        QCOMPARE(codes(ds), QStringList({"first", "a", "b"}));
+        QCOMPARE(ds->RecNo(), 0);
+        ds->Last();
+        ds->Delete();
+        QCOMPARE(codes(ds), QStringList({"first", "a"}));
+        QCOMPARE(ds->RecNo(), 1);
+        QVERIFY_THROWS_EXCEPTION(AgencyError, ds->FieldByName("Code")->SetValue("not editing"));
+        QVERIFY_THROWS_EXCEPTION(AgencyError, ds->FieldByName("Missing"));
+    }
+
+    void locateAndNullReading()
+    {
+        QObject owner;
+        TDataSet* ds = filled(&owner, {{"a", 1}, {"b", 2}, {"c", 3}});
+        QVERIFY(ds->Locate("code", "b"));  // names compare without case
+        QCOMPARE(ds->FieldByName("Num")->AsInteger(), 2);
+        QVERIFY(ds->Locate("Num", 3));
+        QCOMPARE(ds->RecNo(), 2);
+        QVERIFY(!ds->Locate("Code", "zz"));
+        QCOMPARE(ds->RecNo(), 2);
+        ds->Append();
+        ds->Post();
+        QVERIFY(ds->FieldByName("Code")->IsNull());
+        QCOMPARE(ds->FieldByName("Code")->AsString(), QString());
+        QCOMPARE(ds->FieldByName("Num")->AsInteger(), 0);
+        QVERIFY(!ds->FieldByName("Num")->AsBoolean());
+    }
+
+    void sortTextForms_data()
+    {
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("desc with spaces") << "Code DESC , Num" << QStringList({"b", "b", "a", "a"});
+        QTest::newRow("asc then desc") << "Code ASC,Num DESC" << QStringList({"a", "a", "b", "b"});
+        QTest::newRow("load order") << "" << QStringList({"b", "a", "b", "a"});
+    }
+    void sortTextForms()
+    {
+        QFETCH(QString, sort);
+        QFETCH(QStringList, expected);
+        QObject owner;
+        TDataSet* ds = filled(&owner, {{"b", 1}, {"a", 1}, {"b", 2}, {"a", 2}});
+        ds->SetSort(sort);
+        QCOMPARE(codes(ds), expected);
+        if (sort == "Code ASC,Num DESC") {
+            QCOMPARE(ds->FieldByName("Num")->ValueAt(0).toInt(), 2);
+            QCOMPARE(ds->FieldByName("Num")->ValueAt(1).toInt(), 1);
+        }
+        QVERIFY_THROWS_EXCEPTION(AgencyError, ds->SetSort("Code sideways"));
+    }
+
+    void sortKeepsCurrentRecordAndNullsFirst()
+    {
+        QObject owner;
+        TDataSet* ds = filled(&owner, {{"b", 1}, {"c", 2}, {"a", 3}});
+        ds->Append();
+        ds->FieldByName("Num")->SetValue(4);
+        ds->Post();
+        QVERIFY(ds->Locate("Code", "c"));
+        ds->SetSort("Code");
+        QCOMPARE(ds->FieldByName("Code")->AsString(), QStringLiteral("c"));
+        QVERIFY(ds->FieldByName("Code")->ValueAt(0).isNull());
+        QCOMPARE(ds->FieldByName("Code")->DisplayTextAt(1), QStringLiteral("a"));
+    }
+
+    void filterAndCalculatedAndLookupFields()
+    {
+        QObject owner;
+        TDataSet* shops = filled(&owner, {{"总店", 1}, {"分店", 2}});
+        auto* ds = new TDataSet(&owner);
+        TField* shopId = ds->AddField(TFieldKind::Integer, "ShopId");
+        TField* area = ds->AddField(TFieldKind::Float, "Area");
+        TField* twice = ds->AddCalcField(TFieldKind::Float, "Twice", -1, true, "双倍", [area](int phys) {
+            return QVariant(area->ValueAtPhys(phys).toDouble() * 2);
+        });
+        auto* name = ds->AddFieldT<TLookupField>("ShopName", 30, true, "分店", shopId, shops, "Num", "Code");
+        ds->Open();
+        for (int i : {1, 2, 9}) {
+            ds->Append();
+            shopId->SetValue(i);
+            area->SetValue(10.5 * i);
+            ds->Post();
+        }
+        QCOMPARE(name->DisplayTextAt(0), QStringLiteral("总店"));
+        QCOMPARE(name->DisplayTextAt(2), QString());  // a missing shop shows empty
+        QCOMPARE(twice->ValueAt(1).toDouble(), 42.0);
+        shops->First();
+        shops->EditRecord();
+        shops->FieldByName("Code")->SetValue("旗舰店");
+        shops->Post();
+        QCOMPARE(name->DisplayTextAt(0), QStringLiteral("旗舰店"));  // the lookup follows its set
+        ds->SetSort("ShopName DESC");
+        QCOMPARE(name->DisplayTextAt(0), QStringLiteral("旗舰店"));
+        ds->SetFilter([area](int phys) { return area->ValueAtPhys(phys).toDouble() > 15; });
+        QCOMPARE(ds->RecordCount(), 2);
+        ds->SetFilter(nullptr);
+        QCOMPARE(ds->RecordCount(), 3);
+    }
+
+    void modelFollowsLocalChanges()
+    {
+        QObject owner;
+        TDataSet* ds = filled(&owner, {{"a", 1}});
+        TDataSetModel model(ds);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        ds->Append();
+        ds->FieldByName("Code")->SetValue("b");
+        ds->Post();
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.data(model.index(1, 0)).toString(), QStringLiteral("b"));
+        ds->EditRecord();
+        ds->FieldByName("Num")->SetValue(5);
+        ds->Post();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("5"));
+        ds->Delete();
+        QCOMPARE(removed.count(), 1);
+        ds->SetSort("Code DESC");
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Code"));
+    }
+
+    void manyRowsLoadAndStayCompact()
+    {
+        QObject owner;
+        auto* ds = new TDataSet(&owner);
+        TField* code = ds->AddField(TFieldKind::WideString, "Code", 20);
+        TField* num = ds->AddField(TFieldKind::Integer, "Num");
+        ds->Open();
+        ds->DisableControls();
+        for (int i = 0; i < 100000; ++i) {
+            ds->Append();
+            code->SetValue(QStringLiteral("FY%1").arg(i, 6, 10, QLatin1Char('0')));
+            num->SetValue(i);
+            ds->Post();
+        }
+        ds->EnableControls();
+        QCOMPARE(ds->RecordCount(), 100000);
+        // 8 chars of text (16 bytes) and an integer: bookkeeping stays small.
+        QVERIFY2(ds->MemoryUsage() / 100000 < 100, qPrintable(QString::number(ds->MemoryUsage() / 100000)));
+        ds->SetSort("Num DESC");
+        QCOMPARE(code->DisplayTextAt(0), QStringLiteral("FY099999"));
+    }
+
+    void queryErrorShowsStatementAndClosesSet()
+    {
+        TItemSet set;
+        set.Query("select * from items");
+        QVERIFY(set.DataSet()->Active());
+        QCOMPARE(set.Query("select * from no_such_table"), 0);
+        QVERIFY(!set.DataSet()->Active());
+        const QString shown = Messages::lastText();
+        QVERIFY(shown.startsWith("\r\nSQL语句错误,原文如下:\r\nselect * from no_such_table\r\n\r\n错误提示:\r\n"));
+        QVERIFY(shown.size() > 60);
+    }
+
+    void joinValuesAndEmptyDeletes()
+    {
+        TItemSet set;
+        set.Query("select * from items");
+        QCOMPARE(set.JoinValues(set.CodeFld, "\n"), QString());
+        set.DeleteAll();
+        set.DeleteCurrent();
+        QCOMPARE(set.DataSet()->RecordCount(), 0);
+        for (const char* c : {"one", "two", "three"}) {
+            set.DataSet()->Append();
+            set.CodeFld->SetValue(QString::fromLatin1(c));
+            set.Save();
+        }
+        QCOMPARE(set.JoinValues(set.CodeFld, "\n"), QStringLiteral("one\ntwo\nthree"));
+        set.DeleteAll();
+        QCOMPARE(set.DataSet()->RecordCount(), 0);
+        QCOMPARE(VarToInt(Database().SelectValue("select count(*) from items")), 3);  // only local rows went
+    }
+
+    void writeConventionInsertUpdateDelete()
+    {
+        TItemSet set;
+        set.Query("select * from items");
+        set.DataSet()->Append();
+        set.CodeFld->SetValue("FY00001");
+        set.NoteFld->SetValue("含'引号' ; -- 和 中文");
+        set.PriceFld->SetValue(12345.5);
+        set.TimeFld->SetValue(QDateTime(QDate(2026, 3, 1), QTime(8, 30)));
+        set.Save();
+        QCOMPARE(set.IdFld->AsInteger(), 1);  // the first key of an empty table
+        set.DataSet()->Append();
+        set.CodeFld->SetValue("FY00002");
+        set.Save();
+        QCOMPARE(set.IdFld->AsInteger(), 2);
+
+        set.DataSet()->First();
+        set.DataSet()->EditRecord();
+        set.NoteFld->SetValue("改过");
+        set.Save();
+        TItemSet again;
+        QCOMPARE(again.Query("select * from items order by Id"), 2);
+        QCOMPARE(again.NoteFld->AsString(), QStringLiteral("改过"));
+        QCOMPARE(again.PriceFld->AsFloat(), 12345.5);
+        QCOMPARE(again.DoubleFld->AsFloat(), 24691.0);  // calculated from the loaded row
+        QCOMPARE(again.TimeFld->AsDateTime(), QDateTime(QDate(2026, 3, 1), QTime(8, 30)));
+
+        set.DataSet()->Last();
+        set.Drop();
+        QCOMPARE(set.DataSet()->RecordCount(), 1);
+        QCOMPARE(VarToInt(Database().SelectValue("select count(*) from items")), 1);
+    }
+
+    void failedSaveCancelsLocalEditAndKeepsRow()
+    {
+        TItemSet set;
+        set.Query("select * from items");
+        for (const char* c : {"keep", "other"}) {
+            set.DataSet()->Append();
+            set.CodeFld->SetValue(QString::fromLatin1(c));
+            set.Save();
+        }
+        QStringList bad{"other"};  // a duplicate of a unique column
+        if (TestDb::Current() == Engine::PostgreSQL)
+            bad << QString(30, QLatin1Char('x'));  // longer than the column
+        for (const QString& value : bad) {
+            set.DataSet()->First();
+            set.DataSet()->EditRecord();
+            set.CodeFld->SetValue(value);
+            QVERIFY_THROWS_EXCEPTION(DbError, set.Save());
+            QCOMPARE(set.DataSet()->state(), TDataSet::dsBrowse);
+            QCOMPARE(set.CodeFld->AsString(), QStringLiteral("keep"));
+            QCOMPARE(VarToStr(Database().SelectValue("select Code from items where Id=1")), QStringLiteral("keep"));
+        }
+        set.DataSet()->Append();
+        set.CodeFld->SetValue("other");
+        QVERIFY_THROWS_EXCEPTION(DbError, set.Save());
+        QCOMPARE(set.DataSet()->RecordCount(), 2);  // the failed insert left no local row
+    }
+
+    void sameNextIdFromTwoWorkstations()
+    {
+        TItemSet a, b;
+        a.Query("select * from items");
+        b.Query("select * from items");
+        const int next = TRecordSet::NextKey("items");
+        QCOMPARE(next, 1);
+        // Both compute 1; the first insert wins, the second fails with the key error.
+        Database().Execute("insert into items(Id, Code) values (:Id, 'first')", {{"Id", next}});
+        b.DataSet()->Append();
+        b.CodeFld->SetValue("second");
+        b.IdFld->SetValue(0);
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 Database().Execute("insert into items(Id, Code) values (:Id, 'second')", {{"Id", next}}));
+        QCOMPARE(VarToStr(Database().SelectValue("select Code from items where Id=1")), QStringLiteral("first"));
+        b.Save();  // a second try takes the next free key
+        QCOMPARE(b.IdFld->AsInteger(), 2);
+    }
+};
+
+AGENCY_TEST_ON_ENGINES(TestDataSet, Empty)
+#include "tst_dataset.moc"

@@ -1,0 +1,164 @@
+#include "testdb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <memory>
+
+#include "core/configer.h"
+#include "core/database.h"
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "data/schema.h"
+
+namespace {
+Engine g_current = Engine::SQLite;
+QString g_conn;
+std::unique_ptr<QTemporaryDir> g_tmp;
+QStringList g_pgDatabases;
+int g_counter = 0;
+
+QString pgConn(const QString& db)
+{
+    const QString host = qEnvironmentVariable("AGENCY_TEST_PGHOST");
+    const QString port = qEnvironmentVariable("AGENCY_TEST_PGPORT");
+    QString cs = TConfiger::ServerConnectionString(host + QLatin1Char(',') + port, db,
+                                                   qEnvironmentVariable("AGENCY_TEST_PGUSER", QStringLiteral("postgres")),
+                                                   QString());
+    return cs;
+}
+
+QTemporaryDir& tmp()
+{
+    if (!g_tmp)
+        g_tmp = std::make_unique<QTemporaryDir>();
+    return *g_tmp;
+}
+}  // namespace
+
+QList<Engine> TestDb::Engines()
+{
+    const QString env = qEnvironmentVariable("AGENCY_TEST_ENGINES", QStringLiteral("sqlite,postgres"));
+    QList<Engine> out;
+    for (const QString& e : env.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (e.trimmed() == QLatin1String("sqlite"))
+            out << Engine::SQLite;
+        else if (e.trimmed() == QLatin1String("postgres"))
+            out << Engine::PostgreSQL;
+    }
+    return out;
+}
+
+QString TestDb::EngineName(Engine e)
+{
+    return e == Engine::SQLite ? QStringLiteral("sqlite") : QStringLiteral("postgres");
+}
+
+Engine TestDb::Current()
+{
+    return g_current;
+}
+
+QString TestDb::CurrentConnectionString()
+{
+    return g_conn;
+}
+
+QString TestDb::CreateDatabase(Engine e, QString* error)
+{
+    ++g_counter;
+    if (e == Engine::SQLite) {
+        const QString file = tmp().filePath(QStringLiteral("test%1.db").arg(g_counter));
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly)) {
+            *error = f.errorString();
+            return {};
+        }
+        f.close();
+        return TConfiger::LocalConnectionString(file, TConfiger::LocalDbPassword());
+    }
+    if (qEnvironmentVariable("AGENCY_TEST_PGHOST").isEmpty()) {
+        *error = QStringLiteral("no PostgreSQL test cluster: run the tests through scripts/run-tests.sh");
+        return {};
+    }
+    const QString name = QStringLiteral("agency_t%1_%2").arg(QCoreApplication::applicationPid()).arg(g_counter);
+    TDatabase admin;
+    if (!admin.TryConnect(pgConn(QStringLiteral("postgres")), error))
+        return {};
+    try {
+        admin.ExecuteDirect(QStringLiteral("create database %1").arg(name));
+    } catch (const AgencyError& ex) {
+        *error = ex.message();
+        return {};
+    }
+    g_pgDatabases << name;
+    return pgConn(name);
+}
+
+void TestDb::DropDatabases()
+{
+    if (g_pgDatabases.isEmpty())
+        return;
+    TDatabase admin;
+    QString error;
+    if (!admin.TryConnect(pgConn(QStringLiteral("postgres")), &error))
+        return;
+    for (const QString& name : std::as_const(g_pgDatabases)) {
+        try {
+            admin.ExecuteDirect(QStringLiteral("drop database if exists %1 with (force)").arg(name));
+        } catch (const AgencyError&) {
+        }
+    }
+    g_pgDatabases.clear();
+}
+
+void TestDb::ClearTables(const QStringList& tables)
+{
+    for (const QString& t : tables)
+        Database().ExecuteDirect(QStringLiteral("delete from %1").arg(t));
+}
+
+int TestDb::RunOnEngines(QObject* test, int argc, char** argv, Content content)
+{
+    Messages::setScripted(true);
+    Paths::SetProgramFolderOverride(tmp().path());
+    qputenv("PGSERVICEFILE", QFile::encodeName(tmp().filePath(QStringLiteral("pg_service.conf"))));
+    const QList<Engine> engines = Engines();
+    if (engines.isEmpty()) {
+        QTextStream(stderr) << "AGENCY_TEST_ENGINES names no engine\n";
+        return 1;
+    }
+    int failures = 0;
+    for (Engine e : engines) {
+        QTextStream(stdout) << "=== engine: " << EngineName(e) << " ===" << Qt::endl;
+        QString error;
+        const QString conn = CreateDatabase(e, &error);
+        if (conn.isEmpty() || !Database().TryConnect(conn, &error)) {
+            QTextStream(stderr) << "cannot prepare the " << EngineName(e) << " test database: " << error << Qt::endl;
+            ++failures;
+            continue;
+        }
+        g_current = e;
+        g_conn = conn;
+        try {
+            if (content != Empty)
+                Schema::Create(Database(), content == Delivered);
+        } catch (const AgencyError& ex) {
+            QTextStream(stderr) << "cannot create the schema: " << ex.message() << Qt::endl;
+            ++failures;
+            Database().Close();
+            continue;
+        }
+        QStringList args;
+        for (int i = 0; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        failures += QTest::qExec(test, args);
+        Database().Close();
+    }
+    DropDatabases();
+    return failures;
+}

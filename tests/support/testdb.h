@@ -1,0 +1,36 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include "core/sqldialect.h"
+
+class QObject;
+
+// Runs a test class once per database engine: each run gets a fresh
+// database (a temporary SQLite file, or a temporary database in the
+// throwaway PostgreSQL cluster the test command started) connected as the
+// global Database().
+namespace TestDb {
+enum Content { Empty, SchemaOnly, Delivered };
+
+QList<Engine> Engines();  // from AGENCY_TEST_ENGINES; both by default
+QString EngineName(Engine e);
+Engine Current();
+QString CurrentConnectionString();
+
+// Connection string of a new, empty database on the engine.
+QString CreateDatabase(Engine e, QString* error);
+void DropDatabases();
+// Empties tables (between test functions).
+void ClearTables(const QStringList& tables);
+
+int RunOnEngines(QObject* test, int argc, char** argv, Content content);
+}  // namespace TestDb
+
+#define AGENCY_TEST_ON_ENGINES(TestClass, content)                          \
+    int main(int argc, char** argv)                                         \
+    {                                                                       \
+        QApplication app(argc, argv);                                       \
+        TestClass tc;                                                       \
+        return TestDb::RunOnEngines(&tc, argc, argv, TestDb::content);      \
+    }

@@ -5,6 +5,7 @@
 
 #include "core/appidentity.h"
 #include "core/configer.h"
+#include "core/ui/dbconfigfrm.h"
 #include "core/connectionstring.h"
 #include "core/database.h"
 #include "core/inifile.h"
@@ -24,23 +25,25 @@ void Startup::LoadIdentity()
     AppIdentity::instance().loadFrom(ini, exists);
 }
 
+bool Startup::EnsureDefaultDatabase(const QString& conn)
+{
+    const ConnectionString cs(conn);
+    const QString file = cs.value(QStringLiteral("Data Source"));
+    if (cs.value(QStringLiteral("Provider")) != ConnectionString::LocalProvider || file != Paths::DefaultDatabaseFile() ||
+        QFileInfo::exists(file))
+        return true;
+    QString error;
+    if (Schema::CreateLocalDatabase(file, &error))
+        return true;
+    ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(error));
+    return false;
+}
+
 bool Startup::ConnectDatabase(const std::function<void(const QString&)>& hint)
 {
     if (hint)
         hint(QStringLiteral("正在连接数据库,请稍候..."));
-    TConfiger cfg;
-    const QString conn = cfg.GetConnectionString();
-    const ConnectionString cs(conn);
-    const QString file = cs.value(QStringLiteral("Data Source"));
-    if (cs.value(QStringLiteral("Provider")) == ConnectionString::LocalProvider &&
-        file == Paths::DefaultDatabaseFile() && !QFileInfo::exists(file)) {
-        QString error;
-        if (!Schema::CreateLocalDatabase(file, &error)) {
-            ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(error));
-            return false;
-        }
-    }
-    if (!Database().Connect(conn))
+    if (!RunConnectLoop(&EnsureDefaultDatabase))
         return false;
     if (hint)
         hint(QStringLiteral("连接成功,正在创建公共对象..."));

@@ -6,8 +6,11 @@
 namespace Startup {
 // Steps 1-3: application title, identity texts, section "publish" of cfg.ini.
 void LoadIdentity();
-// Step 5: builds the connection string from cfg.ini and connects. The default
-// local database is created (schema, delivered data, demonstration data)
-// when it does not exist yet. hint() receives the splash texts.
+// Step 5: builds the connection string from cfg.ini and connects; while that
+// fails the database configuration dialog is offered, and Cancel gives up.
+// hint() receives the splash texts.
 bool ConnectDatabase(const std::function<void(const QString&)>& hint = {});
+// Creates the default local database (schema, delivered and demonstration
+// data) when conn names it and it does not exist yet; false on failure.
+bool EnsureDefaultDatabase(const QString& conn);
 }  // namespace Startup

@@ -39,7 +39,7 @@ void IniFile::parse(const QByteArray& bytes)
         QByteArray line = lines[i];
         if (i == lines.size() - 1 && line.isEmpty())
             break;  // text after the last newline
-        if (line.endsWith('\r'))
+        while (line.endsWith('\r'))
             line.chop(1);
         const QByteArray t = trimmed(line);
         if (t.startsWith('[') && t.indexOf(']') > 0) {

@@ -10,12 +10,21 @@ QList<ModalScript>& scripts()
     static QList<ModalScript> s;
     return s;
 }
+
+bool g_strict = false;
+int g_unscripted = 0;
 }  // namespace
 
 int ExecModal(QDialog* dialog)
 {
-    if (scripts().isEmpty())
+    if (scripts().isEmpty()) {
+        if (g_strict) {
+            ++g_unscripted;
+            dialog->setResult(QDialog::Rejected);
+            return QDialog::Rejected;
+        }
         return dialog->exec();
+    }
     ModalScript script = scripts().takeFirst();
     dialog->setResult(QDialog::Rejected);
     dialog->show();
@@ -41,6 +50,16 @@ int ModalHook::pending()
 void ModalHook::clear()
 {
     scripts().clear();
+}
+
+void ModalHook::setStrict(bool on)
+{
+    g_strict = on;
+}
+
+int ModalHook::unscripted()
+{
+    return g_unscripted;
 }
 
 bool ModalHook::clickButton(QDialog* dialog, const char* objectName)

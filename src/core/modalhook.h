@@ -14,6 +14,10 @@ namespace ModalHook {
 void push(ModalScript script);
 int pending();
 void clear();
+// Strict mode (tests): a dialog with no script is cancelled at once instead
+// of waiting for a user, and counted.
+void setStrict(bool on);
+int unscripted();
 // Helpers for scripts: press the named button, or accept / reject directly.
 bool clickButton(QDialog* dialog, const char* objectName);
 }  // namespace ModalHook

@@ -12,6 +12,8 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/messages.h"
+#include "core/modalhook.h"
+#include <QDialog>
 #include "core/paths.h"
 #include "core/recordset.h"
 #include "core/utils.h"
@@ -216,7 +218,9 @@ private Q_SLOTS:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray(2048, 'z'));
         junk.close();
+        ModalHook::push([](QDialog* d) { d->reject(); });  // the configuration dialog: Cancel
         QVERIFY(!Startup::ConnectDatabase());
+        QCOMPARE(ModalHook::pending(), 0);
         QVERIFY(Messages::lastText().startsWith("\r\n连接时失败,提示如下:\r\n"));
         QFile back(file);
         QVERIFY(back.open(QIODevice::ReadOnly));

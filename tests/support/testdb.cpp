@@ -12,6 +12,7 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/messages.h"
+#include "core/modalhook.h"
 #include "core/paths.h"
 #include "data/schema.h"
 
@@ -125,6 +126,7 @@ void TestDb::ClearTables(const QStringList& tables)
 int TestDb::RunOnEngines(QObject* test, int argc, char** argv, Content content)
 {
     Messages::setScripted(true);
+    ModalHook::setStrict(true);
     Paths::SetProgramFolderOverride(tmp().path());
     qputenv("PGSERVICEFILE", QFile::encodeName(tmp().filePath(QStringLiteral("pg_service.conf"))));
     const QList<Engine> engines = Engines();

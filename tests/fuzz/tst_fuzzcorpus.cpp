@@ -1,0 +1,62 @@
+// Replays the fuzz seeds and a bounded set of deterministic mutations of
+// them through every fuzz target, so parser regressions show in every run.
+#include <QDir>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include "targets.h"
+
+class TestFuzzCorpus : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void replay_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("ini") << "ini";
+        QTest::newRow("connstr") << "connstr";
+        QTest::newRow("sql") << "sql";
+    }
+    void replay()
+    {
+        QFETCH(QString, folder);
+        using Fn = int (*)(const uint8_t*, size_t);
+        const Fn fn = folder == "ini" ? FuzzTargets::IniFile
+                      : folder == "connstr" ? FuzzTargets::ConnectionString
+                                            : FuzzTargets::SqlScript;
+        const QDir dir(QStringLiteral(AGENCY_FUZZ_CORPUS) + "/" + folder);
+        const QStringList files = dir.entryList(QDir::Files);
+        QVERIFY(!files.isEmpty());
+        QRandomGenerator rng(20261230);
+        int runs = 0;
+        for (const QString& name : files) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray seed = f.readAll();
+            QCOMPARE(fn(reinterpret_cast<const uint8_t*>(seed.constData()), size_t(seed.size())), 0);
+            for (int i = 0; i < 2000; ++i) {
+                QByteArray m = seed;
+                const int edits = 1 + int(rng.bounded(8));
+                for (int e = 0; e < edits; ++e) {
+                    const int pos = m.isEmpty() ? 0 : int(rng.bounded(m.size()));
+                    switch (rng.bounded(3)) {
+                    case 0:
+                        if (!m.isEmpty())
+                            m[pos] = char(rng.bounded(256));
+                        break;
+                    case 1:
+                        m.insert(pos, char(rng.bounded(256)));
+                        break;
+                    default:
+                        m.remove(pos, 1);
+                    }
+                }
+                QCOMPARE(fn(reinterpret_cast<const uint8_t*>(m.constData()), size_t(m.size())), 0);
+                ++runs;
+            }
+        }
+        QVERIFY(runs >= 2000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFuzzCorpus)
+#include "tst_fuzzcorpus.moc"

@@ -328,6 +328,23 @@ private Q_SLOTS:
         QCOMPARE(set.DataSet()->RecordCount(), 2);  // the failed insert left no local row
     }
 
+    void reopenShowsOtherWorkstationsRows()
+    {
+        TItemSet set;
+        set.Query("select * from items where Code like :P order by Id", {{"P", "R%"}});
+        QCOMPARE(set.DataSet()->RecordCount(), 0);
+        Database().Execute("insert into items(Id, Code) values (1, 'R1')");
+        Database().Execute("insert into items(Id, Code) values (2, 'X2')");
+        Database().Execute("insert into items(Id, Code) values (3, 'R3')");
+        set.Reopen();  // same statement, same parameters
+        QCOMPARE(set.JoinValues(set.CodeFld, ","), QStringLiteral("R1,R3"));
+        set.DataSet()->Last();
+        Database().Execute("update items set [Note]='n' where Id=3");
+        set.Reopen();
+        QCOMPARE(set.DataSet()->RecNo(), 1);  // the position survives
+        QCOMPARE(set.NoteFld->AsString(), QStringLiteral("n"));
+    }
+
     void sameNextIdFromTwoWorkstations()
     {
         TItemSet a, b;

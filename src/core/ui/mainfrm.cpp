@@ -1,0 +1,331 @@
+#include "core/ui/mainfrm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "core/appidentity.h"
+#include "core/commandrunner.h"
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/paths.h"
+
+struct TmainFrm::Item {
+    const char* caption;
+    const char* name;
+    int guard;
+    QKeySequence shortcut;
+};
+
+namespace {
+// The first program of a list that the machine has.
+QString findProgram(const QStringList& candidates)
+{
+    for (const QString& c : candidates) {
+        const QString p = QStandardPaths::findExecutable(c);
+        if (!p.isEmpty())
+            return p;
+    }
+    return {};
+}
+
+void startProgram(const QStringList& candidates, const QString& what)
+{
+    const QString program = findProgram(candidates);
+    if (program.isEmpty() || !QProcess::startDetached(program, {}))
+        ShowInfo(QStringLiteral("本机没有找到%1程序.").arg(what));
+}
+
+void openProgramFile(const QString& name)
+{
+    const QString file = Paths::ProgramFolder() + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(file) || !QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        ShowInfo(QStringLiteral("无法打开文件: %1").arg(file));
+}
+}  // namespace
+
+TmainFrm::TmainFrm(Hooks hooks, QWidget* parent) : QMainWindow(parent), m_hooks(std::move(hooks))
+{
+    setObjectName(QStringLiteral("mainFrm"));
+    setWindowTitle(QStringLiteral("%1 - %2 - %3")
+                       .arg(AppIdentity::ProductName, AppIdentity::EditionText, AppIdentity::instance().buildText));
+    m_centres = new QStackedWidget(this);
+    for (int v = 0; v < 2; ++v)
+        m_centres->addWidget(new QWidget(m_centres));
+    setCentralWidget(m_centres);
+    buildMenus();
+    buildToolBars();
+    buildStatusBar();
+    CommandRunner::setErrorHandler([this](const QString& m) { HandleError(m); });
+
+    SetCommand(QStringLiteral("N44"), [this] { close(); });
+    SetCommand(QStringLiteral("miHouse1"), [this] { SetView(0); });
+    SetCommand(QStringLiteral("miClient1"), [this] { SetView(1); });
+    SetCommand(QStringLiteral("miToolBar1"), [this] { m_toolBar->setVisible(!m_toolBar->isVisible()); });
+    SetCommand(QStringLiteral("miStatusBar1"), [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    SetCommand(QStringLiteral("miNotepad1"), [] {
+        startProgram({QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("mousepad"),
+                      QStringLiteral("kate"), QStringLiteral("kwrite"), QStringLiteral("xed"), QStringLiteral("pluma")},
+                     QStringLiteral("记事本"));
+    });
+    SetCommand(QStringLiteral("miCalc1"), [] {
+        startProgram({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
+                      QStringLiteral("mate-calc"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")},
+                     QStringLiteral("计算器"));
+    });
+    SetCommand(QStringLiteral("miReadme1"), [] { openProgramFile(QStringLiteral("readme.txt")); });
+    SetCommand(QStringLiteral("miWhatsNew1"), [] { openProgramFile(QStringLiteral("whatsnew.txt")); });
+    SetCommand(QStringLiteral("miWebSite1"), [] {
+        const QUrl url(AppIdentity::instance().aboutUrl);
+        if (!url.isValid() || !QDesktopServices::openUrl(url))
+            ShowInfo(QStringLiteral("无法打开网址: %1").arg(AppIdentity::instance().aboutUrl));
+    });
+    SetCommand(QStringLiteral("miMail1"), [] {
+        QUrl url(QStringLiteral("mailto:%1").arg(qEnvironmentVariable("AGENCY_MAKER_MAIL", QStringLiteral("support@example.com"))));
+        QUrlQuery q;
+        q.addQueryItem(QStringLiteral("subject"), QStringLiteral("%1 购买咨询").arg(AppIdentity::ProductName));
+        url.setQuery(q);
+        if (!QDesktopServices::openUrl(url))
+            ShowInfo(QStringLiteral("没有找到邮件程序."));
+    });
+    SetView(0);
+}
+
+TmainFrm::~TmainFrm()
+{
+    CommandRunner::setErrorHandler({});
+}
+
+QAction* TmainFrm::addItem(QMenu* menu, const Item& item)
+{
+    auto* a = new QAction(QString::fromUtf8(item.caption), this);
+    a->setObjectName(QString::fromLatin1(item.name));
+    if (!item.shortcut.isEmpty())
+        a->setShortcut(item.shortcut);
+    a->setEnabled(false);  // until its command is wired
+    const QString name = a->objectName();
+    connect(a, &QAction::triggered, this, [this, name] { runGuarded(name); });
+    m_actions.insert(name, a);
+    m_guards.insert(name, item.guard);
+    menu->addAction(a);
+    return a;
+}
+
+void TmainFrm::buildMenus()
+{
+    struct Menu {
+        const char* caption;
+        const char* name;
+        std::vector<Item> items;
+    };
+    const std::vector<Menu> menus = {
+        {"文件(&F)", "miFile1",
+         {{"公司信息", "N42", 7, {}},
+          {"操作员与权限", "N21", 8, {}},
+          {"分店设置与权限", "N10", 21, {}},
+          {"选项", "miOptions1", 6, {}},
+          {"清理数据...", "N43", 5, {}},
+          {"自动备份与恢复", "N14", kSystemUser, {}},
+          {"更改我的登陆密码", "N30", kNoGuard, {}},
+          {"重新登陆", "N31", kNoGuard, {}},
+          {"退出系统", "N44", kNoGuard, {}}}},
+        {"登记(&B)", "miBill1",
+         {{"登记房源", "N2", kNoGuard, {}},
+          {"从 Excel 导入房源...", "miImpHouse1", 23, {}},
+          {"登记客户", "N3", kNoGuard, {}},
+          {"从 Excel 导入客户...", "miImpClient1", 23, {}}}},
+        {"操作(&O)", "miOperate1", {}},
+        {"视图(&S)", "miView1",
+         {{"房源管理", "miHouse1", kNoGuard, QKeySequence(Qt::Key_F5)},
+          {"客户管理", "miClient1", kNoGuard, QKeySequence(Qt::Key_F6)},
+          {"回收站", "miRecycle1", 20, {}},
+          {"事务提醒", "miHintCenter1", kNoGuard, {}},
+          {"操作日志", "N16", kNoGuard, {}},
+          {"房源及客户统计", "N15", 29, {}},
+          {"工具栏", "miToolBar1", kNoGuard, {}},
+          {"查找面板", "miFindPanel1", kNoGuard, {}},
+          {"详情面板", "miDetailPanel1", kNoGuard, {}},
+          {"状态栏", "miStatusBar1", kNoGuard, {}}}},
+        {"输出(&P)", "miOutput1",
+         {{"导出...", "N4", 10, {}}, {"打印设计...", "N25", kNoGuard, {}}}},
+        {"文档(&D)", "miDoc1", {{"文档管理...", "N22", 12, QKeySequence(Qt::CTRL | Qt::Key_D)}}},
+        {"工具(&T)", "miTools1",
+         {{"记事本", "miNotepad1", kNoGuard, {}},
+          {"计算器", "miCalc1", kNoGuard, {}},
+          {"购房计算器", "miLoanCalc1", kNoGuard, QKeySequence(Qt::Key_F2)},
+          {"设置...", "N12", 13, {}}}},
+        {"帮助(&H)", "miHelp1",
+         {{"帮助文件", "miHelpFile1", kNoGuard, QKeySequence(Qt::CTRL | Qt::Key_F1)},
+          {"每日一贴", "miTips1", kNoGuard, {}},
+          {"常见问题", "miFaq1", kNoGuard, {}},
+          {"自述文件", "miReadme1", kNoGuard, {}},
+          {"最新功能", "miWhatsNew1", kNoGuard, {}},
+          {"浏览作者的网站", "miWebSite1", kNoGuard, {}},
+          {"给作者发电子邮件", "miMail1", kNoGuard, {}},
+          {"用户反馈表", "miFeedback1", kNoGuard, {}},
+          {"关于...", "miAbout1", kNoGuard, {}}}},
+    };
+    for (const Menu& m : menus) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.caption));
+        menu->setObjectName(QString::fromLatin1(m.name));
+        for (const Item& it : m.items)
+            addItem(menu, it);
+    }
+    m_actions.value(QStringLiteral("miHouse1"))->setCheckable(true);
+    m_actions.value(QStringLiteral("miClient1"))->setCheckable(true);
+}
+
+void TmainFrm::buildToolBars()
+{
+    m_toolBar = addToolBar(QStringLiteral("工具栏"));
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    auto addButton = [this](QToolBar* bar, const char* caption, const char* name, const char* item) {
+        QAction* a = bar->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        const QString target = QString::fromLatin1(item);
+        a->setEnabled(false);
+        if (QAction* menuItem = m_actions.value(target)) {
+            connect(menuItem, &QAction::changed, a, [a, menuItem] { a->setEnabled(menuItem->isEnabled()); });
+            connect(a, &QAction::triggered, menuItem, &QAction::trigger);
+            a->setEnabled(menuItem->isEnabled());
+        }
+    };
+    addButton(m_toolBar, "  帮助  ", "tbHelp1", "miHelpFile1");
+    addButton(m_toolBar, "选项", "tbOptions1", "miOptions1");
+    addButton(m_toolBar, "导入", "tbImport1", "miImpHouse1");
+    addButton(m_toolBar, "添加", "tbAdd1", "");
+    addButton(m_toolBar, "修改", "tbEdit1", "");
+    addButton(m_toolBar, "删除", "tbDelete1", "");
+    addButton(m_toolBar, "查找", "tbFind1", "");
+    addButton(m_toolBar, "输出", "tbOutput1", "N4");
+    addButton(m_toolBar, "退出", "tbExit1", "N44");
+
+    addToolBarBreak(Qt::LeftToolBarArea);
+    m_viewBar = new QToolBar(QStringLiteral("视图栏"), this);
+    m_viewBar->setObjectName(QStringLiteral("ToolBar2"));
+    addToolBar(Qt::LeftToolBarArea, m_viewBar);
+    addButton(m_viewBar, "  房源管理  ", "tbHouse1", "miHouse1");
+    addButton(m_viewBar, "客户管理", "tbClient1", "miClient1");
+    addButton(m_viewBar, "回收站", "tbRecycle1", "miRecycle1");
+    addButton(m_viewBar, "事务提醒", "tbHint1", "miHintCenter1");
+    addButton(m_viewBar, "公告评价", "tbPlacard1", "");
+}
+
+void TmainFrm::buildStatusBar()
+{
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        if (i == 0)
+            statusBar()->addWidget(l, 1);  // panel 0 takes the width the others leave
+        else
+            statusBar()->addPermanentWidget(l);
+        m_panels << l;
+    }
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& m) { SetStatus(0, m); });
+}
+
+void TmainFrm::SetCommand(const QString& objectName, std::function<void()> command)
+{
+    QAction* a = m_actions.value(objectName);
+    if (!a)
+        return;
+    m_commands.insert(objectName, std::move(command));
+    a->setEnabled(true);
+}
+
+void TmainFrm::runGuarded(const QString& objectName)
+{
+    const auto cmd = m_commands.value(objectName);
+    if (!cmd)
+        return;
+    const int guard = m_guards.value(objectName, kNoGuard);
+    CommandRunner::run([&] {
+        if (guard > 0 && m_hooks.checkRight)
+            m_hooks.checkRight(guard);
+        else if (guard == kSystemUser && m_hooks.requireSystemUser)
+            m_hooks.requireSystemUser();
+        cmd();
+    });
+}
+
+void TmainFrm::Trigger(const QString& objectName)
+{
+    if (QAction* a = m_actions.value(objectName); a && a->isEnabled())
+        a->trigger();
+}
+
+void TmainFrm::SetView(int view)
+{
+    if (view < 0 || view > 1)
+        return;
+    m_view = view;
+    m_centres->setCurrentIndex(view);
+    m_actions.value(QStringLiteral("miHouse1"))->setChecked(view == 0);
+    m_actions.value(QStringLiteral("miClient1"))->setChecked(view == 1);
+}
+
+void TmainFrm::SetCentre(int view, QWidget* centre)
+{
+    if (view < 0 || view > 1 || !centre)
+        return;
+    QWidget* old = m_centres->widget(view);
+    m_centres->insertWidget(view, centre);
+    m_centres->removeWidget(old);
+    old->deleteLater();
+    m_centres->setCurrentIndex(m_view);
+}
+
+void TmainFrm::SetStatus(int panel, const QString& text)
+{
+    if (panel >= 0 && panel < m_panels.size())
+        m_panels[panel]->setText(text);
+}
+
+QString TmainFrm::Status(int panel) const
+{
+    return panel >= 0 && panel < m_panels.size() ? m_panels[panel]->text() : QString();
+}
+
+QString TmainFrm::ErrorText(const QString& message)
+{
+    return QStringLiteral("\r\n对不起,系统遇到如下异常:\r\n\r\n") + message +
+           QStringLiteral("\r\n\r\n请点击\"确定\"将此问题报告给我们!");
+}
+
+void TmainFrm::HandleError(const QString& message)
+{
+    if (message == QStringLiteral("连接失败") && m_hooks.reconnect) {
+        setCursor(Qt::WaitCursor);
+        try {
+            m_hooks.reconnect();
+        } catch (const SilentAbort&) {
+        } catch (const AgencyError& e) {
+            // Shown here: handing it back could loop on another "连接失败".
+            ShowError(ErrorText(e.message()));
+        }
+        unsetCursor();
+        return;
+    }
+    ShowError(ErrorText(message));
+}
+
+void TmainFrm::closeEvent(QCloseEvent* event)
+{
+    if (!m_closed && m_hooks.closing) {
+        m_closed = true;
+        CommandRunner::run(m_hooks.closing);
+    }
+    event->accept();
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QToolBar;
+
+// The one main window: menu bar, tool bar, view bar, the house or client
+// centre in the client area, and the status bar. Every item runs through the
+// command runner behind its rights guard. What the window needs from the
+// layers above it comes in through Hooks, so it stays free of them.
+class TmainFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<void(int right)> checkRight;  // refuses with SilentAbort
+        std::function<void()> requireSystemUser;    // likewise, for "sa" only items
+        std::function<void()> reconnect;            // after "连接失败"
+        std::function<void()> closing;              // log-out entry, backup, disconnect
+    };
+    // Rights guard of an item: a right number, none, or the system user only.
+    static constexpr int kNoGuard = 0;
+    static constexpr int kSystemUser = -1;
+
+    explicit TmainFrm(Hooks hooks, QWidget* parent = nullptr);
+    ~TmainFrm() override;
+
+    QAction* Action(const QString& objectName) const { return m_actions.value(objectName); }
+    // Wires an item to its command and enables it; items without one stay disabled.
+    void SetCommand(const QString& objectName, std::function<void()> command);
+    // Runs an item as the user would (guard first).
+    void Trigger(const QString& objectName);
+
+    int View() const { return m_view; }
+    void SetView(int view);  // 0 houses, 1 clients
+    // The centre shown for a view (the house and client centres).
+    void SetCentre(int view, QWidget* centre);
+
+    void SetStatus(int panel, const QString& text);
+    QString Status(int panel) const;
+
+    // Errors reaching the window: "连接失败" reconnects, the rest are shown.
+    void HandleError(const QString& message);
+    static QString ErrorText(const QString& message);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Item;
+    QAction* addItem(QMenu* menu, const Item& item);
+    void buildMenus();
+    void buildToolBars();
+    void buildStatusBar();
+    void runGuarded(const QString& objectName);
+
+    Hooks m_hooks;
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, int> m_guards;
+    QHash<QString, std::function<void()>> m_commands;
+    QStackedWidget* m_centres = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QToolBar* m_viewBar = nullptr;
+    QList<QLabel*> m_panels;
+    int m_view = -1;
+    bool m_closed = false;
+};

@@ -1,0 +1,185 @@
+// The main window: menus and shortcuts, rights guards on every item, the
+// view switch, the error handler and the closing step.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QtTest>
+
+#include "core/commandrunner.h"
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/ui/mainfrm.h"
+
+class TestMainFrm : public QObject {
+    Q_OBJECT
+    QList<int> m_checked;
+    QSet<int> m_granted;
+    int m_reconnects = 0;
+    int m_closings = 0;
+
+    TmainFrm::Hooks hooks()
+    {
+        TmainFrm::Hooks h;
+        h.checkRight = [this](int right) {
+            m_checked << right;
+            if (!m_granted.contains(right)) {
+                ShowInfo(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(right));
+                throw SilentAbort();
+            }
+        };
+        h.requireSystemUser = [this] {
+            m_checked << -1;
+            throw SilentAbort();
+        };
+        h.reconnect = [this] { ++m_reconnects; };
+        h.closing = [this] { ++m_closings; };
+        return h;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Messages::setScripted(true); }
+    void init()
+    {
+        Messages::clearShown();
+        m_checked.clear();
+        m_granted.clear();
+    }
+
+    void menusCaptionsAndShortcuts()
+    {
+        TmainFrm w(hooks());
+        QStringList captions;
+        for (QAction* a : w.menuBar()->actions())
+            captions << a->text();
+        QCOMPARE(captions, QStringList({"文件(&F)", "登记(&B)", "操作(&O)", "视图(&S)", "输出(&P)", "文档(&D)",
+                                        "工具(&T)", "帮助(&H)"}));
+        struct Row {
+            const char* name;
+            const char* caption;
+            QKeySequence key;
+        };
+        const Row rows[] = {{"N42", "公司信息", {}},
+                            {"N21", "操作员与权限", {}},
+                            {"N14", "自动备份与恢复", {}},
+                            {"N31", "重新登陆", {}},
+                            {"miImpHouse1", "从 Excel 导入房源...", {}},
+                            {"miHouse1", "房源管理", QKeySequence(Qt::Key_F5)},
+                            {"miClient1", "客户管理", QKeySequence(Qt::Key_F6)},
+                            {"N22", "文档管理...", QKeySequence(Qt::CTRL | Qt::Key_D)},
+                            {"miLoanCalc1", "购房计算器", QKeySequence(Qt::Key_F2)},
+                            {"miHelpFile1", "帮助文件", QKeySequence(Qt::CTRL | Qt::Key_F1)}};
+        for (const Row& r : rows) {
+            QAction* a = w.Action(QString::fromLatin1(r.name));
+            QVERIFY2(a, r.name);
+            QCOMPARE(a->text(), QString::fromUtf8(r.caption));
+            QCOMPARE(a->shortcut(), r.key);
+        }
+        QVERIFY(w.findChild<QToolBar*>("ToolBar1"));
+        QVERIFY(w.findChild<QToolBar*>("ToolBar2"));
+        QCOMPARE(w.statusBar()->objectName(), QStringLiteral("StatusBar1"));
+    }
+
+    void unwiredItemsAreDisabled()
+    {
+        TmainFrm w(hooks());
+        QVERIFY(!w.Action("N21")->isEnabled());  // its window comes later
+        QVERIFY(!w.Action("miRecycle1")->isEnabled());
+        QVERIFY(w.Action("N44")->isEnabled());
+        int ran = 0;
+        w.Trigger("N21");
+        QCOMPARE(ran, 0);
+        QVERIFY(m_checked.isEmpty());
+    }
+
+    void guardsRunBeforeEveryCommand_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("right");
+        QTest::newRow("company") << "N42" << 7;
+        QTest::newRow("operators") << "N21" << 8;
+        QTest::newRow("shops") << "N10" << 21;
+        QTest::newRow("options") << "miOptions1" << 6;
+        QTest::newRow("clearing") << "N43" << 5;
+        QTest::newRow("import houses") << "miImpHouse1" << 23;
+        QTest::newRow("recycle box") << "miRecycle1" << 20;
+        QTest::newRow("statistics") << "N15" << 29;
+        QTest::newRow("export") << "N4" << 10;
+        QTest::newRow("documents") << "N22" << 12;
+        QTest::newRow("tool links") << "N12" << 13;
+        QTest::newRow("backup") << "N14" << -1;
+    }
+    void guardsRunBeforeEveryCommand()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, right);
+        TmainFrm w(hooks());
+        int ran = 0;
+        w.SetCommand(item, [&] { ++ran; });
+        w.Trigger(item);  // refused
+        QCOMPARE(m_checked, QList<int>{right});
+        QCOMPARE(ran, 0);
+        if (right > 0) {
+            QCOMPARE(Messages::lastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(%1).\t").arg(right));
+            m_granted << right;
+            w.Trigger(item);
+            QCOMPARE(ran, 1);
+        }
+    }
+
+    void toolButtonsFollowTheirItems()
+    {
+        TmainFrm w(hooks());
+        QAction* button = w.findChild<QAction*>("tbOptions1");
+        QVERIFY(button);
+        QVERIFY(!button->isEnabled());
+        int ran = 0;
+        w.SetCommand("miOptions1", [&] { ++ran; });
+        QVERIFY(button->isEnabled());
+        m_granted << 6;
+        button->trigger();
+        QCOMPARE(ran, 1);
+        QCOMPARE(m_checked, QList<int>{6});  // the guard holds on the tool button too
+    }
+
+    void viewSwitch()
+    {
+        TmainFrm w(hooks());
+        QCOMPARE(w.View(), 0);
+        w.Action("miClient1")->trigger();
+        QCOMPARE(w.View(), 1);
+        QVERIFY(w.Action("miClient1")->isChecked());
+        QVERIFY(!w.Action("miHouse1")->isChecked());
+        w.findChild<QAction*>("tbHouse1")->trigger();
+        QCOMPARE(w.View(), 0);
+    }
+
+    void errorHandler()
+    {
+        TmainFrm w(hooks());
+        CommandRunner::run([] { throw AgencyError(QStringLiteral("连接失败")); });
+        QCOMPARE(m_reconnects, 1);
+        QVERIFY(Messages::shown().isEmpty());
+        CommandRunner::run([] { throw AgencyError(QStringLiteral("磁盘已满")); });
+        QCOMPARE(Messages::lastText(),
+                 QStringLiteral("\r\n对不起,系统遇到如下异常:\r\n\r\n磁盘已满\r\n\r\n请点击\"确定\"将此问题报告给我们!"));
+        CommandRunner::run([] { throw SilentAbort(); });
+        QCOMPARE(Messages::shown().size(), 1);
+    }
+
+    void closingRunsOnce()
+    {
+        m_closings = 0;
+        TmainFrm w(hooks());
+        w.show();
+        w.Action("N44")->trigger();
+        QVERIFY(!w.isVisible());
+        w.close();
+        QCOMPARE(m_closings, 1);
+    }
+};
+
+QTEST_MAIN(TestMainFrm)
+#include "tst_mainfrm.moc"

@@ -35,6 +35,11 @@ void TOperatorSet::Add(const QString& loginId, const QString& password, const QS
     m_ds->Append();
     LoginIdFld->SetValue(loginId);
     PasswordFld->SetValue(stored);
+    postLocal(rights, note, contact, name);
+}
+
+void TOperatorSet::postLocal(const QString& rights, const QString& note, const QString& contact, const QString& name)
+{
     NameFld->SetValue(name);
     ContactFld->SetValue(contact);
     NoteFld->SetValue(note);
@@ -67,11 +72,7 @@ void TOperatorSet::Update(const QString& loginId, const QString& password, const
     m_ds->EditRecord();
     if (!password.isEmpty())
         PasswordFld->SetValue(stored);
-    NameFld->SetValue(name);
-    ContactFld->SetValue(contact);
-    NoteFld->SetValue(note);
-    RightsFld->SetValue(rights);
-    m_ds->Post();
+    postLocal(rights, note, contact, name);
 }
 
 void TOperatorSet::Delete(const QString& loginId)

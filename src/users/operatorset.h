@@ -21,4 +21,8 @@ public:
     void Update(const QString& loginId, const QString& password, const QString& rights, const QString& note,
                 const QString& contact, const QString& name);
     void Delete(const QString& loginId);
+
+private:
+    // Sets the editable values of the row being appended or edited, and posts it.
+    void postLocal(const QString& rights, const QString& note, const QString& contact, const QString& name);
 };

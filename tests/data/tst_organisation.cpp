@@ -76,23 +76,24 @@ void addHouse(int id, const QString& broker, const QDateTime& addTime, int shopI
                         {"AddTime", addTime}});
 }
 
-// Makes every delete of an announcement fail, as a lost connection would.
-void lockPlacards(bool on)
+// Makes every insert or delete on a table fail, as a lost connection would.
+void lockTable(const QString& table, const QString& event, bool on)
 {
     const bool pg = TestDb::Current() == Engine::PostgreSQL;
+    const QString trigger = QStringLiteral("tst_lock_") + table;
     if (on && pg) {
-        Database().ExecuteDirect("create function tst_nodelete() returns trigger language plpgsql as "
-                                 "$$ begin raise exception 'placard locked'; end $$");
-        Database().ExecuteDirect("create trigger tst_placard_lock before delete on placard for each row "
-                                 "execute function tst_nodelete()");
+        Database().ExecuteDirect("create function tst_refuse() returns trigger language plpgsql as "
+                                 "$$ begin raise exception 'table locked'; end $$");
+        Database().ExecuteDirect(QStringLiteral("create trigger %1 before %2 on %3 for each row "
+                                                "execute function tst_refuse()").arg(trigger, event, table));
     } else if (on) {
-        Database().ExecuteDirect("create trigger tst_placard_lock before delete on placard "
-                                 "begin select raise(abort, 'placard locked'); end");
+        Database().ExecuteDirect(QStringLiteral("create trigger %1 before %2 on %3 "
+                                                "begin select raise(abort, 'table locked'); end").arg(trigger, event, table));
     } else if (pg) {
-        Database().ExecuteDirect("drop trigger tst_placard_lock on placard");
-        Database().ExecuteDirect("drop function tst_nodelete()");
+        Database().ExecuteDirect(QStringLiteral("drop trigger %1 on %2").arg(trigger, table));
+        Database().ExecuteDirect("drop function tst_refuse()");
     } else {
-        Database().ExecuteDirect("drop trigger tst_placard_lock");
+        Database().ExecuteDirect(QStringLiteral("drop trigger %1").arg(trigger));
     }
 }
 }  // namespace
@@ -127,6 +128,29 @@ private Q_SLOTS:
         QCOMPARE(count("select count(*) from shopsright where ShopId=2"), 2);
         QCOMPARE(count("select count(*) from shopsright"), 5);
         QCOMPARE(count("select count(distinct Id) from shopsright"), 5);
+    }
+
+    void failedSaveForShopKeepsTheOldRights()
+    {
+        TShopRightSet set;
+        set.OpenByShop(1);
+        const QStringList before = column(set, set.LoginIdFld);
+        set.DataSet()->Append();
+        set.LoginIdFld->SetValue(QStringLiteral("liuyang"));
+        set.DataSet()->Post();
+        lockTable("shopsright", "insert", true);
+        bool failed = false;
+        try {
+            set.SaveForShop(1);
+        } catch (const DbError&) {
+            failed = true;
+        }
+        lockTable("shopsright", "insert", false);
+        QVERIFY(failed);
+        QVERIFY(!Database().InTransaction());
+        TShopRightSet stored;
+        stored.OpenByShop(1);
+        QCOMPARE(column(stored, stored.LoginIdFld), before);
     }
 
     void saveForShopWithoutRowsRemovesEveryRight()
@@ -266,14 +290,14 @@ private Q_SLOTS:
         addPlacard(set, "locked", QString(), "sa", at(5, 1, 9));
         const int id = set.IdFld->AsInteger();
         addComment(id, "保留");
-        lockPlacards(true);
+        lockTable("placard", "delete", true);
         bool failed = false;
         try {
             set.DeletePlacard();
         } catch (const DbError&) {
             failed = true;
         }
-        lockPlacards(false);
+        lockTable("placard", "delete", false);
         QVERIFY(failed);
         QCOMPARE(count("select count(*) from placard where Id=:Id", {{"Id", id}}), 1);
         QCOMPARE(count("select count(*) from comment where PlacardId=:Id", {{"Id", id}}), 1);

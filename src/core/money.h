@@ -29,7 +29,7 @@ public:
     double ToDouble() const { return double(m_raw) / double(Scale); }
     // Shortest plain text: "65.4", "0", "-0.0005".
     QString ToString() const;
-    // Delphi FormatFloat patterns built from '#', '0', ',' and '.':
+    // FormatFloat-style patterns built from '#', '0', ',' and '.':
     // ",0.00", "#.0000", "#.00", "#". '0' is a required digit, '#' an optional
     // one; a ',' anywhere in the integer part groups thousands. The value is
     // rounded half away from zero to the pattern's decimals, as FormatFloat does.

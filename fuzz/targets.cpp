@@ -7,7 +7,10 @@
 #include "core/connectionstring.h"
 #include "core/inifile.h"
 #include "core/sqldialect.h"
+#include "core/errors.h"
+#include "core/money.h"
 #include "data/schema.h"
+#include "operations/sn.h"
 
 namespace FuzzTargets {
 
@@ -51,6 +54,44 @@ int SqlScript(const uint8_t* data, size_t size)
             SqlDialect::Positional(sql, &names);
         }
     }
+    return 0;
+}
+
+int NumberingRule(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const qsizetype nul = bytes.indexOf('\0');
+    const QString rule = QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
+    const QString last = nul < 0 ? QString() : QString::fromUtf8(bytes.mid(nul + 1));
+    TSN sn;
+    try {
+        sn.Parse(rule);
+    } catch (const AgencyError&) {
+        return 0;  // a clear message is the expected outcome of a bad rule
+    }
+    TSN again;
+    again.Parse(sn.RuleText());
+    if (again.Prefix != sn.Prefix || again.Digits != sn.Digits || again.Suffix != sn.Suffix)
+        qFatal("numbering rule does not survive its own text");
+    try {
+        sn.NextCode(rule, last);
+        sn.LikePattern(rule);
+    } catch (const AgencyError&) {
+    }
+    return 0;
+}
+
+int MoneyText(const uint8_t* data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    Money m;
+    if (!Money::TryParse(text, &m))
+        return 0;
+    Money back;
+    if (!Money::TryParse(m.Format(QStringLiteral("0.0000")), &back) || !(back == m))
+        qFatal("money does not survive its own text");
+    for (const char* p : {",0.00", "#.0000", "#.00", "#"})
+        m.Format(QString::fromLatin1(p));
     return 0;
 }
 

@@ -8,4 +8,7 @@ namespace FuzzTargets {
 int IniFile(const uint8_t* data, size_t size);
 int ConnectionString(const uint8_t* data, size_t size);
 int SqlScript(const uint8_t* data, size_t size);
+// A numbering rule and a last code, separated by a NUL byte; and money texts.
+int NumberingRule(const uint8_t* data, size_t size);
+int MoneyText(const uint8_t* data, size_t size);
 }  // namespace FuzzTargets

@@ -15,14 +15,20 @@ private Q_SLOTS:
         QTest::newRow("ini") << "ini";
         QTest::newRow("connstr") << "connstr";
         QTest::newRow("sql") << "sql";
+        QTest::newRow("rule") << "rule";
+        QTest::newRow("money") << "money";
     }
     void replay()
     {
         QFETCH(QString, folder);
         using Fn = int (*)(const uint8_t*, size_t);
-        const Fn fn = folder == "ini" ? FuzzTargets::IniFile
-                      : folder == "connstr" ? FuzzTargets::ConnectionString
-                                            : FuzzTargets::SqlScript;
+        const QHash<QString, Fn> targets{{"ini", FuzzTargets::IniFile},
+                                         {"connstr", FuzzTargets::ConnectionString},
+                                         {"sql", FuzzTargets::SqlScript},
+                                         {"rule", FuzzTargets::NumberingRule},
+                                         {"money", FuzzTargets::MoneyText}};
+        const Fn fn = targets.value(folder);
+        QVERIFY(fn);
         const QDir dir(QStringLiteral(AGENCY_FUZZ_CORPUS) + "/" + folder);
         const QStringList files = dir.entryList(QDir::Files);
         QVERIFY(!files.isEmpty());

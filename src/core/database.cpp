@@ -184,7 +184,9 @@ void TDatabase::SetConnected(bool openIt)
     QString err;
     if (!open(&err)) {
         Close();
-        throw DbError(err, QStringLiteral("连接失败"));
+        m_lastOpenError = err;
+        // Exactly this text tells the main window to reconnect.
+        throw AgencyError(QStringLiteral("连接失败"));
     }
 }
 
@@ -239,7 +241,17 @@ QSqlQuery TDatabase::prepared(const QString& sql, const TDBParameters& params, c
         q.addBindValue(v);
     }
     if (!q.exec()) {
-        const QString err = errorText(q.lastError());
+        const QSqlError e = q.lastError();
+        const QString err = errorText(e);
+        q.finish();
+        // A connection that went away is closed, so the next statement opens it again.
+        bool broken = e.type() == QSqlError::ConnectionError;
+        if (!broken && m_engine == Engine::PostgreSQL && !m_inTrans) {
+            QSqlQuery probe(handle());
+            broken = !probe.exec(QStringLiteral("select 1"));
+        }
+        if (broken)
+            Close();
         throw DbError(err, sql);
     }
     return q;

@@ -42,7 +42,10 @@ public:
     // The same without any message.
     bool TryConnect(const QString& connectionString, QString* error);
     bool Connected() const;
-    void SetConnected(bool open);  // reopens with the last string when true
+    // Reopens with the last string when true; failing, it raises "连接失败"
+    // (the reconnect signal) and keeps the reason in LastOpenError().
+    void SetConnected(bool open);
+    QString LastOpenError() const { return m_lastOpenError; }
     void Close();
 
     QString ConnectionString() const { return m_connStr; }
@@ -85,6 +88,7 @@ private:
     QString m_connStr;
     Engine m_engine = Engine::SQLite;
     bool m_inTrans = false;
+    QString m_lastOpenError;
 };
 
 // The process-wide connection and its lifetime.

@@ -183,6 +183,37 @@ private Q_SLOTS:
         QVERIFY(!other.Connected());
     }
 
+    void lostServerConnectionComesBack()
+    {
+        if (!pg())
+            QSKIP("a local file cannot go away like a server connection");
+        Database().Execute("insert into t1(Id) values (1)");
+        {
+            TDatabase admin;
+            QVERIFY(admin.TryConnect(TestDb::CurrentConnectionString(), nullptr));
+            admin.SelectValue("select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                              "where datname=current_database() and pid<>pg_backend_pid()");
+        }
+        // The next statement shows the driver's error; the one after works again.
+        QVERIFY_THROWS_EXCEPTION(DbError, Database().SelectValue("select count(*) from t1"));
+        QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1")), 1);
+    }
+
+    void reopenFailureIsTheReconnectSignal()
+    {
+        TDatabase other;
+        QVERIFY(!other.TryConnect(TConfiger::LocalConnectionString("/nonexistent/none.db", "pw"), nullptr));
+        try {
+            other.SelectValue("select 1");
+            QFAIL("no error");
+        } catch (const DbError&) {
+            QFAIL("not the reconnect signal");
+        } catch (const AgencyError& e) {
+            QCOMPARE(e.message(), QStringLiteral("连接失败"));
+            QVERIFY(other.LastOpenError().contains("/nonexistent/none.db"));
+        }
+    }
+
     void twoWritersOnOneFileWait()
     {
         if (pg())

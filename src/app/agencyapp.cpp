@@ -1,0 +1,139 @@
+#include "app/agencyapp.h"
+
+#include <QApplication>
+#include <QMenu>
+
+#include "app/startup.h"
+#include "core/database.h"
+#include "core/errors.h"
+#include "core/inifile.h"
+#include "core/keyvalue.h"
+#include "core/options.h"
+#include "core/paths.h"
+#include "core/session.h"
+#include "core/ui/mainfrm.h"
+#include "data/eventset.h"
+#include "data/shopset.h"
+#include "operations/rate.h"
+#include "operations/sn.h"
+#include "users/company.h"
+#include "users/loginfrm.h"
+#include "users/operator.h"
+
+TAgencyApp::TAgencyApp() = default;
+
+TAgencyApp::~TAgencyApp()
+{
+    m_main.reset();
+}
+
+void TAgencyApp::createGlobals()
+{
+    m_sn = std::make_unique<TSN>();
+    m_rate = std::make_unique<TRate>();
+    m_options = std::make_unique<TOptions>();
+}
+
+bool TAgencyApp::Start()
+{
+    Startup::LoadIdentity();
+    if (!Startup::ConnectDatabase(hint))
+        return false;
+    Company().Load();
+    SharedShopSet().OpenAll();
+    createGlobals();
+    if (hint)
+        hint(QStringLiteral("正在创建程序,请稍候..."));
+
+    TmainFrm::Hooks hooks;
+    hooks.checkRight = [](int right) { CurrentOperator().CheckRight(right); };
+    hooks.requireSystemUser = [] { CurrentOperator().RequireSystemUser(); };
+    hooks.reconnect = [this] { Reconnect(); };
+    hooks.closing = [this] { Closing(); };
+    m_main = std::make_unique<TmainFrm>(hooks);
+    m_main->SetCommand(QStringLiteral("N31"), [this] { LoginStep(); });
+    m_main->SetCommand(QStringLiteral("N42"), [] { Company().EditCompany(false); });
+
+    // The upgrade offer is made once; until its dialog exists only the flag is kept.
+    {
+        IniFile ini(Paths::CfgIniPath());
+        if (!ini.readBool(QStringLiteral("upgrade"), QStringLiteral("upgraded"), false)) {
+            ini.writeBool(QStringLiteral("upgrade"), QStringLiteral("upgraded"), true);
+            ini.save(true);
+        }
+    }
+    if (hint)
+        hint(QString());
+
+    if (!LoginStep()) {
+        m_main.reset();
+        return false;
+    }
+    prepareMainWindow();
+    m_main->showMaximized();
+    if (CurrentOperator().HasRight(7) && !Company().IsSet())
+        m_main->Trigger(QStringLiteral("N42"));
+    if (TKeyValue::GetBool(Keys::TipOfTheDay))
+        m_main->Trigger(QStringLiteral("miTips1"));
+    return true;
+}
+
+void TAgencyApp::prepareMainWindow()
+{
+    m_main->SetView(0);
+}
+
+bool TAgencyApp::LoginStep()
+{
+    const QString before = m_loggedIn ? CurrentOperator().LoginId : QString();
+    const bool first = !m_loggedIn;
+    const bool ok = RunLogin();
+    if (ok) {
+        m_loggedIn = true;
+        m_loginTime = QDateTime::currentDateTime();
+    }
+    if (m_main) {
+        m_main->SetStatus(1, CurrentOperator().LoginId);
+        m_main->SetStatus(2, ShopNameOf(Session::ShopId()));
+        if (QAction* help = m_main->findChild<QMenu*>(QStringLiteral("miHelp1"))->menuAction())
+            help->setEnabled(CurrentOperator().HasRight(30));
+    }
+    if (first)
+        TEventSet::Log(QStringLiteral("登陆系统"), ok ? QStringLiteral("成功") : QStringLiteral("失败, 登陆被取消."));
+    else
+        TEventSet::Log(QStringLiteral("登陆切换"),
+                       ok ? QStringLiteral("成功! 切换前登陆名是%1.").arg(before) : QStringLiteral("失败, 切换被取消."));
+    return ok;
+}
+
+QString TAgencyApp::LogoutText() const
+{
+    if (!m_loginTime.isValid())
+        return QStringLiteral("成功! 但登陆时间未知.");
+    return QStringLiteral("成功! 登陆时间是%1 , 停留%2分钟.")
+        .arg(m_loginTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+        .arg(m_loginTime.secsTo(QDateTime::currentDateTime()) / 60);
+}
+
+void TAgencyApp::Closing()
+{
+    // The disconnect happens even when the log entry cannot be written.
+    struct Disconnect {
+        ~Disconnect() { Database().SetConnected(false); }
+    } disconnect;
+    TEventSet::Log(QStringLiteral("登出系统"), LogoutText());
+}
+
+void TAgencyApp::Reconnect()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    Database().SetConnected(false);
+    QString error;
+    if (!Database().TryConnect(Database().ConnectionString(), &error))
+        throw AgencyError(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(error));
+    Company().Load();
+    SharedShopSet().OpenAll();
+}

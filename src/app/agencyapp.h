@@ -1,0 +1,49 @@
+#pragma once
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TmainFrm;
+class TOptions;
+class TRate;
+class TSN;
+
+// The whole start-up of agency in its order, the login step of the main
+// window, and what happens when the window closes.
+class TAgencyApp : public QObject {
+    Q_OBJECT
+public:
+    TAgencyApp();
+    ~TAgencyApp() override;
+
+    // Runs the start-up up to the shown main window; false when the program
+    // is to end (no connection, login cancelled).
+    bool Start();
+    TmainFrm* MainWindow() const { return m_main.get(); }
+
+    // The login step (first or re-login): log entries, status panels, help menu.
+    bool LoginStep();
+    // Log-out entry and disconnect.
+    void Closing();
+    // After "连接失败": reopen the connection, reload the company and the shops.
+    void Reconnect();
+
+    QDateTime LoginTime() const { return m_loginTime; }
+    void SetLoginTime(const QDateTime& t) { m_loginTime = t; }
+    QString LogoutText() const;
+
+    // Hints shown by the splash window (tests read them).
+    std::function<void(const QString&)> hint;
+
+private:
+    void createGlobals();
+    void prepareMainWindow();
+    std::unique_ptr<TSN> m_sn;
+    std::unique_ptr<TRate> m_rate;
+    std::unique_ptr<TOptions> m_options;
+    std::unique_ptr<TmainFrm> m_main;
+    QDateTime m_loginTime;
+    bool m_loggedIn = false;
+};

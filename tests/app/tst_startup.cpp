@@ -1,0 +1,208 @@
+// The start-up sequence, the login step and the closing step of agency on
+// both engines, driven offscreen.
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "app/agencyapp.h"
+#include "core/commandrunner.h"
+#include "core/configer.h"
+#include "core/connectionstring.h"
+#include "core/database.h"
+#include "core/inifile.h"
+#include "core/messages.h"
+#include "core/modalhook.h"
+#include "core/paths.h"
+#include "core/session.h"
+#include "core/ui/mainfrm.h"
+#include "core/utils.h"
+#include "testdb.h"
+#include "users/operator.h"
+
+namespace {
+void pushLogin(const QString& login, int shopRow, bool ok = true)
+{
+    ModalHook::push([=](QDialog* d) {
+        QCOMPARE(d->objectName(), QStringLiteral("TLoginFrm"));
+        if (!ok) {
+            d->reject();
+            return;
+        }
+        d->findChild<QComboBox*>("edtLoginId1")->setCurrentText(login);
+        d->findChild<QLineEdit*>("edtPassword1")->setText(QString());
+        d->findChild<QComboBox*>("cmbShop1")->setCurrentIndex(shopRow);
+        ModalHook::clickButton(d, "OkBtn1");
+    });
+}
+
+QStringList events()
+{
+    QSqlQuery q = Database().Select("select LoginId, EventItem, EventResult from events order by AutoId");
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+    return out;
+}
+}  // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+    QString m_conn;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_conn = TestDb::CurrentConnectionString();
+        // cfg.ini of the program folder points at this engine's test database.
+        TConfiger cfg;
+        const ConnectionString cs(m_conn);
+        if (TestDb::Current() == Engine::SQLite) {
+            cfg.providerIdx = 1;
+            cfg.defaultCon = false;
+            cfg.jetfile = cs.value("Data Source");
+        } else {
+            cfg.providerIdx = 0;
+            const QString source = cs.value("Data Source");
+            cfg.mssqlServer = source.section(',', 0, 0);
+            cfg.mssqlPort = source.section(',', 1, 1).toInt();
+            cfg.mssqlDb = cs.value("Initial Catalog");
+            cfg.mssqlUser = cs.value("User ID");
+        }
+        QVERIFY(cfg.Save());
+    }
+    void init()
+    {
+        Messages::clearShown();
+        ModalHook::clear();
+        if (!Database().Connected())
+            QVERIFY(Database().TryConnect(m_conn, nullptr));
+        Database().ExecuteDirect("delete from events");
+        Session::Clear();
+    }
+
+    void startLogsInAndShowsTheMainWindow()
+    {
+        TAgencyApp app;
+        QStringList hints;
+        app.hint = [&](const QString& h) { hints << h; };
+        pushLogin("sa", 0);
+        bool companyAsked = false;
+        ModalHook::push([&](QDialog* d) {  // sa holds right 7 and the name is empty
+            companyAsked = d->objectName() == "TCompanyInfoFrm";
+            d->reject();
+        });
+        QVERIFY(app.Start());
+        QVERIFY(companyAsked);
+        QCOMPARE(hints.mid(0, 3), QStringList({"正在连接数据库,请稍候...", "连接成功,正在创建公共对象...",
+                                               "正在创建程序,请稍候..."}));
+        QCOMPARE(Database().IsSqlServer(), TestDb::Current() == Engine::PostgreSQL);
+        TmainFrm* w = app.MainWindow();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->Status(1), QStringLiteral("sa"));
+        QCOMPARE(w->Status(2), QStringLiteral("总店"));
+        QVERIFY(w->findChild<QMenu*>("miHelp1")->menuAction()->isEnabled());
+        QCOMPARE(events(), QStringList{"sa|登陆系统|成功"});
+        QVERIFY(IniFile(Paths::CfgIniPath()).readBool("upgrade", "upgraded", false));
+
+        // Re-login cancelled keeps sa; then switching to another operator.
+        pushLogin(QString(), 0, false);
+        w->Trigger("N31");
+        QCOMPARE(CurrentOperator().LoginId, QStringLiteral("sa"));
+        pushLogin("zhangwei", 0);
+        w->Trigger("N31");
+        QCOMPARE(CurrentOperator().LoginId, QStringLiteral("zhangwei"));
+        QCOMPARE(w->Status(1), QStringLiteral("zhangwei"));
+        QCOMPARE(events(), QStringList({"sa|登陆系统|成功", "sa|登陆切换|失败, 切换被取消.",
+                                        "zhangwei|登陆切换|成功! 切换前登陆名是sa."}));
+
+        // The guards now use the logged-in operator.
+        w->Trigger("N42");
+        QCOMPARE(Messages::lastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(7).\t"));
+
+        w->close();
+        QVERIFY(!Database().Connected());
+        QVERIFY(Database().TryConnect(m_conn, nullptr));
+        const QStringList all = events();
+        QCOMPARE(all.size(), 4);
+        QVERIFY2(all.last().startsWith("zhangwei|登出系统|成功! 登陆时间是"), qPrintable(all.last()));
+        QVERIFY(all.last().endsWith(" , 停留0分钟."));
+    }
+
+    void cancelledLoginEndsWithoutMainWindow()
+    {
+        TAgencyApp app;
+        pushLogin(QString(), 0, false);
+        QVERIFY(!app.Start());
+        QVERIFY(!app.MainWindow());
+        QCOMPARE(events(), QStringList{"|登陆系统|失败, 登陆被取消."});
+        QCOMPARE(ModalHook::pending(), 0);
+    }
+
+    void operatorWithoutRightSevenIsNotAskedForTheCompany()
+    {
+        TAgencyApp app;
+        pushLogin("zhangwei", 0);
+        const int unscripted = ModalHook::unscripted();
+        QVERIFY(app.Start());
+        QCOMPARE(ModalHook::unscripted(), unscripted);  // no further dialog
+        QVERIFY(!app.MainWindow()->findChild<QMenu*>("miHelp1")->menuAction()->isEnabled() ||
+                CurrentOperator().HasRight(30));
+        app.MainWindow()->close();
+        QVERIFY(Database().TryConnect(m_conn, nullptr));
+    }
+
+    void logoutTextWithoutLoginTime()
+    {
+        TAgencyApp app;
+        QCOMPARE(app.LogoutText(), QStringLiteral("成功! 但登陆时间未知."));
+        app.SetLoginTime(QDateTime::currentDateTime().addSecs(-125));
+        QVERIFY(app.LogoutText().endsWith(" , 停留2分钟."));
+    }
+
+    void lostDatabaseIsReconnectedFromTheErrorHandler()
+    {
+        TAgencyApp app;
+        pushLogin("sa", 0);
+        ModalHook::push([](QDialog* d) { d->reject(); });
+        QVERIFY(app.Start());
+        // A closed connection is opened again by the next statement.
+        Database().Close();
+        QVERIFY(CommandRunner::run([] { Database().SelectValue("select count(*) from house"); }));
+        QVERIFY(Database().Connected());
+        QVERIFY(Messages::shown().isEmpty());
+        QVERIFY(VarToInt(Database().SelectValue("select count(*) from house")) > 0);
+        // Unreachable: "连接失败" makes the window reconnect, which shows the reason.
+        const QString keep = Database().ConnectionString();
+        Database().TryConnect("Provider=SQLite;Data Source=/nonexistent/x.db", nullptr);
+        QVERIFY(!CommandRunner::run([] { Database().SelectValue("select 1"); }));
+        QCOMPARE(Messages::shown().size(), 1);
+        QVERIFY(Messages::lastText().startsWith("\r\n对不起,系统遇到如下异常:\r\n\r\n连接时失败,提示如下:"));
+        QVERIFY(Database().TryConnect(keep, nullptr));
+        app.MainWindow()->close();
+        QVERIFY(Database().TryConnect(keep, nullptr));
+    }
+
+    void closingWhileTheServerIsDownStillDisconnects()
+    {
+        TAgencyApp app;
+        pushLogin("sa", 0);
+        ModalHook::push([](QDialog* d) { d->reject(); });
+        QVERIFY(app.Start());
+        Database().Close();
+        // The log entry cannot be written to a closed file / dropped server
+        // connection when the settings no longer reach it.
+        const QString keep = Database().ConnectionString();
+        Database().TryConnect("Provider=SQLite;Data Source=/nonexistent/x.db", nullptr);
+        app.MainWindow()->close();
+        QVERIFY(!Database().Connected());
+        QVERIFY(!Messages::shown().isEmpty());  // the failure was shown, nothing hung
+        QVERIFY(Database().TryConnect(keep, nullptr));
+    }
+};
+
+AGENCY_TEST_ON_ENGINES(TestStartup, Delivered)
+#include "tst_startup.moc"

@@ -1,0 +1,111 @@
+#include "workspace/veditor.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+TvEditorFrm::TvEditorFrm(QWidget* parent) : QDialog(parent) {}
+
+void TvEditorFrm::bindButtons()
+{
+    if (auto* ok = findChild<QPushButton*>(QStringLiteral("OkBtn1")))
+        connect(ok, &QPushButton::clicked, this, &TvEditorFrm::accept);
+    if (auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelBtn1")))
+        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TvEditorFrm::accept()
+{
+    // A confidential box that still has the focus hands over its text first.
+    if (QWidget* f = focusWidget(); f && m_masks.contains(f))
+        *m_masks.value(f) = boxText(f);
+    if (canClose())
+        QDialog::accept();
+}
+
+void TvEditorFrm::setFocusControls(QWidget* first, QWidget* second)
+{
+    m_first = first;
+    m_second = second;
+}
+
+QString TvEditorFrm::boxText(QWidget* box)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        return e->text();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(box))
+        return m->toPlainText();
+    return {};
+}
+
+void TvEditorFrm::setBoxText(QWidget* box, const QString& text)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        e->setText(text);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(box))
+        m->setPlainText(text);
+}
+
+void TvEditorFrm::addMask(QWidget* box, QString* value)
+{
+    if (!box)
+        return;
+    m_masks.insert(box, value);
+    box->installEventFilter(this);
+    setMaskedValue(box, value, *value);
+}
+
+void TvEditorFrm::bindConfidential(QWidget* doorNo, QWidget* linkman, QWidget* linkTel, QWidget* linkNote)
+{
+    m_doorNoBox = doorNo;
+    m_linkmanBox = linkman;
+    m_linkTelBox = linkTel;
+    m_linkNoteBox = linkNote;
+    addMask(doorNo, &m_doorNo);
+    addMask(linkman, &m_linkman);
+    addMask(linkTel, &m_linkTel);
+    addMask(linkNote, &m_linkNote);
+}
+
+QString TvEditorFrm::maskedValue(QWidget* box, const QString& value) const
+{
+    if (box && box->hasFocus())
+        return boxText(box);
+    return value;
+}
+
+void TvEditorFrm::setMaskedValue(QWidget* box, QString* value, const QString& v)
+{
+    *value = v;
+    if (!box)
+        return;
+    if (box->hasFocus())
+        setBoxText(box, v);
+    else
+        setBoxText(box, v.trimmed().isEmpty() ? QString() : kMask);
+}
+
+bool TvEditorFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = qobject_cast<QWidget*>(watched);
+    if (box && m_masks.contains(box)) {
+        QString* value = m_masks.value(box);
+        if (event->type() == QEvent::FocusIn) {
+            setBoxText(box, *value);
+        } else if (event->type() == QEvent::FocusOut) {
+            *value = boxText(box);
+            setBoxText(box, value->trimmed().isEmpty() ? QString() : kMask);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TvEditorFrm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_first && m_first->isEnabled() && m_first->focusPolicy() != Qt::NoFocus)
+        m_first->setFocus();
+    else if (m_second)
+        m_second->setFocus();
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <QDialog>
+#include <QHash>
+#include <QString>
+
+// Base of the workspace editors: OK / Cancel / Help buttons (OkBtn1,
+// CancelBtn1, HelpBtn1 of the derived form), closing checks on OK, first and
+// second focus, and the masking of confidential boxes, whose true value
+// never shows while the box has no focus.
+class TvEditorFrm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TvEditorFrm(QWidget* parent = nullptr);
+
+    static inline const QString kMask = QStringLiteral("*****");
+
+    QString DoorNo() const { return maskedValue(m_doorNoBox, m_doorNo); }
+    void SetDoorNo(const QString& v) { setMaskedValue(m_doorNoBox, &m_doorNo, v); }
+    QString Linkman() const { return maskedValue(m_linkmanBox, m_linkman); }
+    void SetLinkman(const QString& v) { setMaskedValue(m_linkmanBox, &m_linkman, v); }
+    QString LinkTel() const { return maskedValue(m_linkTelBox, m_linkTel); }
+    void SetLinkTel(const QString& v) { setMaskedValue(m_linkTelBox, &m_linkTel, v); }
+    QString LinkNote() const { return maskedValue(m_linkNoteBox, m_linkNote); }
+    void SetLinkNote(const QString& v) { setMaskedValue(m_linkNoteBox, &m_linkNote, v); }
+
+    void accept() override;
+
+protected:
+    // Call after setupUi: connects the three buttons of the derived form.
+    void bindButtons();
+    void setFocusControls(QWidget* first, QWidget* second);
+    // Masks a confidential box (a QLineEdit or QPlainTextEdit) holding *value.
+    void addMask(QWidget* box, QString* value);
+    // The true value: the box's own text while it has the focus.
+    QString maskedValue(QWidget* box, const QString& value) const;
+    void setMaskedValue(QWidget* box, QString* value, const QString& v);
+    // The four confidential boxes the base knows by their property.
+    void bindConfidential(QWidget* doorNo, QWidget* linkman, QWidget* linkTel, QWidget* linkNote);
+    // Checks made when closing with OK; false keeps the dialog open.
+    virtual bool canClose() { return true; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    static QString boxText(QWidget* box);
+    static void setBoxText(QWidget* box, const QString& text);
+    QHash<QWidget*, QString*> m_masks;
+    QWidget* m_first = nullptr;
+    QWidget* m_second = nullptr;
+    QWidget* m_doorNoBox = nullptr;
+    QWidget* m_linkmanBox = nullptr;
+    QWidget* m_linkTelBox = nullptr;
+    QWidget* m_linkNoteBox = nullptr;
+    QString m_doorNo, m_linkman, m_linkTel, m_linkNote;
+};

@@ -119,7 +119,7 @@ int TClientSet::Find(const TClientCriteria& c)
         add(QStringLiteral("%1<=:%3 and %2>=:%3").arg(low, high, name), name, value);
     };
 
-    if (c.DealType == QLatin1String("求购") || c.DealType == QLatin1String("求租"))
+    if (c.DealType == QStringLiteral("求购") || c.DealType == QStringLiteral("求租"))
         equals(QStringLiteral("DealType"), c.DealType);
     if (c.Rooms >= 0)
         within("Room1", "Room2", "Rooms", c.Rooms);

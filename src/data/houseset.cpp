@@ -216,11 +216,11 @@ int THouseSet::Find(const THouseCriteria& c)
         add(column + QStringLiteral("<=:") + name, name, value);
     };
 
-    if (c.DealType == QLatin1String("出售") || c.DealType == QLatin1String("出租")) {
+    if (c.DealType == QStringLiteral("出售") || c.DealType == QStringLiteral("出租")) {
         sql += QStringLiteral(" and (DealType=:DealType or DealType=:DealType2)");
         params.append({"DealType", c.DealType});
         params.append({"DealType2", QStringLiteral("租售")});
-    } else if (c.DealType == QLatin1String("租售")) {
+    } else if (c.DealType == QStringLiteral("租售")) {
         equals(QStringLiteral("DealType"), c.DealType);
     }
     equals(QStringLiteral("District"), c.District);

@@ -1,12 +1,11 @@
 #include "data/clientset.h"
 
-#include "core/sqldialect.h"
 #include "core/utils.h"
-#include "data/houseset.h"
 #include "data/shopset.h"
-#include "data/watchlist.h"
 
-TClientSet::TClientSet(QObject* owner) : TRecordSet(owner)
+TClientSet::TClientSet(QObject* owner)
+    : TRegisterSet(owner, QStringLiteral("client"), QStringLiteral("ClientId"),
+                   {"clientattention", "clientvisits", "clientchanges"})
 {
     using K = TFieldKind;
     auto text = [this](const char* name, int size, const QString& label) {
@@ -57,11 +56,7 @@ TClientSet::TClientSet(QObject* owner) : TRecordSet(owner)
     AreaCalcFld = calc(&AreaCalcFld, "AreaCalc", "[面积]");
     PriceCalcFld = calc(&PriceCalcFld, "PriceCalc", "[价格]");
 
-    for (int i = 0; i < m_ds->FieldCount(); ++i) {
-        TField* f = m_ds->Field(i);
-        if (!f->IsCalculated() && f != AddTimeFld)
-            m_written << f;
-    }
+    setWrittenColumns({AddTimeFld});
 }
 
 QVariant TClientSet::CalcFields(const TField* field, int phys) const
@@ -80,18 +75,6 @@ QVariant TClientSet::CalcFields(const TField* field, int phys) const
     return {};
 }
 
-void TClientSet::OpenById(int id)
-{
-    if (m_ds->Active() && m_ds->Locate(QStringLiteral("Id"), id))
-        return;
-    Query(QStringLiteral("select * from client where Id=:Id"), {{"Id", id}});
-}
-
-int TClientSet::OpenRecycled()
-{
-    return Query(QStringLiteral("select * from client where abs(IsRecycle)=1"));
-}
-
 int TClientSet::OpenEmpty()
 {
     return Query(QStringLiteral("select * from client where 1=2"));
@@ -99,28 +82,14 @@ int TClientSet::OpenEmpty()
 
 int TClientSet::Find(const TClientCriteria& c)
 {
-    QString sql = QStringLiteral("select * from client where abs(IsRecycle)=0");
-    TDBParameters params;
-    auto add = [&](const QString& condition, const QString& name, const QVariant& value) {
-        sql += QStringLiteral(" and ") + condition;
-        params.append({name, value});
-    };
-    auto equals = [&](const QString& column, const QString& value) {
-        if (!value.isEmpty())
-            add(column + QStringLiteral("=:") + column, column, value);
-    };
-    auto contains = [&](const QString& column, const QString& value) {
-        if (!value.isEmpty())
-            add(TRecordSet::SqlName(column) + QStringLiteral(" like :") + column + QStringLiteral(" escape '\\'"),
-                column, SqlDialect::ContainsPattern(value));
-    };
+    TWhere w(QStringLiteral("select * from client where abs(IsRecycle)=0"));
     // The client's range low..high holds the value.
-    auto within = [&](const QString& low, const QString& high, const QString& name, const QVariant& value) {
-        add(QStringLiteral("%1<=:%3 and %2>=:%3").arg(low, high, name), name, value);
+    auto within = [&w](const QString& low, const QString& high, const QString& name, const QVariant& value) {
+        w.add(QStringLiteral("%1<=:%3 and %2>=:%3").arg(low, high, name), name, value);
     };
 
     if (c.DealType == QStringLiteral("求购") || c.DealType == QStringLiteral("求租"))
-        equals(QStringLiteral("DealType"), c.DealType);
+        w.equals(QStringLiteral("DealType"), c.DealType);
     if (c.Rooms >= 0)
         within("Room1", "Room2", "Rooms", c.Rooms);
     if (c.Area > -1)
@@ -128,24 +97,23 @@ int TClientSet::Find(const TClientCriteria& c)
     if (c.Price > -1)
         within("Fund1", "Fund2", "Price", MoneyParam(c.Price));
     if (c.BillFrom.isValid())
-        sql += QStringLiteral(" and BillTime>=") + Database().DateLiteral(c.BillFrom);
+        w.append(QStringLiteral(" and BillTime>=") + Database().DateLiteral(c.BillFrom));
     if (c.BillTo.isValid())
-        sql += QStringLiteral(" and BillTime<=") + Database().DateLiteral(c.BillTo);
-    contains(QStringLiteral("Linkman"), c.Linkman);
-    contains(QStringLiteral("LinkTel"), c.LinkTel);
-    contains(QStringLiteral("HouseName"), c.HouseName);
-    contains(QStringLiteral("Purpose"), c.Purpose);
-    contains(QStringLiteral("Address"), c.Address);
-    contains(QStringLiteral("State"), c.State);
-    contains(QStringLiteral("Code"), c.Code);
-    equals(QStringLiteral("ComeFrom"), c.ComeFrom);
-    equals(QStringLiteral("Billman"), c.Billman);
-    equals(QStringLiteral("Broker"), c.Broker);
-    contains(QStringLiteral("Note"), c.Note);
-    contains(QStringLiteral("District"), c.District);
-    equals(QStringLiteral("City"), c.City);
-    sql += QStringLiteral(" order by Id desc");
-    return Query(sql, params);
+        w.append(QStringLiteral(" and BillTime<=") + Database().DateLiteral(c.BillTo));
+    w.contains(QStringLiteral("Linkman"), c.Linkman);
+    w.contains(QStringLiteral("LinkTel"), c.LinkTel);
+    w.contains(QStringLiteral("HouseName"), c.HouseName);
+    w.contains(QStringLiteral("Purpose"), c.Purpose);
+    w.contains(QStringLiteral("Address"), c.Address);
+    w.contains(QStringLiteral("State"), c.State);
+    w.contains(QStringLiteral("Code"), c.Code);
+    w.equals(QStringLiteral("ComeFrom"), c.ComeFrom);
+    w.equals(QStringLiteral("Billman"), c.Billman);
+    w.equals(QStringLiteral("Broker"), c.Broker);
+    w.contains(QStringLiteral("Note"), c.Note);
+    w.contains(QStringLiteral("District"), c.District);
+    w.equals(QStringLiteral("City"), c.City);
+    return w.open(*this, QStringLiteral("order by Id desc"));
 }
 
 int TClientSet::MatchForHouse(int room, double area, double salePrice, double rent)
@@ -164,56 +132,7 @@ int TClientSet::MatchForHouse(int room, double area, double salePrice, double re
                   {"RentFund2", monthly}});
 }
 
-void TClientSet::Save()
-{
-    if (m_ds->state() == TDataSet::dsBrowse)
-        m_ds->EditRecord();
-    // Stored as a flag and a key, never as Null.
-    IsRecycleFld->SetValue(IsRecycleFld->AsBoolean());
-    ShopIdFld->SetValue(ShopIdFld->AsInteger());
-    SaveRow(QStringLiteral("client"), m_written, IdFld);
-}
-
-void TClientSet::SetRecycle(bool recycled)
-{
-    if (!m_ds->Active() || m_ds->IsEmpty())
-        return;
-    UpdateCurrent(IsRecycleFld, recycled, QStringLiteral("update client set IsRecycle=:IsRecycle where Id=:Id"),
-                  {{"IsRecycle", recycled}, {"Id", IdFld->AsInteger()}});
-    m_ds->Delete();
-}
-
-void TClientSet::ChangeBroker(const QString& newBroker)
-{
-    UpdateCurrent(BrokerFld, newBroker, QStringLiteral("update client set Broker=:NewBroker where Id=:Id"),
-                  {{"NewBroker", newBroker}, {"Id", IdFld->AsInteger()}});
-}
-
 bool TClientSet::Drop()
 {
-    if (!m_ds->Active() || m_ds->IsEmpty())
-        return false;
-    const TDBParameters id{{"Id", IdFld->AsInteger()}};
-    TTransaction tx;
-    for (const char* table : {"clientattention", "clientvisits", "clientchanges"})
-        Database().Execute(QStringLiteral("delete from %1 where ClientId=:Id").arg(QLatin1String(table)), id);
-    Database().Execute(QStringLiteral("delete from client where Id=:Id"), id);
-    tx.commit();
-    m_ds->Delete();
-    return true;
-}
-
-int TClientSet::OpenWatched()
-{
-    return WatchList::Open(*this, QStringLiteral("client"), QStringLiteral("ClientId"));
-}
-
-bool TClientSet::IsWatched()
-{
-    return WatchList::IsWatched(QStringLiteral("client"), QStringLiteral("ClientId"), IdFld->AsInteger());
-}
-
-void TClientSet::SetWatched(bool watched)
-{
-    WatchList::SetWatched(QStringLiteral("client"), QStringLiteral("ClientId"), IdFld->AsInteger(), watched);
+    return dropCurrent();
 }

@@ -1,9 +1,7 @@
 #pragma once
 #include <QDate>
 
-#include "core/recordset.h"
-
-class TShopIdFld;
+#include "data/registerset.h"
 
 // What the client search looks for. A member at its default adds nothing.
 struct TClientCriteria {
@@ -29,16 +27,12 @@ struct TClientCriteria {
 };
 
 // The client table: people looking for a house, described by ranges and wishes.
-class TClientSet : public TRecordSet {
+class TClientSet : public TRegisterSet {
     Q_OBJECT
 public:
     explicit TClientSet(QObject* owner = nullptr);
 
-    TField* IdFld;
-    TField* IsRecycleFld;
     TField* CodeFld;
-    TShopIdFld* ShopIdFld;
-    TLookupField* ShopNameFld;
     TField* LinkmanFld;
     TField* LinkTelFld;
     TField* SexFld;
@@ -70,7 +64,6 @@ public:
     TField* ComeFromFld;
     TField* BillmanFld;
     TField* BillTimeFld;
-    TField* BrokerFld;
     TField* RoomCalcFld;
     TField* AreaCalcFld;
     TField* PriceCalcFld;
@@ -81,25 +74,10 @@ public:
     // Clients leave a list only through Drop or SetRecycle.
     void DeleteCurrent() override {}
 
-    void OpenById(int id);
-    int OpenRecycled();
     int OpenEmpty();
     int Find(const TClientCriteria& c);
     // Sale price and rent in yuan.
     int MatchForHouse(int room, double area, double salePrice, double rent);
-    void Save();
-    void SetRecycle(bool recycled);
-    void ChangeBroker(const QString& newBroker);
     // Deletes the current client and its detail rows; false when there is none.
     bool Drop();
-
-    int OpenWatched();
-    bool IsWatched();
-    void SetWatched(bool watched);
-
-    // The columns a save writes (all but Id and AddTime).
-    QList<TField*> StoredColumns() const { return m_written; }
-
-private:
-    QList<TField*> m_written;
 };

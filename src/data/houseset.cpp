@@ -4,15 +4,8 @@
 #include <cmath>
 
 #include "core/messages.h"
-#include "core/sqldialect.h"
 #include "core/utils.h"
 #include "data/shopset.h"
-#include "data/watchlist.h"
-
-double MoneyParam(double amount)
-{
-    return std::nearbyint(amount * 10000.0) / 10000.0;  // default rounding mode: half to even
-}
 
 namespace {
 QString yearMonth(int year, int month)
@@ -31,7 +24,9 @@ QString wholeNumber(double v)
 }
 }  // namespace
 
-THouseSet::THouseSet(QObject* owner) : TRecordSet(owner)
+THouseSet::THouseSet(QObject* owner)
+    : TRegisterSet(owner, QStringLiteral("house"), QStringLiteral("HouseId"),
+                   {"houseattention", "deals", "housechanges", "housevisits", "houseimages"})
 {
     using K = TFieldKind;
     auto text = [this](const char* name, int size, bool visible, const QString& label) {
@@ -129,11 +124,7 @@ THouseSet::THouseSet(QObject* owner) : TRecordSet(owner)
     ComeFromFld = text("ComeFrom", 20, true, "来源");
     ImagexFld = AddField(K::Blob, "Imagex", -1, false, "户型图");
 
-    for (int i = 0; i < m_ds->FieldCount(); ++i) {
-        TField* f = m_ds->Field(i);
-        if (!f->IsCalculated() && f != AddTimeFld && f != ImagexFld)
-            m_written << f;
-    }
+    setWrittenColumns({AddTimeFld, ImagexFld});
 }
 
 QVariant THouseSet::CalcFields(const TField* field, int phys) const
@@ -180,64 +171,39 @@ QVariant THouseSet::CalcFields(const TField* field, int phys) const
     return {};
 }
 
-void THouseSet::OpenById(int id)
-{
-    if (m_ds->Active() && m_ds->Locate(QStringLiteral("Id"), id))
-        return;
-    Query(QStringLiteral("select * from house where Id=:Id"), {{"Id", id}});
-}
-
-int THouseSet::OpenRecycled()
-{
-    return Query(QStringLiteral("select * from house where abs(IsRecycle)=1"));
-}
-
 int THouseSet::Find(const THouseCriteria& c)
 {
-    QString sql = QStringLiteral("select * from house where abs(IsRecycle)=0");
-    TDBParameters params;
-    auto add = [&](const QString& condition, const QString& name, const QVariant& value) {
-        sql += QStringLiteral(" and ") + condition;
-        params.append({name, value});
+    TWhere w(QStringLiteral("select * from house where abs(IsRecycle)=0"));
+    auto atLeast = [&w](const QString& column, const QString& name, int value) {
+        w.add(column + QStringLiteral(">=:") + name, name, value);
     };
-    auto equals = [&](const QString& column, const QString& value) {
-        if (!value.isEmpty())
-            add(TRecordSet::SqlName(column) + QStringLiteral("=:") + column, column, value);
-    };
-    auto contains = [&](const QString& column, const QString& value) {
-        if (!value.isEmpty())
-            add(TRecordSet::SqlName(column) + QStringLiteral(" like :") + column + QStringLiteral(" escape '\\'"),
-                column, SqlDialect::ContainsPattern(value));
-    };
-    auto atLeast = [&](const QString& column, const QString& name, const QVariant& value) {
-        add(column + QStringLiteral(">=:") + name, name, value);
-    };
-    auto atMost = [&](const QString& column, const QString& name, const QVariant& value) {
-        add(column + QStringLiteral("<=:") + name, name, value);
+    auto atMost = [&w](const QString& column, const QString& name, int value) {
+        w.add(column + QStringLiteral("<=:") + name, name, value);
     };
 
     if (c.DealType == QStringLiteral("出售") || c.DealType == QStringLiteral("出租")) {
-        sql += QStringLiteral(" and (DealType=:DealType or DealType=:DealType2)");
-        params.append({"DealType", c.DealType});
-        params.append({"DealType2", QStringLiteral("租售")});
+        // Houses offered either way count for both.
+        w.append(QStringLiteral(" and (DealType=:DealType or DealType=:DealType2)"));
+        w.bind(QStringLiteral("DealType"), c.DealType);
+        w.bind(QStringLiteral("DealType2"), QStringLiteral("租售"));
     } else if (c.DealType == QStringLiteral("租售")) {
-        equals(QStringLiteral("DealType"), c.DealType);
+        w.equals(QStringLiteral("DealType"), c.DealType);
     }
-    equals(QStringLiteral("District"), c.District);
-    equals(QStringLiteral("Place"), c.Place);
-    contains(QStringLiteral("HouseName"), c.HouseName);
-    contains(QStringLiteral("Address"), c.Address);
+    w.equals(QStringLiteral("District"), c.District);
+    w.equals(QStringLiteral("Place"), c.Place);
+    w.contains(QStringLiteral("HouseName"), c.HouseName);
+    w.contains(QStringLiteral("Address"), c.Address);
     if (c.Room >= 0)
-        add(QStringLiteral("Room=:Room"), "Room", c.Room);
+        w.add(QStringLiteral("Room=:Room"), "Room", c.Room);
     if (c.Hall >= 0)
-        add(QStringLiteral("Hall=:Hall"), "Hall", c.Hall);
+        w.add(QStringLiteral("Hall=:Hall"), "Hall", c.Hall);
     if (c.Bath >= 0)
-        add(QStringLiteral("Bath=:Bath"), "Bath", c.Bath);
+        w.add(QStringLiteral("Bath=:Bath"), "Bath", c.Bath);
     if (c.Balcony >= 0)
-        add(QStringLiteral("Balcony=:Balcony"), "Balcony", c.Balcony);
+        w.add(QStringLiteral("Balcony=:Balcony"), "Balcony", c.Balcony);
     if (c.CanSettle)
-        equals(QStringLiteral("CanSettle"), QStringLiteral("能"));
-    contains(QStringLiteral("CanSchool"), c.CanSchool);
+        w.equals(QStringLiteral("CanSettle"), QStringLiteral("能"));
+    w.contains(QStringLiteral("CanSchool"), c.CanSchool);
     if (c.FundFrom >= 0)
         atLeast("Fund", "FundFrom", c.FundFrom);
     if (c.FundTo >= 0)
@@ -254,39 +220,38 @@ int THouseSet::Find(const THouseCriteria& c)
         atLeast("BuildArea", "AreaFrom", c.AreaFrom);
     if (c.AreaTo >= 0)
         atMost("BuildArea", "AreaTo", c.AreaTo);
-    equals(QStringLiteral("HouseType"), c.HouseType);
-    equals(QStringLiteral("RightProp"), c.RightProp);
-    equals(QStringLiteral("Billman"), c.Billman);
+    w.equals(QStringLiteral("HouseType"), c.HouseType);
+    w.equals(QStringLiteral("RightProp"), c.RightProp);
+    w.equals(QStringLiteral("Billman"), c.Billman);
     if (c.BillFrom.isValid())
-        sql += QStringLiteral(" and BillTime>=") + Database().DateLiteral(c.BillFrom);
+        w.append(QStringLiteral(" and BillTime>=") + Database().DateLiteral(c.BillFrom));
     if (c.BillTo.isValid())
-        sql += QStringLiteral(" and BillTime<=") + Database().DateLiteral(c.BillTo);
-    contains(QStringLiteral("Note"), c.Note);
-    contains(QStringLiteral("Code"), c.Code);
-    equals(QStringLiteral("State"), c.State);
+        w.append(QStringLiteral(" and BillTime<=") + Database().DateLiteral(c.BillTo));
+    w.contains(QStringLiteral("Note"), c.Note);
+    w.contains(QStringLiteral("Code"), c.Code);
+    w.equals(QStringLiteral("State"), c.State);
     if (c.BuildYearFrom >= 0)
         atLeast("BuildYear", "BuildYearFrom", c.BuildYearFrom);
-    equals(QStringLiteral("Broker"), c.Broker);
-    equals(QStringLiteral("ComeFrom"), c.ComeFrom);
+    w.equals(QStringLiteral("Broker"), c.Broker);
+    w.equals(QStringLiteral("ComeFrom"), c.ComeFrom);
     if (!c.VisitHandman.isEmpty())
-        add(QStringLiteral("Id in (select HouseId from housevisits where Handman=:VisitHandman)"), "VisitHandman",
-            c.VisitHandman);
+        w.add(QStringLiteral("Id in (select HouseId from housevisits where Handman=:VisitHandman)"), "VisitHandman",
+              c.VisitHandman);
     if (c.VisitFrom.isValid()) {
         QString visits = QStringLiteral("VizDate>=") + Database().DateLiteral(c.VisitFrom);
         if (c.VisitTo.isValid())
             visits += QStringLiteral(" and VizDate<=") + Database().DateLiteral(c.VisitTo);
-        sql += QStringLiteral(" and Id in (select HouseId from housevisits where %1)").arg(visits);
+        w.append(QStringLiteral(" and Id in (select HouseId from housevisits where %1)").arg(visits));
     }
     if (c.ShopId >= 0)
-        add(QStringLiteral("ShopId=:ShopId"), "ShopId", c.ShopId);
-    contains(QStringLiteral("PropNo"), c.PropNo);
-    contains(QStringLiteral("Linkman"), c.Linkman);
-    contains(QStringLiteral("LinkTel"), c.LinkTel);
-    equals(QStringLiteral("Purpose"), c.Purpose);
-    equals(QStringLiteral("Keys"), c.Keys);
-    equals(QStringLiteral("City"), c.City);
-    sql += QStringLiteral(" order by Id desc");
-    return Query(sql, params);
+        w.add(QStringLiteral("ShopId=:ShopId"), "ShopId", c.ShopId);
+    w.contains(QStringLiteral("PropNo"), c.PropNo);
+    w.contains(QStringLiteral("Linkman"), c.Linkman);
+    w.contains(QStringLiteral("LinkTel"), c.LinkTel);
+    w.equals(QStringLiteral("Purpose"), c.Purpose);
+    w.equals(QStringLiteral("Keys"), c.Keys);
+    w.equals(QStringLiteral("City"), c.City);
+    return w.open(*this, QStringLiteral("order by Id desc"));
 }
 
 int THouseSet::MatchForClient(int room1, int room2, double area1, double area2, double fund1, double fund2)
@@ -327,57 +292,7 @@ bool THouseSet::CheckDuplicate(const QString& houseName, const QString& seat, in
     return true;
 }
 
-void THouseSet::Save()
-{
-    if (m_ds->state() == TDataSet::dsBrowse)
-        m_ds->EditRecord();
-    // Stored as a flag and a key, never as Null.
-    IsRecycleFld->SetValue(IsRecycleFld->AsBoolean());
-    ShopIdFld->SetValue(ShopIdFld->AsInteger());
-    SaveRow(QStringLiteral("house"), m_written, IdFld);
-}
-
-void THouseSet::SetRecycle(bool recycled)
-{
-    if (!m_ds->Active() || m_ds->IsEmpty())
-        return;
-    UpdateCurrent(IsRecycleFld, recycled, QStringLiteral("update house set IsRecycle=:IsRecycle where Id=:Id"),
-                  {{"IsRecycle", recycled}, {"Id", IdFld->AsInteger()}});
-    // The row no longer belongs to the list it was shown in.
-    m_ds->Delete();
-}
-
-void THouseSet::ChangeBroker(const QString& newBroker)
-{
-    UpdateCurrent(BrokerFld, newBroker, QStringLiteral("update house set Broker=:NewBroker where Id=:Id"),
-                  {{"NewBroker", newBroker}, {"Id", IdFld->AsInteger()}});
-}
-
 void THouseSet::Drop()
 {
-    if (!m_ds->Active() || m_ds->IsEmpty())
-        return;
-    const TDBParameters id{{"Id", IdFld->AsInteger()}};
-    TTransaction tx;
-    for (const char* table : {"houseattention", "deals", "housechanges", "housevisits", "houseimages"})
-        Database().Execute(QStringLiteral("delete from %1 where HouseId=:Id").arg(QLatin1String(table)), id);
-    // By Id: another house may carry the same code.
-    Database().Execute(QStringLiteral("delete from house where Id=:Id"), id);
-    tx.commit();
-    m_ds->Delete();
-}
-
-int THouseSet::OpenWatched()
-{
-    return WatchList::Open(*this, QStringLiteral("house"), QStringLiteral("HouseId"));
-}
-
-bool THouseSet::IsWatched()
-{
-    return WatchList::IsWatched(QStringLiteral("house"), QStringLiteral("HouseId"), IdFld->AsInteger());
-}
-
-void THouseSet::SetWatched(bool watched)
-{
-    WatchList::SetWatched(QStringLiteral("house"), QStringLiteral("HouseId"), IdFld->AsInteger(), watched);
+    dropCurrent();
 }

@@ -1,13 +1,7 @@
 #pragma once
 #include <QDate>
 
-#include "core/recordset.h"
-
-class TShopIdFld;
-
-// A money amount as it is bound: fixed-point with four decimals, rounded
-// half to even like the stored amounts.
-double MoneyParam(double amount);
+#include "data/registerset.h"
 
 // What the house search looks for. A member at its default adds nothing.
 struct THouseCriteria {
@@ -55,15 +49,11 @@ struct THouseCriteria {
 
 // The house table: field objects, display texts and every statement that
 // reads or writes houses.
-class THouseSet : public TRecordSet {
+class THouseSet : public TRegisterSet {
     Q_OBJECT
 public:
     explicit THouseSet(QObject* owner = nullptr);
 
-    TField* IdFld;
-    TField* IsRecycleFld;
-    TShopIdFld* ShopIdFld;
-    TLookupField* ShopNameFld;
     TField* CodeFld;
     TField* CityFld;
     TField* DistrictFld;
@@ -135,7 +125,6 @@ public:
     TField* BillmanFld;
     TField* BillTimeFld;
     TField* StateFld;
-    TField* BrokerFld;
     TField* AddorFld;
     TField* AddTimeFld;
     TField* ComeFromFld;
@@ -144,29 +133,15 @@ public:
     // The display text of a calculated field for one physical row.
     virtual QVariant CalcFields(const TField* field, int phys) const;
 
-    virtual void OpenById(int id);
-    int OpenRecycled();
     int Find(const THouseCriteria& c);
     // Fund1 and Fund2 in yuan.
     int MatchForClient(int room1, int room2, double area1, double area2, double fund1, double fund2);
     // True (after telling the user) when another house has this address.
     bool CheckDuplicate(const QString& houseName, const QString& seat, int floor, int floorB, const QString& doorNo,
                         int ownId);
-    void Save();
-    void SetRecycle(bool recycled);
-    void ChangeBroker(const QString& newBroker);
     // Deletes the current house and all its detail rows for good.
     void Drop();
 
-    // The logged-in operator's watch list.
-    int OpenWatched();
-    bool IsWatched();
-    void SetWatched(bool watched);
-
-    // The columns a save writes (all but Id, AddTime and Imagex).
-    QList<TField*> StoredColumns() const { return m_written; }
-
 private:
     TField* m_buildYearOutwallFld;
-    QList<TField*> m_written;
 };

@@ -9,27 +9,16 @@
 #include "core/utils.h"
 #include "data/clientset.h"
 #include "data/shopset.h"
+#include "registerchecks.h"
 #include "testdb.h"
 
 namespace {
+using Checks::Count;
 const QStringList kClientTables{"client", "clientvisits", "clientchanges", "clientattention"};
 
 QString ids(TClientSet& s, bool sorted = false)
 {
-    QList<int> n;
-    for (int r = 0; r < s.DataSet()->RecordCount(); ++r)
-        n << VarToInt(s.IdFld->ValueAt(r));
-    if (sorted)
-        std::sort(n.begin(), n.end());
-    QStringList out;
-    for (int i : n)
-        out << QString::number(i);
-    return out.join(QLatin1Char(','));
-}
-
-int count(const QString& sql, const TDBParameters& p = {})
-{
-    return VarToInt(Database().SelectValue(sql, p));
+    return Checks::Column(s, QStringLiteral("Id"), sorted);
 }
 
 TClientCriteria criteria(const QVariantMap& m)
@@ -87,10 +76,7 @@ private Q_SLOTS:
 
     void fieldsCarryLabelWidthAndVisibility_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<int>("size");
-        QTest::addColumn<bool>("visible");
+        Checks::FieldColumns();
         QTest::newRow("Id shown") << "Id" << "Id" << -1 << true;
         QTest::newRow("IsRecycle") << "IsRecycle" << "IsRecycle" << -1 << false;
         QTest::newRow("Code") << "Code" << "编号" << 20 << true;
@@ -106,15 +92,8 @@ private Q_SLOTS:
     }
     void fieldsCarryLabelWidthAndVisibility()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, label);
-        QFETCH(int, size);
-        QFETCH(bool, visible);
         TClientSet s;
-        TField* f = s.DataSet()->FieldByName(name);
-        QCOMPARE(f->DisplayLabel(), label);
-        QCOMPARE(f->Size(), size);
-        QCOMPARE(f->Visible(), visible);
+        Checks::CompareField(s.DataSet());
     }
 
     void rangeTexts_data()
@@ -268,20 +247,6 @@ private Q_SLOTS:
         s.OpenEmpty();
         QVERIFY(s.DataSet()->Active());
         QCOMPARE(s.DataSet()->RecordCount(), 0);
-        auto valueFor = [](TField* f, int i, int round) -> QVariant {
-            switch (f->Kind()) {
-            case TFieldKind::Integer:
-                return i * 10 + round;
-            case TFieldKind::Float:
-                return i + round + 0.5;
-            case TFieldKind::Boolean:
-                return round == 1;
-            case TFieldKind::DateTime:
-                return QDateTime(QDate(2025, 3, 1).addDays(i + round), QTime(9, 0, round));
-            default:
-                return QStringLiteral("%1%2").arg(QChar(u'k' + round)).arg(i);
-            }
-        };
         QList<TField*> written;
         for (TField* f : s.StoredColumns())
             if (f != s.IdFld)
@@ -290,27 +255,23 @@ private Q_SLOTS:
         QVERIFY(!written.contains(s.AddTimeFld));
 
         s.DataSet()->Append();
-        for (int i = 0; i < written.size(); ++i)
-            written[i]->SetValue(valueFor(written[i], i, 0));
+        Checks::FillColumns(written, 0);
         s.Save();
         const int id = s.IdFld->AsInteger();
         QCOMPARE(id, 21);
         TClientSet back;
         back.OpenById(id);
-        for (int i = 0; i < written.size(); ++i)
-            QCOMPARE(back.DataSet()->FieldByName(written[i]->FieldName())->Value(), valueFor(written[i], i, 0));
+        Checks::CompareColumns(back, written, 0);
         QVERIFY(!back.AddTimeFld->IsNull());
         const QVariant entered = back.AddTimeFld->Value();
 
         s.DataSet()->EditRecord();
-        for (int i = 0; i < written.size(); ++i)
-            written[i]->SetValue(valueFor(written[i], i, 1));
+        Checks::FillColumns(written, 1);
         s.Save();
-        QCOMPARE(count("select count(*) from client"), 21);
+        QCOMPARE(Count("select count(*) from client"), 21);
         back.DataSet()->Close();
         back.OpenById(id);
-        for (int i = 0; i < written.size(); ++i)
-            QCOMPARE(back.DataSet()->FieldByName(written[i]->FieldName())->Value(), valueFor(written[i], i, 1));
+        Checks::CompareColumns(back, written, 1);
         QCOMPARE(back.AddTimeFld->Value(), entered);
     }
 
@@ -321,17 +282,17 @@ private Q_SLOTS:
         QVERIFY(s.DataSet()->Locate("Id", 13));
         s.ChangeBroker(QStringLiteral("zhangwei"));
         QCOMPARE(s.BrokerFld->AsString(), QStringLiteral("zhangwei"));
-        QCOMPARE(count("select count(*) from client where Id=13 and Broker='zhangwei'"), 1);
+        QCOMPARE(Count("select count(*) from client where Id=13 and Broker='zhangwei'"), 1);
         s.SetRecycle(true);
         QCOMPARE(s.DataSet()->RecordCount(), 18);
-        QCOMPARE(count("select count(*) from client where abs(IsRecycle)=1"), 2);
+        QCOMPARE(Count("select count(*) from client where abs(IsRecycle)=1"), 2);
 
         TClientSet box;
         QCOMPARE(box.OpenRecycled(), 2);
         QVERIFY(box.DataSet()->Locate("Id", 20));
         box.SetRecycle(false);
         QCOMPARE(ids(box), QStringLiteral("13"));
-        QCOMPARE(count("select count(*) from client where Id=20 and abs(IsRecycle)=0"), 1);
+        QCOMPARE(Count("select count(*) from client where Id=20 and abs(IsRecycle)=0"), 1);
     }
 
     void deletingTheCurrentRowKeepsTheClient()
@@ -340,7 +301,7 @@ private Q_SLOTS:
         s.OpenById(4);
         s.DeleteCurrent();
         QCOMPARE(s.DataSet()->RecordCount(), 1);
-        QCOMPARE(count("select count(*) from client where Id=4"), 1);
+        QCOMPARE(Count("select count(*) from client where Id=4"), 1);
     }
 
     void dropRemovesTheClientWithItsDetails()
@@ -353,13 +314,13 @@ private Q_SLOTS:
         QVERIFY(s.Drop());
         QCOMPARE(s.DataSet()->RecordCount(), 18);
         QVERIFY(!s.DataSet()->Locate("Id", 2));
-        QCOMPARE(count("select count(*) from client where Id=2"), 0);
+        QCOMPARE(Count("select count(*) from client where Id=2"), 0);
         for (const char* table : {"clientvisits", "clientchanges", "clientattention"})
-            QCOMPARE(count(QStringLiteral("select count(*) from %1 where ClientId=2").arg(QLatin1String(table))), 0);
+            QCOMPARE(Count(QStringLiteral("select count(*) from %1 where ClientId=2").arg(QLatin1String(table))), 0);
         // Other clients keep theirs.
-        QCOMPARE(count("select count(*) from clientvisits"), 9);
-        QCOMPARE(count("select count(*) from clientchanges"), 1);
-        QCOMPARE(count("select count(*) from clientattention"), 2);
+        QCOMPARE(Count("select count(*) from clientvisits"), 9);
+        QCOMPARE(Count("select count(*) from clientchanges"), 1);
+        QCOMPARE(Count("select count(*) from clientattention"), 2);
     }
 
     void dropOnAnEmptyListReportsFalse()
@@ -368,7 +329,7 @@ private Q_SLOTS:
         QVERIFY(!s.Drop());  // never opened
         s.OpenEmpty();
         QVERIFY(!s.Drop());
-        QCOMPARE(count("select count(*) from client"), 20);
+        QCOMPARE(Count("select count(*) from client"), 20);
     }
 };
 

@@ -16,26 +16,16 @@
 #include "data/houseset.h"
 #include "data/housevisitset.h"
 #include "data/shopset.h"
+#include "registerchecks.h"
 #include "testdb.h"
 
 namespace {
+using Checks::Count;
 const QStringList kTables{"house",        "client",       "housevisits",    "clientvisits",
                           "deals",        "housechanges", "clientchanges",  "houseimages",
                           "houseattention", "clientattention"};
 
-QString column(TRecordSet& s, const QString& name)
-{
-    QStringList out;
-    TField* f = s.DataSet()->FieldByName(name);
-    for (int r = 0; r < s.DataSet()->RecordCount(); ++r)
-        out << f->DisplayTextAt(r);
-    return out.join(QLatin1Char(','));
-}
-
-int count(const QString& sql, const TDBParameters& p = {})
-{
-    return VarToInt(Database().SelectValue(sql, p));
-}
+using Checks::Column;
 
 QVariant value(const QString& sql, const TDBParameters& p = {})
 {
@@ -120,8 +110,8 @@ private Q_SLOTS:
         const QList<int> made = addTwoVisits(s, 5);
         THouseVisitSet back;
         QCOMPARE(back.OpenByOwner(5), 2);
-        QCOMPARE(column(back, "Id"), QStringLiteral("%1,%2").arg(made[1]).arg(made[0]));
-        QCOMPARE(column(back, "Handman"), QStringLiteral("wangfang,lina"));
+        QCOMPARE(Column(back, "Id"), QStringLiteral("%1,%2").arg(made[1]).arg(made[0]));
+        QCOMPARE(Column(back, "Handman"), QStringLiteral("wangfang,lina"));
     }
 
     void clientVisitsComeInTableOrder()
@@ -130,7 +120,7 @@ private Q_SLOTS:
         const QList<int> made = addTwoVisits(s, 5);
         TClientVisitSet back;
         QCOMPARE(back.OpenByOwner(5), 2);
-        QCOMPARE(column(back, "Id"), QStringLiteral("%1,%2").arg(made[0]).arg(made[1]));
+        QCOMPARE(Column(back, "Id"), QStringLiteral("%1,%2").arg(made[0]).arg(made[1]));
     }
 
     void visitSaveWritesEveryColumnAndDeleteRemovesIt()
@@ -161,12 +151,12 @@ private Q_SLOTS:
         s.DetailFld->SetValue(QStringLiteral("已约周六看房"));
         s.Save();
         QCOMPARE(VarToStr(value("select Details from housevisits where Id=15")), QStringLiteral("已约周六看房"));
-        QCOMPARE(count("select count(*) from housevisits"), 15);
+        QCOMPARE(Count("select count(*) from housevisits"), 15);
 
         s.DeleteCurrent();
         QCOMPARE(s.DataSet()->RecordCount(), 1);
-        QCOMPARE(count("select count(*) from housevisits where Id=15"), 0);
-        QCOMPARE(count("select count(*) from housevisits where HouseId=1"), 1);
+        QCOMPARE(Count("select count(*) from housevisits where Id=15"), 0);
+        QCOMPARE(Count("select count(*) from housevisits where HouseId=1"), 1);
     }
 
     void clientVisitDeleteRemovesItInTheDatabase()
@@ -176,9 +166,9 @@ private Q_SLOTS:
         QCOMPARE(s.DataSet()->RecordCount(), 1);
         s.DeleteCurrent();
         QCOMPARE(s.DataSet()->RecordCount(), 0);
-        QCOMPARE(count("select count(*) from clientvisits where ClientId=1"), 0);
+        QCOMPARE(Count("select count(*) from clientvisits where ClientId=1"), 0);
         s.DeleteCurrent();  // empty: nothing
-        QCOMPARE(count("select count(*) from clientvisits"), 9);
+        QCOMPARE(Count("select count(*) from clientvisits"), 9);
     }
 
     void dealsSaveAndDelete()
@@ -201,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(s.IdFld->AsInteger(), 4);
         THouseDealSet back;
         QCOMPARE(back.OpenByOwner(7), 2);
-        QCOMPARE(column(back, "Id"), QStringLiteral("1,4"));  // table order
+        QCOMPARE(Column(back, "Id"), QStringLiteral("1,4"));  // table order
         back.DataSet()->Last();
         for (int i = 1; i < s.DataSet()->FieldCount(); ++i) {
             TField* f = s.DataSet()->Field(i);
@@ -209,9 +199,9 @@ private Q_SLOTS:
         }
         back.DataSet()->First();
         back.DeleteCurrent();
-        QCOMPARE(column(back, "Id"), QStringLiteral("4"));
-        QCOMPARE(count("select count(*) from deals where Id=1"), 0);
-        QCOMPARE(count("select count(*) from deals"), 3);
+        QCOMPARE(Column(back, "Id"), QStringLiteral("4"));
+        QCOMPARE(Count("select count(*) from deals where Id=1"), 0);
+        QCOMPARE(Count("select count(*) from deals"), 3);
     }
 
     void changesComeNewestFirst()
@@ -221,7 +211,7 @@ private Q_SLOTS:
         s.AddChange(3, QStringLiteral("售价(万元): \"85\" → \"83\"\r\n"));
         THouseChangeSet back;
         QCOMPARE(back.OpenByOwner(3), 3);
-        QCOMPARE(column(back, "Id"), QStringLiteral("5,4,1"));
+        QCOMPARE(Column(back, "Id"), QStringLiteral("5,4,1"));
     }
 
     void addChangeRecordsOperatorAndServerTime()
@@ -245,7 +235,7 @@ private Q_SLOTS:
         THouseChangeSet fresh;
         fresh.AddChange(9, QStringLiteral("x"));
         QCOMPARE(fresh.DataSet()->RecordCount(), 1);
-        QCOMPARE(count("select count(*) from housechanges where HouseId=9"), 1);
+        QCOMPARE(Count("select count(*) from housechanges where HouseId=9"), 1);
     }
 
     void notesSurviveASave()
@@ -264,9 +254,9 @@ private Q_SLOTS:
         QCOMPARE(VarToStr(value("select Notes from housechanges where Id=1")), QStringLiteral("业主再次确认"));
 
         s.DeleteCurrent();
-        QCOMPARE(count("select count(*) from housechanges where Id=1"), 0);
+        QCOMPARE(Count("select count(*) from housechanges where Id=1"), 0);
         s.SetNotes(QStringLiteral("空集合"));  // nothing left: nothing written
-        QCOMPARE(count("select count(*) from housechanges where Notes='空集合'"), 0);
+        QCOMPARE(Count("select count(*) from housechanges where Notes='空集合'"), 0);
     }
 
     void picturesAddRenameReplaceDelete()
@@ -305,7 +295,7 @@ private Q_SLOTS:
 
         s.DeleteImage(first);
         QCOMPARE(s.DataSet()->RecordCount(), 1);
-        QCOMPARE(count("select count(*) from houseimages"), 1);
+        QCOMPARE(Count("select count(*) from houseimages"), 1);
     }
 
     void picturesThatAreNotLoadedAreLeftAlone()
@@ -345,7 +335,7 @@ private Q_SLOTS:
     {
         THouseSet s;
         QCOMPARE(s.OpenWatched(), 2);
-        QCOMPARE(column(s, "Id").split(',').size(), 2);
+        QCOMPARE(Column(s, "Id").split(',').size(), 2);
         QVERIFY(s.DataSet()->Locate("Id", 12));
         QVERIFY(s.IsWatched());
 
@@ -355,11 +345,11 @@ private Q_SLOTS:
         recycled.SetWatched(true);
         recycled.SetWatched(true);  // a second mark, no check made
         QVERIFY(recycled.IsWatched());
-        QCOMPARE(count("select count(*) from houseattention where HouseId=29 and LoginId='zhangwei'"), 2);
+        QCOMPARE(Count("select count(*) from houseattention where HouseId=29 and LoginId='zhangwei'"), 2);
         QCOMPARE(s.OpenWatched(), 3);  // recycled houses are listed too, once
         recycled.SetWatched(false);
         QVERIFY(!recycled.IsWatched());
-        QCOMPARE(count("select count(*) from houseattention where HouseId=29"), 0);
+        QCOMPARE(Count("select count(*) from houseattention where HouseId=29"), 0);
 
         Session::Set(QStringLiteral("lina"), 1);
         QCOMPARE(s.OpenWatched(), 1);
@@ -375,13 +365,13 @@ private Q_SLOTS:
         QVERIFY(!s.IsWatched());  // lina watches client 4, not zhangwei
         s.SetWatched(true);
         s.SetWatched(true);
-        QCOMPARE(count("select count(*) from clientattention where ClientId=4"), 3);
+        QCOMPARE(Count("select count(*) from clientattention where ClientId=4"), 3);
         QCOMPARE(s.OpenWatched(), 2);
-        QCOMPARE(column(s, "Id").split(',').size(), 2);
+        QCOMPARE(Column(s, "Id").split(',').size(), 2);
         QVERIFY(s.DataSet()->Locate("Id", 4));
         s.SetWatched(false);
-        QCOMPARE(count("select count(*) from clientattention where ClientId=4 and LoginId='zhangwei'"), 0);
-        QCOMPARE(count("select count(*) from clientattention where ClientId=4 and LoginId='lina'"), 1);
+        QCOMPARE(Count("select count(*) from clientattention where ClientId=4 and LoginId='zhangwei'"), 0);
+        QCOMPARE(Count("select count(*) from clientattention where ClientId=4 and LoginId='lina'"), 1);
         QCOMPARE(s.OpenWatched(), 1);
         QCOMPARE(s.IdFld->AsInteger(), 1);
     }

@@ -11,34 +11,17 @@
 #include "core/utils.h"
 #include "data/houseset.h"
 #include "data/shopset.h"
+#include "registerchecks.h"
 #include "testdb.h"
 
 namespace {
 const QStringList kHouseTables{"house", "housevisits", "deals", "housechanges", "houseimages", "houseattention"};
 
-QString ids(THouseSet& s)
-{
-    QStringList out;
-    for (int r = 0; r < s.DataSet()->RecordCount(); ++r)
-        out << s.IdFld->DisplayTextAt(r);
-    return out.join(QLatin1Char(','));
-}
+using Checks::Count;
 
-QString sortedIds(THouseSet& s)
+QString ids(THouseSet& s, bool sorted = false)
 {
-    QList<int> n;
-    for (int r = 0; r < s.DataSet()->RecordCount(); ++r)
-        n << VarToInt(s.IdFld->ValueAt(r));
-    std::sort(n.begin(), n.end());
-    QStringList out;
-    for (int i : n)
-        out << QString::number(i);
-    return out.join(QLatin1Char(','));
-}
-
-int count(const QString& sql, const TDBParameters& p = {})
-{
-    return VarToInt(Database().SelectValue(sql, p));
+    return Checks::Column(s, QStringLiteral("Id"), sorted);
 }
 
 QVariant columnOf(int id, const QString& column)
@@ -112,10 +95,7 @@ private Q_SLOTS:
 
     void fieldsCarryLabelWidthAndVisibility_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<int>("size");
-        QTest::addColumn<bool>("visible");
+        Checks::FieldColumns();
         QTest::newRow("Id") << "Id" << "Id" << -1 << false;
         QTest::newRow("IsRecycle") << "IsRecycle" << "IsRecycle" << -1 << false;
         QTest::newRow("ShopId") << "ShopId" << "分店ID" << -1 << true;
@@ -138,15 +118,8 @@ private Q_SLOTS:
     }
     void fieldsCarryLabelWidthAndVisibility()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, label);
-        QFETCH(int, size);
-        QFETCH(bool, visible);
         THouseSet s;
-        TField* f = s.DataSet()->FieldByName(name);
-        QCOMPARE(f->DisplayLabel(), label);
-        QCOMPARE(f->Size(), size);
-        QCOMPARE(f->Visible(), visible);
+        Checks::CompareField(s.DataSet());
     }
 
     void savedColumnsLeaveOutKeyEntryTimeAndPicture()
@@ -367,7 +340,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         THouseSet s;
         const int n = s.MatchForClient(int(wish[0]), int(wish[1]), wish[2], wish[3], wish[4], wish[5]);
-        QCOMPARE(sortedIds(s), expected);
+        QCOMPARE(ids(s, true), expected);
         QCOMPARE(n, s.DataSet()->RecordCount());
     }
 
@@ -378,7 +351,7 @@ private Q_SLOTS:
         addHouse({{"Room", 2}, {"BuildArea", 70}, {"Fund", 81}, {"RentFund", 0}});
         THouseSet s;
         s.MatchForClient(2, 2, 69, 71, 500000, 800000);
-        QCOMPARE(sortedIds(s), QStringLiteral("%1,%2").arg(byPrice).arg(byRent));
+        QCOMPARE(ids(s, true), QStringLiteral("%1,%2").arg(byPrice).arg(byRent));
     }
 
     void duplicateAddressIsReported_data()
@@ -418,21 +391,6 @@ private Q_SLOTS:
     {
         THouseSet s;
         s.OpenById(0);
-        // A distinct value for every written column, a second set for the update.
-        auto valueFor = [](TField* f, int i, int round) -> QVariant {
-            switch (f->Kind()) {
-            case TFieldKind::Integer:
-                return i * 10 + round;
-            case TFieldKind::Float:
-                return i + round + 0.25;
-            case TFieldKind::Boolean:
-                return round == 1;
-            case TFieldKind::DateTime:
-                return QDateTime(QDate(2025, 1, 1).addDays(i + round), QTime(10, 30, round));
-            default:
-                return QStringLiteral("%1%2").arg(QChar(u'a' + round)).arg(i);
-            }
-        };
         QList<TField*> written;
         for (TField* f : s.StoredColumns())
             if (f != s.IdFld)
@@ -440,8 +398,7 @@ private Q_SLOTS:
         QCOMPARE(written.size(), 68);
 
         s.DataSet()->Append();
-        for (int i = 0; i < written.size(); ++i)
-            written[i]->SetValue(valueFor(written[i], i, 0));
+        Checks::FillColumns(written, 0);
         s.Save();
         const int id = s.IdFld->AsInteger();
         QCOMPARE(id, 31);
@@ -449,9 +406,7 @@ private Q_SLOTS:
 
         THouseSet back;
         back.OpenById(id);
-        QCOMPARE(back.DataSet()->RecordCount(), 1);
-        for (int i = 0; i < written.size(); ++i)
-            QCOMPARE(back.DataSet()->FieldByName(written[i]->FieldName())->Value(), valueFor(written[i], i, 0));
+        Checks::CompareColumns(back, written, 0);
         QVERIFY(!back.AddTimeFld->IsNull());  // stamped by the database
         QVERIFY(back.ImagexFld->IsNull());
 
@@ -460,15 +415,13 @@ private Q_SLOTS:
                            {{"Imagex", QByteArray("plan")}});
         const QVariant entered = columnOf(id, "AddTime");
         s.DataSet()->EditRecord();
-        for (int i = 0; i < written.size(); ++i)
-            written[i]->SetValue(valueFor(written[i], i, 1));
+        Checks::FillColumns(written, 1);
         s.Save();
         QCOMPARE(s.IdFld->AsInteger(), id);
-        QCOMPARE(count("select count(*) from house"), 31);
+        QCOMPARE(Count("select count(*) from house"), 31);
         back.DataSet()->Close();
         back.OpenById(id);
-        for (int i = 0; i < written.size(); ++i)
-            QCOMPARE(back.DataSet()->FieldByName(written[i]->FieldName())->Value(), valueFor(written[i], i, 1));
+        Checks::CompareColumns(back, written, 1);
         QCOMPARE(back.ImagexFld->AsBytes(), QByteArray("plan"));
         QCOMPARE(columnOf(id, "AddTime"), entered);
     }
@@ -523,7 +476,7 @@ private Q_SLOTS:
         QCOMPARE(s.DataSet()->RecordCount(), 1);
         QCOMPARE(s.CodeFld->AsString(), QStringLiteral("FY00001"));
         QCOMPARE(s.HouseNameFld->AsString(), QStringLiteral("锦华苑"));
-        QCOMPARE(count("select count(*) from house"), 30);
+        QCOMPARE(Count("select count(*) from house"), 30);
         QCOMPARE(VarToStr(columnOf(1, "Code")), QStringLiteral("FY00001"));
         QCOMPARE(VarToStr(columnOf(1, "HouseName")), QStringLiteral("锦华苑"));
     }
@@ -536,15 +489,15 @@ private Q_SLOTS:
         s.SetRecycle(true);
         QCOMPARE(s.DataSet()->RecordCount(), 27);
         QVERIFY(!s.DataSet()->Locate("Id", 5));
-        QCOMPARE(count("select count(*) from house where Id=5 and abs(IsRecycle)=1"), 1);
+        QCOMPARE(Count("select count(*) from house where Id=5 and abs(IsRecycle)=1"), 1);
 
         THouseSet box;
         QCOMPARE(box.OpenRecycled(), 3);
-        QCOMPARE(sortedIds(box), QStringLiteral("5,29,30"));
+        QCOMPARE(ids(box, true), QStringLiteral("5,29,30"));
         QVERIFY(box.DataSet()->Locate("Id", 29));
         box.SetRecycle(false);
-        QCOMPARE(sortedIds(box), QStringLiteral("5,30"));
-        QCOMPARE(count("select count(*) from house where Id=29 and abs(IsRecycle)=0"), 1);
+        QCOMPARE(ids(box, true), QStringLiteral("5,30"));
+        QCOMPARE(Count("select count(*) from house where Id=29 and abs(IsRecycle)=0"), 1);
     }
 
     void recyclingTheLastRowEmptiesTheList()
@@ -555,7 +508,7 @@ private Q_SLOTS:
         QVERIFY(s.DataSet()->Active());
         QCOMPARE(s.DataSet()->RecordCount(), 0);
         s.SetRecycle(true);  // nothing left: nothing happens
-        QCOMPARE(count("select count(*) from house where abs(IsRecycle)=1"), 3);
+        QCOMPARE(Count("select count(*) from house where abs(IsRecycle)=1"), 3);
     }
 
     void changeBrokerWritesAndPosts()
@@ -600,15 +553,15 @@ private Q_SLOTS:
         s.Drop();
         QVERIFY(!s.DataSet()->Locate("Id", 3));
         QCOMPARE(s.DataSet()->RecordCount(), 28);
-        QCOMPARE(count("select count(*) from house where Id=3"), 0);
+        QCOMPARE(Count("select count(*) from house where Id=3"), 0);
         for (const char* table : {"housevisits", "deals", "housechanges", "houseimages", "houseattention"}) {
             const QString t = QLatin1String(table);
-            QCOMPARE(count(QStringLiteral("select count(*) from %1 where HouseId=3").arg(t)), 0);
-            QVERIFY2(count(QStringLiteral("select count(*) from %1 where HouseId=:H").arg(t), {{"H", twin}}) == 1,
+            QCOMPARE(Count(QStringLiteral("select count(*) from %1 where HouseId=3").arg(t)), 0);
+            QVERIFY2(Count(QStringLiteral("select count(*) from %1 where HouseId=:H").arg(t), {{"H", twin}}) == 1,
                      table);
         }
         QCOMPARE(VarToStr(columnOf(twin, "Code")), QStringLiteral("FY00003"));
-        QCOMPARE(count("select count(*) from housevisits"), 14);  // 14 delivered, one of house 3 gone, one added
+        QCOMPARE(Count("select count(*) from housevisits"), 14);  // 14 delivered, one of house 3 gone, one added
     }
 
     void failedDropRollsBackEverything()
@@ -622,10 +575,10 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DbError, s.Drop());
         QVERIFY(!Database().InTransaction());
         QCOMPARE(s.DataSet()->RecordCount(), 1);
-        QCOMPARE(count("select count(*) from house where Id=3"), 1);
-        QCOMPARE(count("select count(*) from housevisits where HouseId=3"), 1);
-        QCOMPARE(count("select count(*) from housechanges where HouseId=3"), 1);
-        QCOMPARE(count("select count(*) from houseattention where HouseId=3"), 1);
+        QCOMPARE(Count("select count(*) from house where Id=3"), 1);
+        QCOMPARE(Count("select count(*) from housevisits where HouseId=3"), 1);
+        QCOMPARE(Count("select count(*) from housechanges where HouseId=3"), 1);
+        QCOMPARE(Count("select count(*) from houseattention where HouseId=3"), 1);
     }
 
     void dropOnAnEmptyListDoesNothing()
@@ -633,7 +586,7 @@ private Q_SLOTS:
         THouseSet s;
         s.OpenById(999);
         s.Drop();
-        QCOMPARE(count("select count(*) from house"), 30);
+        QCOMPARE(Count("select count(*) from house"), 30);
     }
 };
 

@@ -26,7 +26,9 @@ struct TClientCriteria {
     QString City;
 };
 
-// The client table: people looking for a house, described by ranges and wishes.
+// The client table: people looking for a house, described by ranges and
+// wishes. Id, IsRecycle, ShopId (with ShopName), Broker, saving, the recycle
+// box and the watch marks come from TRegisterSet.
 class TClientSet : public TRegisterSet {
     Q_OBJECT
 public:

@@ -48,7 +48,8 @@ struct THouseCriteria {
 };
 
 // The house table: field objects, display texts and every statement that
-// reads or writes houses.
+// reads or writes houses. Id, IsRecycle, ShopId (with ShopName), Broker,
+// saving, the recycle box and the watch marks come from TRegisterSet.
 class THouseSet : public TRegisterSet {
     Q_OBJECT
 public:

@@ -252,6 +252,7 @@ private Q_SLOTS:
         QTest::newRow("visited by") << QVariantMap{{"VisitHandman", "zhangwei"}} << "18,10,6,3,1";
         QTest::newRow("visited between")
             << QVariantMap{{"VisitFrom", QDate(2026, 12, 20)}, {"VisitTo", QDate(2026, 12, 26)}} << "13,2,1";
+        QTest::newRow("visited since") << QVariantMap{{"VisitFrom", QDate(2026, 12, 26)}} << "25,21,6";
         QTest::newRow("visit end alone is ignored") << QVariantMap{{"VisitTo", QDate(2026, 1, 1)}} << all;
         QTest::newRow("shop") << QVariantMap{{"ShopId", 2}} << "17,16,15,14,13";
         QTest::newRow("title number contains") << QVariantMap{{"PropNo", "3107847"}} << "1";

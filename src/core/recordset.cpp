@@ -157,6 +157,21 @@ void TRecordSet::DeleteRow(const QString& table, TField* keyField)
     m_ds->Delete();
 }
 
+void TRecordSet::UpdateCurrent(TField* field, const QVariant& value, const QString& sql, const TDBParameters& params)
+{
+    if (!m_ds->Active() || m_ds->IsEmpty())
+        return;
+    m_ds->EditRecord();
+    try {
+        field->SetValue(value);
+        Database().Execute(sql, params);
+    } catch (...) {
+        m_ds->Cancel();
+        throw;
+    }
+    m_ds->Post();
+}
+
 TRecordSet& ScratchSet()
 {
     static TRecordSet* scratch = new TRecordSet();

@@ -50,6 +50,10 @@ public:
     void SaveRow(const QString& table, const QList<TField*>& columns, TField* keyField);
     // Deletes the current row in the database by its key, then locally.
     void DeleteRow(const QString& table, TField* keyField);
+    // Sets one field of the current row, runs the statement that stores it,
+    // then posts; a failing statement cancels the local edit and propagates.
+    // Nothing happens on an empty set.
+    void UpdateCurrent(TField* field, const QVariant& value, const QString& sql, const TDBParameters& params);
 
     // Column name as written in statements (reserved words in brackets).
     static QString SqlName(const QString& column);

@@ -123,6 +123,20 @@ void TestDb::ClearTables(const QStringList& tables)
         Database().ExecuteDirect(QStringLiteral("delete from %1").arg(t));
 }
 
+void TestDb::ReloadDelivered(const QStringList& tables)
+{
+    ClearTables(tables);
+    for (const QString& st : Schema::SplitScript(Schema::DataScript())) {
+        QString body = st.trimmed();
+        while (body.startsWith(QLatin1String("--")))  // leading comment lines
+            body = body.section(QLatin1Char('\n'), 1).trimmed();
+        const QString head = body.section(QLatin1Char('('), 0, 0).simplified();
+        for (const QString& t : tables)
+            if (head.compare(QStringLiteral("insert into ") + t, Qt::CaseInsensitive) == 0)
+                Database().ExecuteDirect(st);
+    }
+}
+
 int TestDb::RunOnEngines(QObject* test, int argc, char** argv, Content content)
 {
     Messages::setScripted(true);

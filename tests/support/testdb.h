@@ -23,6 +23,8 @@ QString CreateDatabase(Engine e, QString* error);
 void DropDatabases();
 // Empties tables (between test functions).
 void ClearTables(const QStringList& tables);
+// Empties the tables and loads their delivered rows again.
+void ReloadDelivered(const QStringList& tables);
 
 int RunOnEngines(QObject* test, int argc, char** argv, Content content);
 }  // namespace TestDb

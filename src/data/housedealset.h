@@ -1,0 +1,26 @@
+#pragma once
+#include "core/recordset.h"
+
+// Deals (signed contracts) of a house.
+class THouseDealSet : public TRecordSet {
+    Q_OBJECT
+public:
+    explicit THouseDealSet(QObject* owner = nullptr);
+    TField* IdFld;
+    TField* HouseIdFld;
+    TField* DealTypeFld;
+    TField* ClientNameFld;
+    TField* ClientTelFld;
+    TField* ClientNoteFld;
+    TField* SignDateFld;
+    TField* ContentFld;
+    TField* HintDateFld;
+    TField* HintDaysFld;
+    TField* HandmanFld;
+    TField* BillmanFld;
+
+    int OpenByOwner(int houseId);
+    void Save();
+    // Deletes the current deal in the database, then locally.
+    void DeleteCurrent() override;
+};

@@ -1,0 +1,298 @@
+#include "data/houseset.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+#include "core/messages.h"
+#include "core/utils.h"
+#include "data/shopset.h"
+
+namespace {
+QString yearMonth(int year, int month)
+{
+    QString s;
+    if (year > 0)
+        s = QString::number(year) + QStringLiteral("年");
+    if (month > 0)
+        s += QString::number(month) + QStringLiteral("月");
+    return s;
+}
+
+QString wholeNumber(double v)
+{
+    return QString::number(static_cast<qlonglong>(std::llround(v)));
+}
+}  // namespace
+
+THouseSet::THouseSet(QObject* owner)
+    : TRegisterSet(owner, QStringLiteral("house"), QStringLiteral("HouseId"),
+                   {"houseattention", "deals", "housechanges", "housevisits", "houseimages"})
+{
+    using K = TFieldKind;
+    auto text = [this](const char* name, int size, bool visible, const QString& label) {
+        return AddField(K::WideString, QString::fromLatin1(name), size, visible, label);
+    };
+    auto integer = [this](const char* name, bool visible, const QString& label) {
+        return AddField(K::Integer, QString::fromLatin1(name), -1, visible, label);
+    };
+    auto number = [this](const char* name, const QString& label) {
+        return AddField(K::Float, QString::fromLatin1(name), -1, true, label);
+    };
+    auto calc = [this](TField** slot, const char* name, int size, const QString& label) {
+        return AddCalcField(K::WideString, QString::fromLatin1(name), size, true, label,
+                            [this, slot](int phys) { return CalcFields(*slot, phys); });
+    };
+
+    IdFld = integer("Id", false, "Id");
+    IsRecycleFld = AddField(K::Boolean, "IsRecycle", -1, false, "IsRecycle");
+    ShopIdFld = TShopIdFld::Create(m_ds, &ShopNameFld);
+    CodeFld = text("Code", 20, true, "编号");
+    CityFld = text("City", 30, true, "城市");
+    DistrictFld = text("District", 30, true, "区域");
+    PlaceFld = text("Place", 30, true, "地块");
+    AddressFld = text("Address", 50, true, "物业地址");
+    HouseNameFld = text("HouseName", 30, true, "物业名称");
+    SeatFld = text("Seat", 20, false, "幢/座");
+    FloorFld = integer("Floor", true, "层次");
+    FloorBFld = integer("FloorB", true, "层次B");
+    FloorCountFld = integer("FloorCount", true, "总层数");
+    FloorCalcFld = calc(&FloorCalcFld, "FloorStr", 30, "[楼层]");
+    DoorNoFld = text("DoorNo", 30, true, "保密地址");
+    HouseTypeFld = text("HouseType", 20, true, "物业类别");
+    PurposeFld = text("Purpose", 20, true, "用途");
+    DirectionFld = text("Direction", 20, true, "朝向");
+    DecorationFld = text("Decoration", 20, true, "装修级别");
+    BuildYearFld = integer("BuildYear", true, "建造年份");
+    BuildMonthFld = integer("BuildMonth", true, "建成月份");
+    BuildDateCalcFld = calc(&BuildDateCalcFld, "BuildDate", 20, "[建成年月]");
+    m_buildYearOutwallFld = calc(&m_buildYearOutwallFld, "BuildYearOutwall", 20, "[年限]");
+    KeysFld = text("Keys", 10, true, "钥匙");
+    RightPropFld = text("RightProp", 20, true, "权属性质");
+    PropNoFld = text("PropNo", 20, true, "产权证号");
+    BurgageFld = text("Burgage", 20, true, "土地性质");
+    CanSettleFld = text("CanSettle", 4, true, "落户");
+    ShareAreaFld = integer("ShareArea", false, "公摊(%)");
+    NoteFld = text("Note", 250, true, "备注");
+    RoomFld = integer("Room", true, "室");
+    HallFld = integer("Hall", true, "厅");
+    BathFld = integer("Bath", true, "卫");
+    BalconyFld = integer("Balcony", true, "阳台");
+    RoomTypeCalcFld = calc(&RoomTypeCalcFld, "RoomTypeCalc", 20, "[户型]");
+    StairsFld = text("Stairs", 10, true, "梯");
+    DoorFld = text("Door", 10, true, "户");
+    DoorCalcFld = calc(&DoorCalcFld, "DoorCalc", 20, "[梯户]");
+    BuildAreaFld = number("BuildArea", "建筑面积");
+    AreaNoteFld = text("AreaNote", 30, false, "面积备注");
+    OtherAreaFld = text("OtherArea", 30, true, "附属面积");
+    AreaCalcFld = calc(&AreaCalcFld, "AreaCalc", 30, "[面积]");
+    MgrFundFld = number("MgrFund", "物业费金额");
+    MgrFundUnitFld = text("MgrFundUnit", 20, true, "物业费单位");
+    MgrFundCalcFld = calc(&MgrFundCalcFld, "MgrFundCalc", 20, "[物业费]");
+    DealTypeFld = text("DealType", 10, true, "方式");
+    FundFld = number("Fund", "售价(万元)");
+    PriceFld = number("Price", "单价(元)");
+    BasePriceFld = text("BasePrice", 20, true, "出售底价");
+    RentFundFld = number("RentFund", "租价");
+    RentFundUnitFld = text("RentFundUnit", 30, true, "租价单位");
+    RentFundCalcFld = calc(&RentFundCalcFld, "RentFundCalc", 20, "[租金]");
+    RentBasePriceFld = text("RentBasePrice", 20, true, "出租底价");
+    DealNoteFld = text("DealNote", 250, true, "交易备注");
+    LinkmanFld = text("Linkman", 20, true, "联系人");
+    LinkTelFld = text("LinkTel", 100, true, "联系电话");
+    LinkNoteFld = AddField(K::Memo, "LinkNote", -1, false, "联系人备注");
+    DecorationsFld = text("Decorations", 150, true, "装修备注");
+    DecorateYearFld = integer("DecorateYear", true, "装修年份");
+    DecorateMonthFld = integer("DecorateMonth", true, "装修月份");
+    DecorateDateCalcFld = calc(&DecorateDateCalcFld, "DecorateDate", 20, "[装修年月]");
+    OutWallFld = text("OutWall", 30, true, "外墙");
+    InnerWallFld = text("InnerWall", 30, true, "内墙");
+    FloorBoardFld = text("FloorBoard", 30, true, "地板");
+    WinDoorFld = text("WinDoor", 30, true, "门窗");
+    UtilitiesFld = text("Utilities", 50, true, "房屋设施");
+    HomeWiringsFld = text("HomeWirings", 50, true, "家电");
+    FurnituresFld = text("Furnitures", 50, true, "家私");
+    CanSchoolFld = text("CanSchool", 30, true, "划片学校");
+    HospitalsFld = text("Hospitals", 30, true, "附近医院");
+    MarketsFld = text("Markets", 30, true, "商场超市");
+    TrafficsFld = text("Traffics", 30, true, "公交线路");
+    BillmanFld = text("Billman", 20, true, "登记人");
+    BillTimeFld = AddField(K::DateTime, "BillTime", -1, true, "委托日期");
+    StateFld = text("State", 20, true, "状态");
+    BrokerFld = text("Broker", 20, true, "经纪人");
+    AddorFld = text("Addor", 20, true, "录入人");
+    AddTimeFld = AddField(K::DateTime, "AddTime", -1, true, "录入时间");
+    ComeFromFld = text("ComeFrom", 20, true, "来源");
+    ImagexFld = AddField(K::Blob, "Imagex", -1, false, "户型图");
+
+    setWrittenColumns({AddTimeFld, ImagexFld});
+}
+
+QVariant THouseSet::CalcFields(const TField* field, int phys) const
+{
+    auto str = [phys](const TField* f) { return VarToStr(f->ValueAtPhys(phys)); };
+    auto num = [phys](const TField* f) { return VarToInt(f->ValueAtPhys(phys)); };
+    auto real = [phys](const TField* f) { return VarToFloat(f->ValueAtPhys(phys)); };
+
+    if (field == RoomTypeCalcFld) {
+        QString s;
+        if (num(RoomFld) > 0)
+            s = QString::number(num(RoomFld)) + QStringLiteral("室");
+        if (num(HallFld) > 0)
+            s += QString::number(num(HallFld)) + QStringLiteral("厅");
+        if (num(BathFld) > 0)
+            s += QString::number(num(BathFld)) + QStringLiteral("卫");
+        if (num(BalconyFld) > 0)
+            s += QString::number(num(BalconyFld)) + QStringLiteral("阳台");
+        return s;
+    }
+    if (field == FloorCalcFld) {
+        QString s = str(FloorFld);
+        if (num(FloorBFld) != 0)
+            s += QLatin1Char('-') + QString::number(num(FloorBFld));
+        return s + QLatin1Char('/') + str(FloorCountFld);
+    }
+    if (field == DecorateDateCalcFld)
+        return yearMonth(num(DecorateYearFld), num(DecorateMonthFld));
+    if (field == BuildDateCalcFld)
+        return yearMonth(num(BuildYearFld), num(BuildMonthFld));
+    if (field == m_buildYearOutwallFld)
+        return str(BuildYearFld) + str(OutWallFld);
+    if (field == AreaCalcFld) {
+        const QString area = BuildAreaFld->DisplayTextAtPhys(phys);
+        const QString other = str(OtherAreaFld);
+        return other.isEmpty() ? area : area + QLatin1Char('+') + other;
+    }
+    if (field == MgrFundCalcFld)
+        return wholeNumber(real(MgrFundFld)) + str(MgrFundUnitFld);
+    if (field == DoorCalcFld)
+        return str(StairsFld) + QStringLiteral("梯") + str(DoorFld) + QStringLiteral("户");
+    if (field == RentFundCalcFld)
+        return wholeNumber(real(RentFundFld)) + str(RentFundUnitFld);
+    return {};
+}
+
+int THouseSet::Find(const THouseCriteria& c)
+{
+    TWhere w(QStringLiteral("select * from house where abs(IsRecycle)=0"));
+    auto atLeast = [&w](const QString& column, const QString& name, int value) {
+        w.add(column + QStringLiteral(">=:") + name, name, value);
+    };
+    auto atMost = [&w](const QString& column, const QString& name, int value) {
+        w.add(column + QStringLiteral("<=:") + name, name, value);
+    };
+
+    if (c.DealType == QStringLiteral("出售") || c.DealType == QStringLiteral("出租")) {
+        // Houses offered either way count for both.
+        w.append(QStringLiteral(" and (DealType=:DealType or DealType=:DealType2)"));
+        w.bind(QStringLiteral("DealType"), c.DealType);
+        w.bind(QStringLiteral("DealType2"), QStringLiteral("租售"));
+    } else if (c.DealType == QStringLiteral("租售")) {
+        w.equals(QStringLiteral("DealType"), c.DealType);
+    }
+    w.equals(QStringLiteral("District"), c.District);
+    w.equals(QStringLiteral("Place"), c.Place);
+    w.contains(QStringLiteral("HouseName"), c.HouseName);
+    w.contains(QStringLiteral("Address"), c.Address);
+    if (c.Room >= 0)
+        w.add(QStringLiteral("Room=:Room"), "Room", c.Room);
+    if (c.Hall >= 0)
+        w.add(QStringLiteral("Hall=:Hall"), "Hall", c.Hall);
+    if (c.Bath >= 0)
+        w.add(QStringLiteral("Bath=:Bath"), "Bath", c.Bath);
+    if (c.Balcony >= 0)
+        w.add(QStringLiteral("Balcony=:Balcony"), "Balcony", c.Balcony);
+    if (c.CanSettle)
+        w.equals(QStringLiteral("CanSettle"), QStringLiteral("能"));
+    w.contains(QStringLiteral("CanSchool"), c.CanSchool);
+    if (c.FundFrom >= 0)
+        atLeast("Fund", "FundFrom", c.FundFrom);
+    if (c.FundTo >= 0)
+        atMost("Fund", "FundTo", c.FundTo);
+    if (c.RentFrom >= 0)
+        atLeast("RentFund", "RentFrom", c.RentFrom);
+    if (c.RentTo >= 0)
+        atMost("RentFund", "RentTo", c.RentTo);
+    if (c.FloorFrom > -5)
+        atLeast("Floor", "FloorFrom", c.FloorFrom);
+    if (c.FloorTo >= 0)
+        atMost("Floor", "FloorTo", c.FloorTo);
+    if (c.AreaFrom >= 0)
+        atLeast("BuildArea", "AreaFrom", c.AreaFrom);
+    if (c.AreaTo >= 0)
+        atMost("BuildArea", "AreaTo", c.AreaTo);
+    w.equals(QStringLiteral("HouseType"), c.HouseType);
+    w.equals(QStringLiteral("RightProp"), c.RightProp);
+    w.equals(QStringLiteral("Billman"), c.Billman);
+    if (c.BillFrom.isValid())
+        w.append(QStringLiteral(" and BillTime>=") + Database().DateLiteral(c.BillFrom));
+    if (c.BillTo.isValid())
+        w.append(QStringLiteral(" and BillTime<=") + Database().DateLiteral(c.BillTo));
+    w.contains(QStringLiteral("Note"), c.Note);
+    w.contains(QStringLiteral("Code"), c.Code);
+    w.equals(QStringLiteral("State"), c.State);
+    if (c.BuildYearFrom >= 0)
+        atLeast("BuildYear", "BuildYearFrom", c.BuildYearFrom);
+    w.equals(QStringLiteral("Broker"), c.Broker);
+    w.equals(QStringLiteral("ComeFrom"), c.ComeFrom);
+    if (!c.VisitHandman.isEmpty())
+        w.add(QStringLiteral("Id in (select HouseId from housevisits where Handman=:VisitHandman)"), "VisitHandman",
+              c.VisitHandman);
+    if (c.VisitFrom.isValid()) {
+        QString visits = QStringLiteral("VizDate>=") + Database().DateLiteral(c.VisitFrom);
+        if (c.VisitTo.isValid())
+            visits += QStringLiteral(" and VizDate<=") + Database().DateLiteral(c.VisitTo);
+        w.append(QStringLiteral(" and Id in (select HouseId from housevisits where %1)").arg(visits));
+    }
+    if (c.ShopId >= 0)
+        w.add(QStringLiteral("ShopId=:ShopId"), "ShopId", c.ShopId);
+    w.contains(QStringLiteral("PropNo"), c.PropNo);
+    w.contains(QStringLiteral("Linkman"), c.Linkman);
+    w.contains(QStringLiteral("LinkTel"), c.LinkTel);
+    w.equals(QStringLiteral("Purpose"), c.Purpose);
+    w.equals(QStringLiteral("Keys"), c.Keys);
+    w.equals(QStringLiteral("City"), c.City);
+    return w.open(*this, QStringLiteral("order by Id desc"));
+}
+
+int THouseSet::MatchForClient(int room1, int room2, double area1, double area2, double fund1, double fund2)
+{
+    return Query(QStringLiteral("select * from house where abs(IsRecycle)=0 and Room>=:Room1 and Room<=:Room2 and "
+                                "BuildArea>=:Area1 and BuildArea<=:Area2 and ((Fund>=:Fund1 and Fund<=:Fund2) or "
+                                "(RentFund>=:RentFund1 and RentFund<=:RentFund2))"),
+                 {{"Room1", room1},
+                  {"Room2", room2},
+                  {"Area1", area1},
+                  {"Area2", area2},
+                  {"Fund1", MoneyParam(fund1 / 10000.0)},
+                  {"Fund2", MoneyParam(fund2 / 10000.0)},
+                  {"RentFund1", MoneyParam(fund1)},
+                  {"RentFund2", MoneyParam(fund2)}});
+}
+
+bool THouseSet::CheckDuplicate(const QString& houseName, const QString& seat, int floor, int floorB,
+                               const QString& doorNo, int ownId)
+{
+    QSqlQuery q = Database().Select(QStringLiteral("select Id, Code from house where HouseName=:HouseName and "
+                                                   "Seat=:Seat and Floor=:Floor and FloorB=:FloorB and DoorNo=:DoorNo"),
+                                    {{"HouseName", houseName},
+                                     {"Seat", seat},
+                                     {"Floor", floor},
+                                     {"FloorB", floorB},
+                                     {"DoorNo", doorNo}});
+    if (!q.next())
+        return false;
+    const int id = VarToInt(q.value(0));
+    const QString code = VarToStr(q.value(1));
+    q.finish();
+    if (id == ownId)
+        return false;
+    ShowInfo(QStringLiteral("已经存在相同的房源记录(%1,%2,%3,%4及%5), 该房源编号为%6, 请检查后再试一次.")
+                 .arg(HouseNameFld->DisplayLabel(), SeatFld->DisplayLabel(), FloorFld->DisplayLabel(),
+                      FloorBFld->DisplayLabel(), DoorNoFld->DisplayLabel(), code));
+    return true;
+}
+
+void THouseSet::Drop()
+{
+    dropCurrent();
+}

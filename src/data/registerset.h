@@ -1,0 +1,70 @@
+#pragma once
+#include "core/recordset.h"
+
+class TShopIdFld;
+
+// A money amount as it is bound: fixed-point with four decimals, rounded
+// half to even like the stored amounts.
+double MoneyParam(double amount);
+
+// What houses and clients have in common: a shop, a broker, the recycle
+// box, detail tables keyed by the owner's Id, and the operators' watch marks.
+class TRegisterSet : public TRecordSet {
+    Q_OBJECT
+public:
+    TField* IdFld = nullptr;
+    TField* IsRecycleFld = nullptr;
+    TShopIdFld* ShopIdFld = nullptr;
+    TLookupField* ShopNameFld = nullptr;
+    TField* BrokerFld = nullptr;
+
+    // Makes the loaded row current, or reopens with that row alone.
+    virtual void OpenById(int id);
+    int OpenRecycled();
+    // Inserts or updates the current row with every written column.
+    void Save();
+    // Moves the current row into (or out of) the recycle box; it leaves the list.
+    void SetRecycle(bool recycled);
+    void ChangeBroker(const QString& newBroker);
+
+    // The logged-in operator's watch list, recycled rows included. A mark
+    // may be stored more than once; clearing removes every one.
+    int OpenWatched();
+    bool IsWatched();
+    void SetWatched(bool watched);
+
+    // The key and the columns a save writes.
+    QList<TField*> StoredColumns() const { return m_written; }
+
+protected:
+    // ownerColumn names the row in the detail tables and in <table>attention.
+    TRegisterSet(QObject* owner, const QString& table, const QString& ownerColumn, const QStringList& detailTables);
+    // Call at the end of the derived constructor: every stored field but these is written.
+    void setWrittenColumns(const QList<TField*>& notWritten);
+    // Deletes the current row and its detail rows in one transaction.
+    bool dropCurrent();
+
+    // The conditions of a search, every value bound.
+    class TWhere {
+    public:
+        explicit TWhere(const QString& select) : m_sql(select) {}
+        void add(const QString& condition, const QString& name, const QVariant& value);
+        void equals(const QString& column, const QString& value);
+        // LIKE with the text's own wildcards taken literally.
+        void contains(const QString& column, const QString& value);
+        // Adds the text as it stands (date literals of the connection).
+        void append(const QString& text) { m_sql += text; }
+        void bind(const QString& name, const QVariant& value) { m_params.append({name, value}); }
+        int open(TRecordSet& set, const QString& orderBy);
+
+    private:
+        QString m_sql;
+        TDBParameters m_params;
+    };
+
+private:
+    QString m_table;
+    QString m_ownerColumn;
+    QStringList m_detailTables;
+    QList<TField*> m_written;
+};

@@ -19,6 +19,8 @@
 #include "users/company.h"
 #include "users/loginfrm.h"
 #include "users/operator.h"
+#include "users/operatorsfrm.h"
+#include "users/passwordchangerfrm.h"
 
 TAgencyApp::TAgencyApp() = default;
 
@@ -53,6 +55,8 @@ bool TAgencyApp::Start()
     m_main = std::make_unique<TmainFrm>(hooks);
     m_main->SetCommand(QStringLiteral("N31"), [this] { LoginStep(); });
     m_main->SetCommand(QStringLiteral("N42"), [] { Company().EditCompany(false); });
+    m_main->SetCommand(QStringLiteral("N21"), [this] { ShowOperators(m_main.get()); });
+    m_main->SetCommand(QStringLiteral("N30"), [this] { ChangePassword(CurrentOperator(), m_main.get()); });
 
     // The upgrade offer is made once; until its dialog exists only the flag is kept.
     {

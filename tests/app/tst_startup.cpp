@@ -108,6 +108,14 @@ private Q_SLOTS:
         QCOMPARE(events(), QStringList{"sa|登陆系统|成功"});
         QVERIFY(IniFile(Paths::CfgIniPath()).readBool("upgrade", "upgraded", false));
 
+        // The file menu's operator windows are wired behind their guards.
+        QStringList opened;
+        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        w->Trigger("N21");
+        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        w->Trigger("N30");
+        QCOMPARE(opened, QStringList({"TOperatorsFrm", "TPasswordChangerFrm"}));
+
         // Re-login cancelled keeps sa; then switching to another operator.
         pushLogin(QString(), 0, false);
         w->Trigger("N31");
@@ -122,6 +130,8 @@ private Q_SLOTS:
         // The guards now use the logged-in operator.
         w->Trigger("N42");
         QCOMPARE(Messages::lastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(7).\t"));
+        w->Trigger("N21");
+        QCOMPARE(Messages::lastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(8).\t"));
 
         w->close();
         QVERIFY(!Database().Connected());

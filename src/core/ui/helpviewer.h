@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <QUrl>
+
+// The help pages shipped with the program, opened in the browser at a
+// topic: "<topic>.html" when such a page exists, else index.html#<topic>.
+namespace HelpViewer {
+// The folder of the pages: share/agency/help of the install (beside the
+// executable's folder), else the source tree's pages; empty when neither
+// holds index.html.
+QString Folder();
+// The page of a topic (empty topic: the index); empty when the pages are missing.
+QUrl TopicUrl(const QString& topic);
+// Opens the topic; a message and false when the pages are missing or no
+// browser opens them.
+bool Open(const QString& topic = {});
+// Tests pin the folder (an empty text goes back to the rule above).
+void SetFolderOverride(const QString& folder);
+}  // namespace HelpViewer

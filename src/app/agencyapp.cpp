@@ -11,7 +11,9 @@
 #include "core/options.h"
 #include "core/paths.h"
 #include "core/session.h"
+#include "core/ui/aboutfrm.h"
 #include "core/ui/mainfrm.h"
+#include "core/ui/tipsfrm.h"
 #include "data/eventset.h"
 #include "data/shopset.h"
 #include "operations/rate.h"
@@ -52,7 +54,9 @@ bool TAgencyApp::Start()
     hooks.requireSystemUser = [] { CurrentOperator().RequireSystemUser(); };
     hooks.reconnect = [this] { Reconnect(); };
     hooks.closing = [this] { Closing(); };
+    hooks.companyName = [] { return Company().CompanyName; };
     m_main = std::make_unique<TmainFrm>(hooks);
+    TAboutFrm::SetCompanyViewer([] { Company().EditCompany(true); });
     m_main->SetCommand(QStringLiteral("N31"), [this] { LoginStep(); });
     m_main->SetCommand(QStringLiteral("N42"), [] { Company().EditCompany(false); });
     m_main->SetCommand(QStringLiteral("N21"), [this] { ShowOperators(m_main.get()); });
@@ -77,7 +81,7 @@ bool TAgencyApp::Start()
     m_main->showMaximized();
     if (CurrentOperator().HasRight(7) && !Company().IsSet())
         m_main->Trigger(QStringLiteral("N42"));
-    if (TKeyValue::GetBool(Keys::TipOfTheDay))
+    if (TTipsFrm::ShowAtStart())
         m_main->Trigger(QStringLiteral("miTips1"));
     return true;
 }

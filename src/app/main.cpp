@@ -1,8 +1,8 @@
 #include <QApplication>
-#include <QSplashScreen>
 
 #include "app/agencyapp.h"
 #include "core/appidentity.h"
+#include "core/ui/splashfrm.h"
 
 int main(int argc, char* argv[])
 {
@@ -10,21 +10,26 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("agency"));
     QApplication::setApplicationDisplayName(AppIdentity::Title);
 
-    QSplashScreen splash;
-    splash.resize(420, 120);
-    splash.show();
+    auto* splash = new TSplashFrm();
+    splash->show();
     QApplication::processEvents();
 
     TAgencyApp agency;
     agency.hint = [&](const QString& text) {
-        if (text.isEmpty()) {
-            splash.close();
+        if (text.isEmpty()) {  // step 11: the splash goes before the login
+            if (splash) {
+                splash->close();
+                delete splash;
+                splash = nullptr;
+            }
             return;
         }
-        splash.showMessage(text, Qt::AlignCenter);
-        QApplication::processEvents();
+        if (splash)
+            splash->SetHint(text);
     };
-    if (!agency.Start())
+    const bool started = agency.Start();
+    delete splash;
+    if (!started)
         return 0;
     return QApplication::exec();
 }

@@ -90,13 +90,15 @@ private Q_SLOTS:
         QStringList hints;
         app.hint = [&](const QString& h) { hints << h; };
         pushLogin("sa", 0);
-        bool companyAsked = false;
-        ModalHook::push([&](QDialog* d) {  // sa holds right 7 and the name is empty
-            companyAsked = d->objectName() == "TCompanyInfoFrm";
-            d->reject();
-        });
+        QStringList shown;
+        for (int i = 0; i < 2; ++i)
+            ModalHook::push([&](QDialog* d) {
+                shown << d->objectName();
+                d->reject();
+            });
         QVERIFY(app.Start());
-        QVERIFY(companyAsked);
+        // sa holds right 7 and the company name is empty; then the tip of the day (key 1 on).
+        QCOMPARE(shown, QStringList({"TCompanyInfoFrm", "TTipsFrm"}));
         QCOMPARE(hints.mid(0, 3), QStringList({"正在连接数据库,请稍候...", "连接成功,正在创建公共对象...",
                                                "正在创建程序,请稍候..."}));
         QCOMPARE(Database().IsSqlServer(), TestDb::Current() == Engine::PostgreSQL);
@@ -156,9 +158,15 @@ private Q_SLOTS:
     {
         TAgencyApp app;
         pushLogin("zhangwei", 0);
+        QStringList shown;
+        ModalHook::push([&](QDialog* d) {
+            shown << d->objectName();
+            d->reject();
+        });
         const int unscripted = ModalHook::unscripted();
         QVERIFY(app.Start());
-        QCOMPARE(ModalHook::unscripted(), unscripted);  // no further dialog
+        QCOMPARE(shown, QStringList{"TTipsFrm"});  // the tip of the day, no company dialog
+        QCOMPARE(ModalHook::unscripted(), unscripted);
         QVERIFY(!app.MainWindow()->findChild<QMenu*>("miHelp1")->menuAction()->isEnabled() ||
                 CurrentOperator().HasRight(30));
         app.MainWindow()->close();

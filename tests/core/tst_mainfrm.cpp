@@ -11,6 +11,8 @@
 #include "core/commandrunner.h"
 #include "core/errors.h"
 #include "core/messages.h"
+#include "core/modalhook.h"
+#include <QDialog>
 #include "core/ui/mainfrm.h"
 
 class TestMainFrm : public QObject {
@@ -40,7 +42,11 @@ class TestMainFrm : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { Messages::setScripted(true); }
+    void initTestCase()
+    {
+        Messages::setScripted(true);
+        ModalHook::setStrict(true);
+    }
     void init()
     {
         Messages::clearShown();
@@ -167,6 +173,21 @@ private Q_SLOTS:
                  QStringLiteral("\r\n对不起,系统遇到如下异常:\r\n\r\n磁盘已满\r\n\r\n请点击\"确定\"将此问题报告给我们!"));
         CommandRunner::run([] { throw SilentAbort(); });
         QCOMPARE(Messages::shown().size(), 1);
+    }
+
+    void errorsLeadToTheReportWindow()
+    {
+        TmainFrm::Hooks h = hooks();
+        h.companyName = [] { return QStringLiteral("成都安居地产"); };
+        TmainFrm w(h);
+        QString report;
+        ModalHook::push([&](QDialog* d) {
+            report = d->objectName();
+            d->reject();
+        });
+        CommandRunner::run([] { throw AgencyError(QStringLiteral("磁盘已满")); });
+        QCOMPARE(report, QStringLiteral("TBuggerFrm"));
+        QCOMPARE(ModalHook::pending(), 0);
     }
 
     void closingRunsOnce()

@@ -19,6 +19,10 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/paths.h"
+#include "core/ui/aboutfrm.h"
+#include "core/ui/buggerfrm.h"
+#include "core/ui/helpviewer.h"
+#include "core/ui/tipsfrm.h"
 
 struct TmainFrm::Item {
     const char* caption;
@@ -48,7 +52,10 @@ void startProgram(const QStringList& candidates, const QString& what)
 
 void openProgramFile(const QString& name)
 {
-    const QString file = Paths::ProgramFolder() + QLatin1Char('/') + name;
+    // The program folder's copy first, else the one shipped beside the help pages.
+    QString file = Paths::ProgramFolder() + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(file) && !HelpViewer::Folder().isEmpty())
+        file = QFileInfo(HelpViewer::Folder() + QStringLiteral("/../") + name).absoluteFilePath();
     if (!QFileInfo::exists(file) || !QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
         ShowInfo(QStringLiteral("无法打开文件: %1").arg(file));
 }
@@ -98,6 +105,18 @@ TmainFrm::TmainFrm(Hooks hooks, QWidget* parent) : QMainWindow(parent), m_hooks(
         if (!QDesktopServices::openUrl(url))
             ShowInfo(QStringLiteral("没有找到邮件程序."));
     });
+    SetCommand(QStringLiteral("miHelpFile1"), [] { HelpViewer::Open(); });
+    SetCommand(QStringLiteral("miFaq1"), [] { HelpViewer::Open(QStringLiteral("faq")); });
+    SetCommand(QStringLiteral("miTips1"), [this] { TTipsFrm::Execute(this); });
+    SetCommand(QStringLiteral("miAbout1"), [this] { TAboutFrm::Execute(this); });
+    if (QAction* help = findChild<QAction*>(QStringLiteral("tbHelp1"))) {
+        // The tool button opens the help of the list in front.
+        help->disconnect();
+        help->setEnabled(true);
+        connect(help, &QAction::triggered, this, [this] {
+            CommandRunner::run([this] { HelpViewer::Open(m_view == 1 ? QStringLiteral("客户管理") : QStringLiteral("房源管理")); });
+        });
+    }
     SetView(0);
 }
 
@@ -319,6 +338,9 @@ void TmainFrm::HandleError(const QString& message)
         return;
     }
     ShowError(ErrorText(message));
+    // "确定" leads to the report window, which shows and saves what it would send.
+    if (m_hooks.companyName)
+        TBuggerFrm::Execute(QStringLiteral("AgencyError"), message, m_hooks.companyName(), this);
 }
 
 void TmainFrm::closeEvent(QCloseEvent* event)

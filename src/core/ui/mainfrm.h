@@ -21,6 +21,7 @@ public:
         std::function<void()> requireSystemUser;    // likewise, for "sa" only items
         std::function<void()> reconnect;            // after "连接失败"
         std::function<void()> closing;              // log-out entry, backup, disconnect
+        std::function<QString()> companyName;       // for the error report
     };
     // Rights guard of an item: a right number, none, or the system user only.
     static constexpr int kNoGuard = 0;

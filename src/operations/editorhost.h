@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+// An editor dialog as the managers see it: its properties by name. The
+// workspace implements it on each editor and registers a maker, so the
+// managers open their dialogs without depending on the widgets above them.
+// Get may raise AgencyError (a box that does not hold a number, say).
+class IEditor {
+public:
+    virtual ~IEditor() = default;
+    virtual QDialog* Dialog() = 0;
+    // Strings as QString, integers as int, reals and money as double,
+    // date-times as QDateTime (invalid: none), booleans as bool.
+    virtual QVariant Get(const QString& property) const = 0;
+    virtual void Set(const QString& property, const QVariant& value) = 0;
+};
+
+namespace EditorHost {
+using Maker = std::function<std::unique_ptr<IEditor>(QWidget* parent)>;
+void Register(const QString& editorClass, Maker maker);
+bool IsRegistered(const QString& editorClass);
+// Raises AgencyError when no maker is registered for the class.
+std::unique_ptr<IEditor> Make(const QString& editorClass, QWidget* parent = nullptr);
+// Shows the editor modally through the modal hook; true for OK.
+bool Execute(IEditor& editor);
+}  // namespace EditorHost

@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -56,7 +55,7 @@ QImage MakePhoto(int index)
 
 int main(int argc, char** argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);  // no display needed
     const QStringList args = app.arguments();
     const int photos = args.size() > 1 ? args.at(1).toInt() : 20;
     const int rounds = args.size() > 2 ? args.at(2).toInt() : 3;

@@ -76,6 +76,35 @@ extern "C" void JpegEmitMessage(j_common_ptr cinfo, int level)
 
 extern "C" void JpegOutputMessage(j_common_ptr) {}
 
+// A memory source that, at the end of the data, supplies an end marker without
+// the "premature end" warning: a picture that lacks only its end marker is
+// complete, while data missing inside a scan still raises JWRN_HIT_MARKER.
+const JOCTET EndMarker[2] = {0xFF, JPEG_EOI};
+
+extern "C" void SourceInit(j_decompress_ptr) {}
+
+extern "C" boolean SourceFill(j_decompress_ptr cinfo)
+{
+    cinfo->src->next_input_byte = EndMarker;
+    cinfo->src->bytes_in_buffer = 2;
+    return TRUE;
+}
+
+extern "C" void SourceSkip(j_decompress_ptr cinfo, long count)
+{
+    jpeg_source_mgr* src = cinfo->src;
+    if (count <= 0)
+        return;
+    if (size_t(count) >= src->bytes_in_buffer) {
+        SourceFill(cinfo);
+        return;
+    }
+    src->next_input_byte += count;
+    src->bytes_in_buffer -= size_t(count);
+}
+
+extern "C" void SourceTerm(j_decompress_ptr) {}
+
 enum class JpegMode { Full, Thumbnail };
 
 struct JpegJob {
@@ -86,8 +115,9 @@ struct JpegJob {
     QSize tile;
     // out
     QImage* image = nullptr;
+    jpeg_source_mgr source;
     unsigned char* cmykRow = nullptr;  // kept here: set after setjmp
-    QSize source;
+    QSize picture;
     int denom = 1;
     QSize decoded;
     bool tooLarge = false;
@@ -140,9 +170,16 @@ bool RunJpeg(JpegJob* job)
 
     jpeg_create_decompress(cinfo);
     cinfo->mem->max_memory_to_use = PhotoDecoder::MaxJpegMemory;
-    jpeg_mem_src(cinfo, job->data, job->size);
+    job->source.next_input_byte = job->data;
+    job->source.bytes_in_buffer = job->size;
+    job->source.init_source = SourceInit;
+    job->source.fill_input_buffer = SourceFill;
+    job->source.skip_input_data = SourceSkip;
+    job->source.resync_to_restart = jpeg_resync_to_restart;
+    job->source.term_source = SourceTerm;
+    cinfo->src = &job->source;
     jpeg_read_header(cinfo, TRUE);
-    job->source = QSize(int(cinfo->image_width), int(cinfo->image_height));
+    job->picture = QSize(int(cinfo->image_width), int(cinfo->image_height));
 
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     const bool gray = cinfo->jpeg_color_space == JCS_GRAYSCALE;
@@ -160,8 +197,8 @@ bool RunJpeg(JpegJob* job)
 
     int denom = 1;
     if (job->mode == JpegMode::Thumbnail) {
-        const QSize target = PhotoDecoder::FitRect(job->source, job->tile).size();
-        denom = PhotoDecoder::ThumbnailScale(job->source, target.expandedTo(QSize(1, 1)));
+        const QSize target = PhotoDecoder::FitRect(job->picture, job->tile).size();
+        denom = PhotoDecoder::ThumbnailScale(job->picture, target.expandedTo(QSize(1, 1)));
         cinfo->dct_method = JDCT_IFAST;
         cinfo->do_fancy_upsampling = FALSE;
         cinfo->do_block_smoothing = FALSE;
@@ -207,7 +244,8 @@ bool RunJpeg(JpegJob* job)
         if (cmyk)
             CmykRow(cmykRow, reinterpret_cast<QRgb*>(job->image->scanLine(y)), width, inverted);
     }
-    jpeg_finish_decompress(cinfo);
+    // Every row is in: whatever follows (a missing end marker, say) no longer
+    // matters, so the decoder is dropped without reading on.
     jpeg_destroy_decompress(cinfo);
     delete[] job->cmykRow;
     job->cmykRow = nullptr;
@@ -225,7 +263,7 @@ QImage DecodeJpeg(const QByteArray& bytes, JpegMode mode, QSize tile, QString* e
     job.tile = tile;
     const bool ok = RunJpeg(&job);
     if (info) {
-        info->sourceSize = job.source;
+        info->sourceSize = job.picture;
         info->scaleDenom = job.denom;
         info->decodedSize = job.decoded;
     }
@@ -243,9 +281,15 @@ QImage DecodeJpeg(const QByteArray& bytes, JpegMode mode, QSize tile, QString* e
 
 // ---- bitmaps and icons through QImage -----------------------------------
 
+// Damaged icons make Qt seek past the end; QBuffer would log each attempt.
+class QuietBuffer : public QBuffer {
+public:
+    bool seek(qint64 pos) override { return pos >= 0 && pos <= size() && QBuffer::seek(pos); }
+};
+
 QImage DecodeWithQt(const QByteArray& bytes, const char* format, QString* error, PhotoDecoder::Info* info)
 {
-    QBuffer buffer;
+    QuietBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);

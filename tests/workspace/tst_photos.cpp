@@ -41,8 +41,9 @@ QByteArray Encode(const QImage& img, const char* format, bool progressive = fals
     return bytes;
 }
 
-// A JPEG of w x h written row by row, so the test never holds it decoded.
-QByteArray StreamedJpeg(int w, int h)
+// A JPEG of w x h written row by row, so the test never holds it decoded:
+// a red ramp, or with cmyk set, Adobe-style CMYK of plain red.
+QByteArray StreamedJpeg(int w, int h, bool cmyk = false)
 {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
@@ -53,14 +54,20 @@ QByteArray StreamedJpeg(int w, int h)
     jpeg_mem_dest(&c, &out, &outSize);
     c.image_width = JDIMENSION(w);
     c.image_height = JDIMENSION(h);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
+    c.input_components = cmyk ? 4 : 3;
+    c.in_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 50, TRUE);
     jpeg_start_compress(&c, TRUE);
-    QByteArray row(w * 3, char(0));
-    for (int x = 0; x < w; ++x)
-        row[x * 3] = char(x * 255 / w);
+    QByteArray row(w * c.input_components, char(0));
+    for (int x = 0; x < w; ++x) {
+        if (cmyk) {  // inverted: 255 is no ink
+            row[x * 4] = char(255);
+            row[x * 4 + 3] = char(255);
+        } else {
+            row[x * 3] = char(x * 255 / w);
+        }
+    }
     JSAMPROW r = reinterpret_cast<JSAMPROW>(row.data());
     while (c.next_scanline < c.image_height)
         jpeg_write_scanlines(&c, &r, 1);
@@ -101,6 +108,7 @@ private Q_SLOTS:
         QTest::newRow("progressive jpg") << Encode(img, "jpg", true) << ".jpg" << QSize(40, 30) << "";
         QTest::newRow("grey jpg") << Encode(img.convertToFormat(QImage::Format_Grayscale8), "jpg") << ".jpg"
                                   << QSize(40, 30) << "";
+        QTest::newRow("jpg without end marker") << jpg.chopped(2) << ".jpg" << QSize(40, 30) << "";
         QTest::newRow("bmp") << bmp << ".bmp" << QSize(40, 30) << "";
         QTest::newRow("ico") << ico << ".ico" << QSize(32, 32) << "";
         QTest::newRow("png is unknown") << Encode(img, "png") << ".png" << QSize() << "未知的图片格式!";
@@ -148,6 +156,16 @@ private Q_SLOTS:
             QCOMPARE(thumb.size(), PhotoDecoder::FitRect(size, Tile).size());
         else
             QVERIFY2(terr.startsWith(error), qPrintable(terr));
+    }
+
+    void cmykJpeg()
+    {
+        QString err;
+        const QImage img = PhotoDecoder::Decode(StreamedJpeg(32, 16, true), ".jpg", &err);
+        QVERIFY2(!img.isNull(), qPrintable(err));
+        QCOMPARE(img.size(), QSize(32, 16));
+        const QColor c = img.pixelColor(5, 5);
+        QVERIFY2(c.red() > 240 && c.green() < 15 && c.blue() < 15, qPrintable(c.name()));
     }
 
     void fitRect_data()

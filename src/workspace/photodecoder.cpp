@@ -65,11 +65,11 @@ extern "C" void JpegEmitMessage(j_common_ptr cinfo, int level)
 {
     if (level >= 0)
         return;  // trace messages
-    // Data that ends early or whose entropy codes are broken would only give
-    // grey or smeared rows: treat it as damaged. Other warnings (stray bytes
-    // between markers and the like) leave a sound picture.
+    // A scan that stops early or has broken codes would only give grey or
+    // smeared rows: treat it as damaged. Other warnings (stray bytes between
+    // markers and the like) leave a sound picture.
     const int code = cinfo->err->msg_code;
-    if (code == JWRN_JPEG_EOF || code == JWRN_HUFF_BAD_CODE || code == JWRN_HIT_MARKER)
+    if (code == JWRN_HUFF_BAD_CODE || code == JWRN_HIT_MARKER || code == JWRN_JPEG_EOF)
         JpegErrorExit(cinfo);
     cinfo->err->num_warnings++;
 }

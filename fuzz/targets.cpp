@@ -11,6 +11,7 @@
 #include "core/money.h"
 #include "data/schema.h"
 #include "operations/sn.h"
+#include "workspace/photodecoder.h"
 
 namespace FuzzTargets {
 
@@ -92,6 +93,32 @@ int MoneyText(const uint8_t* data, size_t size)
         qFatal("money does not survive its own text");
     for (const char* p : {",0.00", "#.0000", "#.00", "#"})
         m.Format(QString::fromLatin1(p));
+    return 0;
+}
+
+int Photo(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    static const char* const exts[] = {".jpg", ".bmp", ".ico"};
+    const QString ext = QString::fromLatin1(exts[data[0] % 3]);
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    const QSize tile(120, 100);
+    QString error;
+    PhotoDecoder::Info info;
+    const QImage full = PhotoDecoder::Decode(bytes, ext, &error, &info);
+    if (full.isNull() ? error.isEmpty() : full.width() <= 0 || full.height() <= 0)
+        qFatal("picture neither decoded nor refused with a reason");
+    if (!full.isNull() && qint64(full.width()) * full.height() > PhotoDecoder::MaxPixels)
+        qFatal("decoded picture exceeds the pixel cap");
+    error.clear();
+    const QImage thumb = PhotoDecoder::Thumbnail(bytes, ext, tile, &error, &info);
+    if (thumb.isNull()) {
+        if (error.isEmpty())
+            qFatal("thumbnail refused without a reason");
+    } else if (thumb.size() != PhotoDecoder::FitRect(info.sourceSize, tile).size().expandedTo(QSize(1, 1))) {
+        qFatal("thumbnail does not have the fitted size");
+    }
     return 0;
 }
 

@@ -11,4 +11,7 @@ int SqlScript(const uint8_t* data, size_t size);
 // A numbering rule and a last code, separated by a NUL byte; and money texts.
 int NumberingRule(const uint8_t* data, size_t size);
 int MoneyText(const uint8_t* data, size_t size);
+// A stored house picture: the first byte picks the format (.jpg, .bmp, .ico),
+// the rest is the data. Every input gives no image or a valid one.
+int Photo(const uint8_t* data, size_t size);
 }  // namespace FuzzTargets

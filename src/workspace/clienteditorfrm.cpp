@@ -126,5 +126,5 @@ QString TClientEditorFrm::RoomCircum() const { return ui->edtRoomCircum1->text()
 void TClientEditorFrm::SetRoomCircum(const QString& v) { ui->edtRoomCircum1->setText(v); }
 QString TClientEditorFrm::LiveCircum() const { return ui->edtLiveCircum1->text(); }
 void TClientEditorFrm::SetLiveCircum(const QString& v) { ui->edtLiveCircum1->setText(v); }
-QString TClientEditorFrm::Note() const { return ui->memNote1->toPlainText(); }
+QString TClientEditorFrm::Note() const { return MemoText(ui->memNote1); }
 void TClientEditorFrm::SetNote(const QString& v) { ui->memNote1->setPlainText(v); }

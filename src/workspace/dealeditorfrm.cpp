@@ -46,7 +46,7 @@ QString TDealEditorFrm::ClientNote() const { return ui->edtClientNote1->text(); 
 void TDealEditorFrm::SetClientNote(const QString& v) { ui->edtClientNote1->setText(v); }
 QDate TDealEditorFrm::SignDate() const { return ui->dtpSignDate1->AsDate(); }
 void TDealEditorFrm::SetSignDate(const QDateTime& v) { ui->dtpSignDate1->SetAsDateTime(v); }
-QString TDealEditorFrm::Content() const { return ui->memContent1->toPlainText(); }
+QString TDealEditorFrm::Content() const { return MemoText(ui->memContent1); }
 void TDealEditorFrm::SetContent(const QString& v) { ui->memContent1->setPlainText(v); }
 QString TDealEditorFrm::Handman() const { return ui->cmbHandman1->currentText(); }
 void TDealEditorFrm::SetHandman(const QString& v) { ui->cmbHandman1->setEditText(v); }

@@ -11,5 +11,5 @@ TNotesEditorFrm::TNotesEditorFrm(QWidget* parent) : TvEditorFrm(parent), ui(std:
 
 TNotesEditorFrm::~TNotesEditorFrm() = default;
 
-QString TNotesEditorFrm::Notes() const { return ui->Memo1->toPlainText(); }
+QString TNotesEditorFrm::Notes() const { return MemoText(ui->Memo1); }
 void TNotesEditorFrm::SetNotes(const QString& v) { ui->Memo1->setPlainText(v); }

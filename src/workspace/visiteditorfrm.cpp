@@ -114,5 +114,5 @@ QString TVisitEditorFrm::VizType() const { return ui->cmbVizType1->currentText()
 void TVisitEditorFrm::SetVizType(const QString& v) { ui->cmbVizType1->setEditText(v); }
 QString TVisitEditorFrm::Handman() const { return ui->cmbHandman1->currentText(); }
 void TVisitEditorFrm::SetHandman(const QString& v) { ui->cmbHandman1->setEditText(v); }
-QString TVisitEditorFrm::Details() const { return ui->MmDetails1->toPlainText(); }
+QString TVisitEditorFrm::Details() const { return MemoText(ui->MmDetails1); }
 void TVisitEditorFrm::SetDetails(const QString& v) { ui->MmDetails1->setPlainText(v); }

@@ -171,7 +171,7 @@ private Q_SLOTS:
         ed.SetDecoration("精装");
         ed.SetRoomCircum("家电齐全");
         ed.SetLiveCircum("地铁");
-        ed.SetNote("第一行\n第二行");
+        ed.SetNote("第一行\r\n第二行");
 
         QCOMPARE(ed.Code(), QStringLiteral("KH00021"));
         QCOMPARE(ed.State(), QStringLiteral("有效"));
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(ed.Decoration(), QStringLiteral("精装"));
         QCOMPARE(ed.RoomCircum(), QStringLiteral("家电齐全"));
         QCOMPARE(ed.LiveCircum(), QStringLiteral("地铁"));
-        QCOMPARE(ed.Note(), QStringLiteral("第一行\n第二行"));
+        QCOMPARE(ed.Note(), QStringLiteral("第一行\r\n第二行"));  // stored memos break lines with CR LF
 
         // The confidential boxes never show their values without the focus.
         QCOMPARE(child<QLineEdit>(&ed, "edtLinkman1")->text(), TvEditorFrm::kMask);
@@ -353,7 +353,6 @@ private Q_SLOTS:
     void reshownAfterConversionFailureKeepsEverything()
     {
         TClientEditorFrm ed;
-        ed.SetLinkNote("原备注");
         ModalHook::push([](QDialog* d) {
             typeInto(d, child<QWidget>(d, "edtLinkman1"), QStringLiteral("钱女士"));
             typeInto(d, child<QWidget>(d, "edtLinkTel1"), QStringLiteral("028-86660009"));
@@ -361,6 +360,7 @@ private Q_SLOTS:
             typeInto(d, child<QWidget>(d, "cmbDistrict1"), QStringLiteral("武侯区"));
             typeInto(d, child<QWidget>(d, "edtArea1"), QStringLiteral("八十"));
             typeInto(d, child<QWidget>(d, "edtFund2"), QStringLiteral("5000"));
+            typeInto(d, child<QWidget>(d, "memLinkNote1"), QStringLiteral("下午\n方便"));
             ModalHook::clickButton(d, "OkBtn1");
         });
         QCOMPARE(ExecModal(&ed), int(QDialog::Accepted));
@@ -385,7 +385,7 @@ private Q_SLOTS:
         QCOMPARE(ed.Fund2(), Money(5000));
         QCOMPARE(ed.Linkman(), QStringLiteral("钱女士"));
         QCOMPARE(ed.LinkTel(), QStringLiteral("028-86660009"));
-        QCOMPARE(ed.LinkNote(), QStringLiteral("原备注"));
+        QCOMPARE(ed.LinkNote(), QStringLiteral("下午\r\n方便"));
         QCOMPARE(ed.Sex(), QStringLiteral("女"));
         QCOMPARE(ed.District(), QStringLiteral("武侯区"));
     }

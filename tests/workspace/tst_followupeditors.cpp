@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QtTest>
@@ -312,15 +313,19 @@ private Q_SLOTS:
         QTest::newRow("operator") << "wangfang" << QStringList{"王芳", "13800001001", "wangfang", "总店店长"};
         QTest::newRow("unknown login") << "nobody" << QStringList{"", "", "", ""};
     }
+    // Opened with the cursor in the bottom-right corner, the card stays on
+    // the screen, 20 pixels above its bottom and 10 from its right edge.
     void contactCard()
     {
         QFETCH(QString, login);
         QFETCH(QStringList, shown);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCursor::setPos(screen.bottomRight() - QPoint(2, 2));
         TContactFrm card;
         QStringList texts;
         QString title;
         bool readOnly = true;
-        QPoint pos, expected;
+        QRect placed;
         ModalHook::push([&](QDialog* d) {
             title = d->windowTitle();
             for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4"}) {
@@ -328,15 +333,16 @@ private Q_SLOTS:
                 texts << e->text();
                 readOnly = readOnly && e->isReadOnly();
             }
-            pos = d->pos();
-            expected = TContactFrm::Placement(QCursor::pos(), d->size(), d->screen()->geometry());
+            placed = QRect(d->pos(), d->size());
             child<QPushButton>(d, "Button1")->click();
         });
         QCOMPARE(card.ShowContact(login), int(QDialog::Accepted));
         QCOMPARE(title, QStringLiteral("联系信息"));
         QCOMPARE(texts, shown);
         QVERIFY(readOnly);
-        QCOMPARE(pos, expected);
+        QCOMPARE(QCursor::pos(), screen.bottomRight() - QPoint(2, 2));
+        QCOMPARE(placed.left() + placed.width(), screen.left() + screen.width() - 10);
+        QCOMPARE(placed.top() + placed.height(), screen.top() + screen.height() - 20);
     }
 
     void contactPlacement_data()

@@ -35,8 +35,13 @@ QString TvEditorFrm::boxText(QWidget* box)
     if (auto* e = qobject_cast<QLineEdit*>(box))
         return e->text();
     if (auto* m = qobject_cast<QPlainTextEdit*>(box))
-        return m->toPlainText();
+        return MemoText(m);
     return {};
+}
+
+QString TvEditorFrm::MemoText(const QPlainTextEdit* memo)
+{
+    return memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
 void TvEditorFrm::setBoxText(QWidget* box, const QString& text)

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QString>
 
+class QPlainTextEdit;
+
 // Base of the workspace editors: OK / Cancel / Help buttons (OkBtn1,
 // CancelBtn1, HelpBtn1 of the derived form), closing checks on OK, first and
 // second focus, and the masking of confidential boxes, whose true value
@@ -24,6 +26,10 @@ public:
     void SetLinkNote(const QString& v) { setMaskedValue(m_linkNoteBox, &m_linkNote, v); }
 
     void accept() override;
+
+    // A memo's text with CR LF line breaks, the form memos are stored in
+    // (the box itself keeps bare LF).
+    static QString MemoText(const QPlainTextEdit* memo);
 
 protected:
     // Call after setupUi: connects the three buttons of the derived form.

@@ -802,19 +802,26 @@ private:
             "Id IsRecycle ShopId Code Linkman LinkTel Sex IdCode LinkNote Address Industry DealType Room1 Room2 Area1 Area2 "
             "Fund1 Fund2 HouseName Place City District HouseType Purpose Direction Decoration RoomCircum LiveCircum Note "
             "Addor AddTime State ComeFrom Billman BillTime Broker");
-        QStringList residentialTypes;
-        for (const QString& t : m_types)
-            if (const TypeFacts* f = typeFacts(t); !f || f->residential)
-                residentialTypes << t;
+        // Clients mostly look for homes, in the proportions on offer.
+        QStringList wantedTypes;
+        std::vector<double> wantedWeights;
+        for (const QString& t : m_types) {
+            const TypeFacts* f = typeFacts(t);
+            wantedTypes << t;
+            wantedWeights.push_back(!f ? 1.0 : (f->residential ? f->share : f->share / 4));
+        }
         m_clients.reserve(m_sizes.clients);
         table(QStringLiteral("client"), columns, m_sizes.clients, first, [&](Inserter& ins, qint64 i) {
             const int id = first + int(i);
             const bool rent = rng.chance(0.4);
+            const QString wantedType = wantedTypes[rng.weighted(wantedWeights)];
+            const TypeFacts* wf = typeFacts(wantedType);
+            const QString wantedPurpose = wf ? QString::fromUtf8(wf->purpose) : QString();
             const int estateNo = rng.skewed(int(m_estates.size()), 1.2);
             const Estate& e = m_estates[size_t(estateNo)];
             const int room = 1 + rng.weighted({14, 36, 36, 10, 4});
             static const int areaLo[] = {30, 50, 75, 110, 150};
-            const int area1 = areaLo[room - 1] + 10 * rng.range(0, 2);
+            const int area1 = wantedType == QStringLiteral("别墅") ? 10 * rng.range(18, 26) : areaLo[room - 1] + 10 * rng.range(0, 2);
             const int area2 = area1 + 10 * rng.range(2, 4);
             const double unit = districtPrice(e.district) * std::exp(rng.normal() * 0.15);
             const double mid = (area1 + area2) / 2.0;
@@ -860,8 +867,8 @@ private:
             ins.add(rng.chance(0.6) ? e.place : QString());
             ins.add(m_city);
             ins.add(fit(e.district, 20));
-            ins.add(rng.pick(residentialTypes));
-            ins.add(rng.chance(0.9) ? list(9).value(0) : rng.pick(list(9)));
+            ins.add(wantedType);
+            ins.add(list(9).contains(wantedPurpose) ? wantedPurpose : rng.pick(list(9)));
             ins.add(rng.chance(0.5) ? rng.pick(list(3)) : QString());
             ins.add(rng.chance(0.5) ? rng.pick(list(4)) : QString());
             ins.add(joinWithin(rng, list(36), rng.range(1, 4), 100));
@@ -1051,9 +1058,15 @@ private:
             if (ofHouses) {
                 const House& h = m_houses[size_t(d.owner)];
                 ownerId = h.id, broker = h.broker;
+                // One to three different fields, each changed once.
                 const int lines = rng.range(1, 3);
+                int done = 0;
                 for (int l = 0; l < lines; ++l) {
-                    switch (rng.range(0, 4)) {
+                    const int kind = rng.range(0, 4);
+                    if (done & (1 << kind))
+                        continue;
+                    done |= 1 << kind;
+                    switch (kind) {
                     case 0:
                         if (h.fund > 0) {
                             const double old = std::round(h.fund * (1.02 + rng.uniform() * 0.08));
@@ -1062,11 +1075,15 @@ private:
                         }
                         [[fallthrough]];
                     case 1:
-                        details += quoteChange(QStringLiteral("租价"), QString::number(h.rent + 100 * rng.range(1, 5)),
-                                               QString::number(h.rent));
-                        break;
+                        if (h.rent > 0) {
+                            details += quoteChange(QStringLiteral("租价"), QString::number(h.rent + 100 * rng.range(1, 5)),
+                                                   QString::number(h.rent));
+                            break;
+                        }
+                        [[fallthrough]];
                     case 2:
-                        details += quoteChange(QStringLiteral("状态"), states.value(0), states.value(h.state));
+                        // An open listing was void before, a closed one open.
+                        details += quoteChange(QStringLiteral("状态"), states.value(h.state == 0 ? 2 : 0), states.value(h.state));
                         break;
                     case 3:
                         details += quoteChange(QStringLiteral("经纪人"), m_operators[operatorIndex(rng)], m_operators[broker]);

@@ -332,7 +332,6 @@ struct House {
 struct Client {
     int id;
     int billDay;
-    bool rent;
     int broker;
     int estate;
 };
@@ -350,6 +349,10 @@ public:
     Filler(TDatabase& db, const BenchGenerator::Sizes& sizes, quint32 seed, const BenchGenerator::Options& options)
         : m_db(db), m_sizes(sizes), m_seed(seed), m_opt(options)
     {
+        for (int n : {sizes.houses, sizes.clients, sizes.houseVisits, sizes.clientVisits, sizes.deals, sizes.houseChanges,
+                      sizes.clientChanges, sizes.houseWatches, sizes.clientWatches})
+            if (n < 0)
+                throw AgencyError(QStringLiteral("generator sizes must not be negative"));
         m_today = options.today.isValid() ? options.today : QDate::currentDate();
         m_start = m_today.addDays(-kHistoryDays - 400);
         // Measured: the server gains most from fewer round trips; the file
@@ -365,11 +368,25 @@ public:
         loadLists();
         makeEstates();
         const bool lite = m_db.engine() == Engine::SQLite;
-        QString oldSync;
+        // A bench file needs no crash safety while it is filled; the
+        // connection gets its setting back however the fill ends.
+        struct SyncGuard {
+            TDatabase* db = nullptr;
+            int old = 2;
+            ~SyncGuard()
+            {
+                try {
+                    if (db)
+                        db->ExecuteDirect(QStringLiteral("pragma synchronous=%1").arg(old));
+                } catch (const AgencyError&) {
+                }
+            }
+        } guard;
         if (lite) {
-            oldSync = VarToStr(m_db.SelectValue(QStringLiteral("pragma synchronous")));
+            guard.old = VarToInt(m_db.SelectValue(QStringLiteral("pragma synchronous")));
             m_db.ExecuteDirect(QStringLiteral("pragma synchronous=off"));
             m_db.ExecuteDirect(QStringLiteral("pragma cache_size=-262144"));
+            guard.db = &m_db;
         }
         houses();
         clients();
@@ -380,9 +397,8 @@ public:
         changes(false);
         watches(true);
         watches(false);
-        if (lite)
-            m_db.ExecuteDirect(QStringLiteral("pragma synchronous=%1").arg(oldSync.toInt()));
-        else
+        // The server's planner should see the new sizes at once.
+        if (!lite)
             m_db.ExecuteDirect(QStringLiteral("analyze"));
         return m_out;
     }
@@ -840,7 +856,7 @@ private:
             const int broker = operatorIndex(rng);
             const QString& brokerName = m_operators[broker];
             const QDate bill = dayBefore(days[size_t(i)]);
-            m_clients.push_back(Client{id, days[size_t(i)], rent, broker, estateNo});
+            m_clients.push_back(Client{id, days[size_t(i)], broker, estateNo});
             const int state = states.isEmpty() ? -1 : rng.weighted({80, 12, 8}) % int(states.size());
             const QDate birth = QDate(1955, 1, 1).addDays(rng.range(0, 45 * 365));
 
@@ -1004,7 +1020,7 @@ private:
             const QString handman = m_operators[rng.chance(0.8) ? h.broker : operatorIndex(rng)];
             QString content;
             if (lease)
-                content = QStringLiteral("月租%1元,押一付三,租期一年") .arg(h.rent > 0 ? h.rent : 2000) + kCrLf +
+                content = QStringLiteral("月租%1元,押一付三,租期一年").arg(h.rent > 0 ? h.rent : 2000) + kCrLf +
                           QStringLiteral("到期前一个月联系续租");
             else
                 content = QStringLiteral("成交价%1万,中介费按成交价1.5%收取").arg(std::max(1.0, std::floor(h.fund * 0.97))) +

@@ -410,8 +410,10 @@ private:
     void loadLists()
     {
         QSqlQuery q = m_db.Select(QStringLiteral("select [Key], List from options"));
-        while (q.next())
+        while (q.next()) {
+            m_rawLists.insert(q.value(0).toInt(), q.value(1).toString());
             m_lists.insert(q.value(0).toInt(), OptionChoices(q.value(1).toString()));
+        }
         q.finish();
         QSqlQuery ops = m_db.Select(QStringLiteral("select LoginId from operator order by LoginId"));
         while (ops.next())
@@ -464,8 +466,9 @@ private:
 
     QString ruleOf(int key, const QString& prefix) const
     {
-        const QStringList l = m_lists.value(key);
-        return l.isEmpty() ? prefix + kCrLf + QStringLiteral("5") + kCrLf : l.join(kCrLf) + kCrLf;
+        // The raw text: an empty prefix is an empty first line.
+        const QString rule = m_rawLists.value(key);
+        return rule.trimmed().isEmpty() ? prefix + kCrLf + QStringLiteral("5") + kCrLf : rule;
     }
 
     // The stored rule when it holds the given number, else the rule with as
@@ -1157,6 +1160,7 @@ private:
     int m_batch;
     Vocabulary m_v;
     QHash<int, QStringList> m_lists;
+    QHash<int, QString> m_rawLists;
     QStringList m_operators, m_districts, m_types;
     QList<int> m_shops;
     QHash<QString, QList<int>> m_brokerShops;

@@ -196,26 +196,38 @@ private Q_SLOTS:
 
     // A rule too narrow for the new numbers is widened and stored, so the
     // program's next code follows the generated ones.
+    void narrowRuleIsWidened_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("widened");
+        QTest::addColumn<QString>("firstCode");
+        QTest::addColumn<QString>("nextCode");
+        QTest::newRow("prefix") << "FY\r\n2\r\n" << "FY\r\n3\r\n" << "FY031" << "FY181";
+        QTest::newRow("suffix only") << "\r\n2\r\n-A" << "\r\n3\r\n-A" << "031-A" << "181-A";
+        QTest::newRow("wide enough") << "FX\r\n4\r\n" << "FX\r\n4\r\n" << "FX0031" << "FX0181";
+    }
     void narrowRuleIsWidened()
     {
+        QFETCH(QString, rule);
+        QFETCH(QString, widened);
+        QFETCH(QString, firstCode);
+        QFETCH(QString, nextCode);
         QString error;
         TDatabase db;
         QVERIFY2(db.TryConnect(tempConnection(&error), &error), qPrintable(error));
         Schema::Create(db, true);
-        db.Execute("update options set List=:L where [Key]=11", {{"L", QStringLiteral("FY\r\n2\r\n")}});
-        BenchGenerator::Sizes s = BenchGenerator::Sizes::Totals(150, 10, 20, 5, 10);
+        db.Execute("update options set List=:L where [Key]=11", {{"L", rule}});
         BenchGenerator::Options o;
         o.createSchema = false;
         o.today = m_today;
-        BenchGenerator::Fill(db, s, 3, o);
-        const QString rule = VarToStr(db.SelectValue("select List from options where [Key]=11"));
-        QCOMPARE(rule, QStringLiteral("FY\r\n3\r\n"));
-        QCOMPARE(VarToStr(db.SelectValue("select Code from house where Id=31")), QStringLiteral("FY031"));
+        BenchGenerator::Fill(db, BenchGenerator::Sizes::Totals(150, 10, 20, 5, 10), 3, o);
+        const QString stored = VarToStr(db.SelectValue("select List from options where [Key]=11"));
+        QCOMPARE(stored, widened);
+        QCOMPARE(VarToStr(db.SelectValue("select Code from house where Id=31")), firstCode);
         TSN sn;
         const QString last = VarToStr(db.SelectValue("select top 1 Code from house where Code like :P escape '\\' order by Code desc",
-                                                     {{"P", sn.LikePattern(rule)}}));
-        QCOMPARE(last, QStringLiteral("FY180"));
-        QCOMPARE(sn.NextCode(rule, last), QStringLiteral("FY181"));
+                                                     {{"P", sn.LikePattern(stored)}}));
+        QCOMPARE(sn.NextCode(stored, last), nextCode);
         // The client rule held the numbers and stays as delivered.
         QCOMPARE(VarToStr(db.SelectValue("select List from options where [Key]=13")), QStringLiteral("KH\r\n5\r\n"));
     }

@@ -10,15 +10,18 @@ THintMgr::CentreFn& centre()
     static THintMgr::CentreFn fn;
     return fn;
 }
-}  // namespace
 
-QString HintDueCondition(const QString& alias)
+// "Due now" for a table alias with HintDate and HintDays, on the server's
+// clock: HintDate - HintDays days <= now <= HintDate. Empty dates or days
+// are never due.
+QString hintDueCondition(const QString& alias)
 {
     const QString date = alias + QStringLiteral(".HintDate");
     const QString days = alias + QStringLiteral(".HintDays");
     return QStringLiteral("%1 is not null and %2 is not null and %1>=getdate() and %3<=getdate()")
         .arg(date, days, SqlExpr::DaysBefore(Database().engine(), date, days));
 }
+}  // namespace
 
 TVisitHintSet::TVisitHintSet(QObject* owner, const QString& table, const QString& ownerColumn,
                              const QString& ownerTable, const QString& codeColumn, const QString& codeLabel)
@@ -41,7 +44,7 @@ int TVisitHintSet::OpenDue()
 {
     return Query(QStringLiteral("select v.*, o.Code as %1 from %2 v inner join %3 o on o.Id=v.%4 where %5 "
                                 "order by v.HintDate, v.Id")
-                     .arg(m_codeColumn, m_table, m_ownerTable, m_ownerColumn, HintDueCondition(QStringLiteral("v"))));
+                     .arg(m_codeColumn, m_table, m_ownerTable, m_ownerColumn, hintDueCondition(QStringLiteral("v"))));
 }
 
 THouseVisitHintSet::THouseVisitHintSet(QObject* owner)
@@ -76,7 +79,7 @@ int THouseDealHintSet::OpenDue()
 {
     return Query(QStringLiteral("select d.*, h.Code as HouseCode from deals d inner join house h on h.Id=d.HouseId "
                                 "where %1 order by d.HintDate, d.Id")
-                     .arg(HintDueCondition(QStringLiteral("d"))));
+                     .arg(hintDueCondition(QStringLiteral("d"))));
 }
 
 THintMgr::THintMgr(QObject* owner)

@@ -65,10 +65,6 @@ public:
     int OpenDue();
 };
 
-// The condition "due now" for a table alias with HintDate and HintDays,
-// written for the active engine. Empty dates or days are never due.
-QString HintDueCondition(const QString& alias);
-
 class THintMgr : public QObject {
     Q_OBJECT
 public:
@@ -89,7 +85,8 @@ public:
     // sets it; without one nothing opens.
     using CentreFn = std::function<void(THintMgr&)>;
     static void SetCentre(CentreFn show);
-    // After login: the centre opens only when something is due.
+    // After login: the centre opens only when something is due. Returns
+    // whether anything was.
     static bool ShowAtStartup();
     // "事务提醒": the centre when something is due, else a message.
     static void HintCenterClick();

@@ -39,6 +39,23 @@ void ensureOpen(TDataSet* ds)
     if (!ds->Active())
         ds->Open();
 }
+
+// Shows the editor until a write succeeds or the user cancels. A failed
+// write is undone locally and shown, and the editor opens again with the
+// user's input.
+template <class Editor>
+void editUntilSaved(Editor& editor, TDataSet* ds, const std::function<void()>& write)
+{
+    while (editor.Execute()) {
+        try {
+            write();
+            return;
+        } catch (const AgencyError& e) {
+            ds->Cancel();
+            ShowInfo(e.message());
+        }
+    }
+}
 }  // namespace
 
 TPlacardMgr::TPlacardMgr(QObject* owner) : TPlacardSet(owner), CommentSet(new TCommentSet(this)) {}
@@ -75,24 +92,18 @@ void TPlacardMgr::AddClick()
     editor->SetPublisher(Session::LoginId());
     editor->SetPubTime(Database().ServerNow());
     editor->SetOnCommentClick({});
-    while (editor->Execute()) {
-        try {
-            ensureOpen(m_ds);
-            m_ds->Append();
-            ReceiverFld->SetValue(editor->Receiver());
-            TypesFld->SetValue(editor->Types());
-            SubjectFld->SetValue(editor->Subject());
-            DetailsFld->SetValue(editor->Details());
-            PubTimeFld->SetValue(Database().ServerNow());
-            PublisherFld->SetValue(Session::LoginId());
-            CommentCountFld->SetValue(0);
-            Save();
-            return;
-        } catch (const AgencyError& e) {
-            m_ds->Cancel();
-            ShowInfo(e.message());
-        }
-    }
+    editUntilSaved(*editor, m_ds, [&] {
+        ensureOpen(m_ds);
+        m_ds->Append();
+        ReceiverFld->SetValue(editor->Receiver());
+        TypesFld->SetValue(editor->Types());
+        SubjectFld->SetValue(editor->Subject());
+        DetailsFld->SetValue(editor->Details());
+        PubTimeFld->SetValue(Database().ServerNow());
+        PublisherFld->SetValue(Session::LoginId());
+        CommentCountFld->SetValue(0);
+        Save();
+    });
 }
 
 void TPlacardMgr::EditClick()
@@ -108,23 +119,17 @@ void TPlacardMgr::EditClick()
     editor->SetPublisher(PublisherFld->AsString());
     editor->SetPubTime(PubTimeFld->AsDateTime());
     editor->SetOnCommentClick([this] { ListCommentClick(); });
-    while (editor->Execute()) {
+    editUntilSaved(*editor, m_ds, [&] {
         // The editor disables OK for readers; the write is refused here as well.
         if (!isCurrentOperator(PublisherFld))
             return;
-        try {
-            m_ds->EditRecord();
-            ReceiverFld->SetValue(editor->Receiver());
-            TypesFld->SetValue(editor->Types());
-            SubjectFld->SetValue(editor->Subject());
-            DetailsFld->SetValue(editor->Details());
-            Save();
-            return;
-        } catch (const AgencyError& e) {
-            m_ds->Cancel();
-            ShowInfo(e.message());
-        }
-    }
+        m_ds->EditRecord();
+        ReceiverFld->SetValue(editor->Receiver());
+        TypesFld->SetValue(editor->Types());
+        SubjectFld->SetValue(editor->Subject());
+        DetailsFld->SetValue(editor->Details());
+        Save();
+    });
 }
 
 void TPlacardMgr::DropClick()
@@ -164,21 +169,15 @@ void TPlacardMgr::AddCommentClick()
     auto editor = make(hooks().commentEditor);
     editor->SetContent(QString());
     TDataSet* ds = CommentSet->DataSet();
-    while (editor->Execute()) {
-        try {
-            ensureOpen(ds);
-            ds->Append();
-            CommentSet->PlacardIdFld->SetValue(IdFld->AsInteger());
-            CommentSet->ContentFld->SetValue(editor->Content());
-            CommentSet->AddmanFld->SetValue(Session::LoginId());
-            CommentSet->AddTimeFld->SetValue(Database().ServerNow());
-            CommentSet->Save();
-            return;
-        } catch (const AgencyError& e) {
-            ds->Cancel();
-            ShowInfo(e.message());
-        }
-    }
+    editUntilSaved(*editor, ds, [&] {
+        ensureOpen(ds);
+        ds->Append();
+        CommentSet->PlacardIdFld->SetValue(IdFld->AsInteger());
+        CommentSet->ContentFld->SetValue(editor->Content());
+        CommentSet->AddmanFld->SetValue(Session::LoginId());
+        CommentSet->AddTimeFld->SetValue(Database().ServerNow());
+        CommentSet->Save();
+    });
 }
 
 void TPlacardMgr::EditCommentClick()
@@ -192,17 +191,11 @@ void TPlacardMgr::EditCommentClick()
     }
     auto editor = make(hooks().commentEditor);
     editor->SetContent(CommentSet->ContentFld->AsString());
-    while (editor->Execute()) {
-        try {
-            ds->EditRecord();
-            CommentSet->ContentFld->SetValue(editor->Content());
-            CommentSet->Save();
-            return;
-        } catch (const AgencyError& e) {
-            ds->Cancel();
-            ShowInfo(e.message());
-        }
-    }
+    editUntilSaved(*editor, ds, [&] {
+        ds->EditRecord();
+        CommentSet->ContentFld->SetValue(editor->Content());
+        CommentSet->Save();
+    });
 }
 
 void TPlacardMgr::DropCommentClick()

@@ -137,6 +137,33 @@ void TestDb::ReloadDelivered(const QStringList& tables)
     }
 }
 
+void TestDb::FailOn(const QString& table, const QString& event, const QString& when)
+{
+    const QString name = QStringLiteral("tst_fail_") + table;
+    const QString condition = when.isEmpty() ? QString() : QStringLiteral(" when (%1)").arg(when);
+    if (Current() == Engine::PostgreSQL) {
+        Database().ExecuteDirect(QStringLiteral("create function %1() returns trigger language plpgsql as "
+                                                "$$ begin raise exception 'table locked'; end $$").arg(name));
+        Database().ExecuteDirect(QStringLiteral("create trigger %1 before %2 on %3 for each row%4 execute function %1()")
+                                     .arg(name, event, table, condition));
+    } else {
+        Database().ExecuteDirect(QStringLiteral("create trigger %1 before %2 on %3 for each row%4 "
+                                                "begin select raise(abort, 'table locked'); end")
+                                     .arg(name, event, table, condition));
+    }
+}
+
+void TestDb::StopFailing(const QString& table)
+{
+    const QString name = QStringLiteral("tst_fail_") + table;
+    if (Current() == Engine::PostgreSQL) {
+        Database().ExecuteDirect(QStringLiteral("drop trigger %1 on %2").arg(name, table));
+        Database().ExecuteDirect(QStringLiteral("drop function %1()").arg(name));
+    } else {
+        Database().ExecuteDirect(QStringLiteral("drop trigger %1").arg(name));
+    }
+}
+
 int TestDb::RunOnEngines(QObject* test, int argc, char** argv, Content content)
 {
     Messages::setScripted(true);

@@ -25,6 +25,11 @@ void DropDatabases();
 void ClearTables(const QStringList& tables);
 // Empties the tables and loads their delivered rows again.
 void ReloadDelivered(const QStringList& tables);
+// Makes every row statement of the event ("insert", "update", "delete") on
+// the table fail, as a lost connection would, until StopFailing; when is a
+// row condition such as "old.Id=3" (all rows when empty).
+void FailOn(const QString& table, const QString& event, const QString& when = {});
+void StopFailing(const QString& table);
 
 int RunOnEngines(QObject* test, int argc, char** argv, Content content);
 }  // namespace TestDb

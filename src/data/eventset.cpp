@@ -21,10 +21,11 @@ void TEventSet::Log(const QString& eventItem, const QString& eventResult, int re
         QStringLiteral("insert into events(LoginId, EventTime, EventItem, EventResult, Description, ReferHouseId, "
                        "ReferClientId) values (:LoginId, :EventTime, :EventItem, :EventResult, :Description, "
                        ":ReferHouseId, :ReferClientId)"),
-        {{QStringLiteral("LoginId"), Session::LoginId()},
+        // The texts keep to their columns, so an entry never fails on length.
+        {{QStringLiteral("LoginId"), Session::LoginId().left(50)},
          {QStringLiteral("EventTime"), Database().ServerNow()},
-         {QStringLiteral("EventItem"), eventItem},
-         {QStringLiteral("EventResult"), eventResult},
+         {QStringLiteral("EventItem"), eventItem.left(50)},
+         {QStringLiteral("EventResult"), eventResult.left(50)},
          {QStringLiteral("Description"), description},
          {QStringLiteral("ReferHouseId"), referHouseId},
          {QStringLiteral("ReferClientId"), referClientId}});

@@ -480,6 +480,14 @@ private Q_SLOTS:
         QCOMPARE(set.ReferClientIdFld->AsInteger(), 5);
         const QDateTime t = set.EventTimeFld->AsDateTime();
         QVERIFY2(t >= before && t <= after, qPrintable(FormatDateTime(t)));
+
+        // A result longer than its column (a long previous login name, say) is cut, not refused.
+        Session::Set(QString(60, QLatin1Char('x')), 1);
+        TEventSet::Log("登陆切换", QStringLiteral("成功! 切换前登陆名是%1.").arg(QString(45, QLatin1Char('y'))));
+        set.Find(QString(), "登陆切换", QDate(), QDate());
+        QCOMPARE(set.DataSet()->RecordCount(), 1);
+        QCOMPARE(set.EventResultFld->AsString().size(), 50);
+        QCOMPARE(set.LoginIdFld->AsString(), QString(50, QLatin1Char('x')));
     }
 
     void findEvents_data()

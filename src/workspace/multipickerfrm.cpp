@@ -2,7 +2,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
-#include <QResizeEvent>
+#include <QEvent>
 
 #include "core/modalhook.h"
 #include "core/options.h"
@@ -90,6 +90,7 @@ TMultiPickerFrm::TMultiPickerFrm(QWidget* parent) : QDialog(parent), ui(std::mak
     connect(ui->CheckListBox1, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem* item) {
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
+    ui->CheckListBox1->viewport()->installEventFilter(this);
 }
 
 TMultiPickerFrm::~TMultiPickerFrm() = default;
@@ -123,17 +124,19 @@ QString TMultiPickerFrm::CommaText() const
     return CommaTextJoin(ticked);
 }
 
-void TMultiPickerFrm::resizeEvent(QResizeEvent* event)
+bool TMultiPickerFrm::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    layoutColumns();
+    if (watched == ui->CheckListBox1->viewport() && event->type() == QEvent::Resize)
+        layoutColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TMultiPickerFrm::layoutColumns()
 {
-    // Two items per row: a grid cell is half the visible width.
+    // Two items per row: a grid cell is just under half the visible width
+    // (the scroll bar stays on, so the width does not swing with it).
     QListWidget* list = ui->CheckListBox1;
-    const int w = qMax(60, (list->viewport()->width() - 2) / 2);
+    const int w = qMax(60, (list->viewport()->width() - 8) / 2);
     const int h = list->fontMetrics().height() + 8;
     list->setGridSize(QSize(w, h));
 }

@@ -306,9 +306,9 @@ void THouseEditorFrm::SetDealType(const QString& v)
     ui->cbRent1->setChecked(false);
     cbSale1Click();
     cbRent1Click();
-    if (v == QLatin1String("出售") || v == QLatin1String("租售"))
+    if (v == QStringLiteral("出售") || v == QStringLiteral("租售"))
         ui->cbSale1->setChecked(true);
-    if (v == QLatin1String("出租") || v == QLatin1String("租售"))
+    if (v == QStringLiteral("出租") || v == QStringLiteral("租售"))
         ui->cbRent1->setChecked(true);
 }
 
@@ -366,10 +366,11 @@ void THouseEditorFrm::PickFacility(QLineEdit* box, int optionList)
 
 bool THouseEditorFrm::eventFilter(QObject* watched, QEvent* event)
 {
+    // Disabled boxes take no part, even when an event reaches them.
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == ui->edtFund1)
+        if (watched == ui->edtFund1 && ui->edtFund1->isEnabled())
             edtFund1DblClick();
-        else if (watched == ui->edtPrice1)
+        else if (watched == ui->edtPrice1 && ui->edtPrice1->isEnabled())
             edtPrice1DblClick();
     }
     return TvEditorFrm::eventFilter(watched, event);

@@ -60,6 +60,8 @@ private Q_SLOTS:
         Messages::clearShown();
         ModalHook::clear();
     }
+    // Every dialog was scripted: nothing waited for a user.
+    void cleanupTestCase() { QCOMPARE(ModalHook::unscripted(), 0); }
 
     void commaText_data()
     {

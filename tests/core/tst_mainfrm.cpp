@@ -162,6 +162,24 @@ private Q_SLOTS:
         QCOMPARE(w.View(), 0);
     }
 
+    void viewToggles()
+    {
+        TmainFrm w(hooks());
+        w.show();
+        QMenu* view = w.findChild<QMenu*>("miView1");
+        QVERIFY(view);
+        w.Trigger("miToolBar1");
+        QVERIFY(!w.findChild<QToolBar*>("ToolBar1")->isVisible());
+        w.Trigger("miStatusBar1");
+        QVERIFY(!w.statusBar()->isVisible());
+        Q_EMIT view->aboutToShow();
+        QVERIFY(!w.Action("miToolBar1")->isChecked());
+        QVERIFY(!w.Action("miStatusBar1")->isChecked());
+        w.Trigger("miToolBar1");
+        Q_EMIT view->aboutToShow();
+        QVERIFY(w.Action("miToolBar1")->isChecked());
+    }
+
     void errorHandler()
     {
         TmainFrm w(hooks());

@@ -202,6 +202,14 @@ void TmainFrm::buildMenus()
     }
     m_actions.value(QStringLiteral("miHouse1"))->setCheckable(true);
     m_actions.value(QStringLiteral("miClient1"))->setCheckable(true);
+    for (const char* name : {"miToolBar1", "miFindPanel1", "miDetailPanel1", "miStatusBar1"})
+        m_actions.value(QString::fromLatin1(name))->setCheckable(true);
+    // The marks follow the bars' visibility each time the menu opens.
+    if (auto* view = menuBar()->findChild<QMenu*>(QStringLiteral("miView1")))
+        connect(view, &QMenu::aboutToShow, this, [this] {
+            m_actions.value(QStringLiteral("miToolBar1"))->setChecked(m_toolBar->isVisible());
+            m_actions.value(QStringLiteral("miStatusBar1"))->setChecked(statusBar()->isVisible());
+        });
 }
 
 void TmainFrm::buildToolBars()

@@ -11,6 +11,7 @@
 #include "core/money.h"
 #include "data/schema.h"
 #include "operations/sn.h"
+#include "workspace/gridstyle.h"
 
 namespace FuzzTargets {
 
@@ -92,6 +93,39 @@ int MoneyText(const uint8_t* data, size_t size)
         qFatal("money does not survive its own text");
     for (const char* p : {",0.00", "#.0000", "#.00", "#"})
         m.Format(QString::fromLatin1(p));
+    return 0;
+}
+
+int GridStyle(const uint8_t* data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const TGridColumns defaults{{"Code", "编号", 120, true}, {"Note", "备注", 200, true}, {"Price", "单价", 64, true},
+                                {"BillTime", "日期", 130, true}, {"ShopName", "门店", 80, true}};
+    for (bool hideUnlisted : {false, true}) {
+        TGridColumns cols = defaults;
+        TGridStyle::Apply(cols, text, hideUnlisted);
+        // Every column stays, once, with a width it can show.
+        if (cols.size() != defaults.size())
+            qFatal("grid style lost or added columns");
+        for (const TGridColumn& d : defaults) {
+            int seen = 0;
+            for (const TGridColumn& c : cols)
+                if (c.FieldName == d.FieldName)
+                    ++seen;
+            if (seen != 1)
+                qFatal("grid style duplicated or dropped a column");
+        }
+        for (const TGridColumn& c : cols)
+            if (c.Width < 0 || c.Width > TGridStyle::MaxWidth)
+                qFatal("grid style applied a width out of range");
+        // The written form of the result reproduces it.
+        TGridColumns again = defaults;
+        TGridStyle::Apply(again, TGridStyle::Build(cols), hideUnlisted);
+        for (qsizetype i = 0; i < cols.size(); ++i)
+            if (again[i].FieldName != cols[i].FieldName || again[i].Width != cols[i].Width ||
+                again[i].Visible != cols[i].Visible)
+                qFatal("grid style does not survive its own text");
+    }
     return 0;
 }
 

@@ -11,4 +11,6 @@ int SqlScript(const uint8_t* data, size_t size);
 // A numbering rule and a last code, separated by a NUL byte; and money texts.
 int NumberingRule(const uint8_t* data, size_t size);
 int MoneyText(const uint8_t* data, size_t size);
+// A stored grid style applied to a fixed set of columns.
+int GridStyle(const uint8_t* data, size_t size);
 }  // namespace FuzzTargets

@@ -56,7 +56,7 @@ void TGridExport::WriteXlsx(const QString& path, const TGridExportSource& source
     } guard{wb};
     // Every cell is text: typed values must not turn into numbers or dates.
     lxw_format* text = workbook_add_format(wb);
-    format_set_num_format(text, "@");
+    format_set_num_format_index(text, 49);  // the built-in text format "@"
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     if (!ws)
         throw AgencyError(QStringLiteral("导出到Excel文档失败: %1").arg(path));

@@ -17,6 +17,7 @@ private Q_SLOTS:
         QTest::newRow("sql") << "sql";
         QTest::newRow("rule") << "rule";
         QTest::newRow("money") << "money";
+        QTest::newRow("gridstyle") << "gridstyle";
     }
     void replay()
     {
@@ -26,7 +27,8 @@ private Q_SLOTS:
                                          {"connstr", FuzzTargets::ConnectionString},
                                          {"sql", FuzzTargets::SqlScript},
                                          {"rule", FuzzTargets::NumberingRule},
-                                         {"money", FuzzTargets::MoneyText}};
+                                         {"money", FuzzTargets::MoneyText},
+                                         {"gridstyle", FuzzTargets::GridStyle}};
         const Fn fn = targets.value(folder);
         QVERIFY(fn);
         const QDir dir(QStringLiteral(AGENCY_FUZZ_CORPUS) + "/" + folder);

@@ -87,6 +87,12 @@ void loginAs(const QString& loginId, const QString& rights)
     SetCurrentOperator(op, 1);
 }
 
+// A grid whose store writes no row, as when another workstation removed it meanwhile.
+class TLostStoreGrid : public TqxDBGrid {
+protected:
+    bool StoreLayout(int) override { return false; }
+};
+
 QByteArray unzipEntry(const QString& zip, const QString& entry)
 {
     QProcess p;
@@ -152,18 +158,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("clicks");
         QTest::addColumn<QString>("sort");
         QTest::addColumn<QString>("firstCode");
-        QTest::newRow("once ascending") << QStringList{"Code"} << "Code" << "007";
-        QTest::newRow("twice descending") << QStringList{"Code", "Code"} << "Code DESC " << "A002";
-        QTest::newRow("thrice removes") << QStringList{"Code", "Code", "Code"} << "" << "A002";
-        QTest::newRow("two columns") << QStringList{"Code", "Code", "BillTime"} << "Code DESC , BillTime" << "A002";
-        QTest::newRow("marking order") << QStringList{"Price", "Code"} << "Price, Code" << "007";
-        QTest::newRow("calculated has no button") << QStringList{"Twice"} << "" << "A002";
+        QTest::addColumn<QStringList>("marks");  // field=mark after the clicks
+        QTest::newRow("once ascending") << QStringList{"Code"} << "Code" << "007" << QStringList{"Code=1"};
+        QTest::newRow("twice descending") << QStringList{"Code", "Code"} << "Code DESC " << "A002" << QStringList{"Code=2"};
+        QTest::newRow("thrice removes") << QStringList{"Code", "Code", "Code"} << "" << "A002" << QStringList{"Code=0"};
+        QTest::newRow("two columns") << QStringList{"Code", "Code", "BillTime"} << "Code DESC , BillTime" << "A002"
+                                     << QStringList{"Code=2", "BillTime=1"};
+        QTest::newRow("marking order") << QStringList{"Price", "Code"} << "Price, Code" << "007"
+                                       << QStringList{"Price=1", "Code=1"};
+        QTest::newRow("calculated has no button") << QStringList{"Twice"} << "" << "A002" << QStringList{"Twice=0"};
     }
     void titleClickBuildsSortText()
     {
         QFETCH(QStringList, clicks);
         QFETCH(QString, sort);
         QFETCH(QString, firstCode);
+        QFETCH(QStringList, marks);
         QObject owner;
         TDataSet* ds = itemSet(&owner, kItems);
         TqxDBGrid g;
@@ -172,12 +182,8 @@ private Q_SLOTS:
             g.TitleClick(g.ColumnIndex(name));
         QCOMPARE(ds->Sort(), sort);
         QCOMPARE(ds->FieldByName("Code")->DisplayTextAt(0), firstCode);
-        if (clicks.size() == 3 && clicks[2] == "BillTime") {
-            QCOMPARE(g.SortMarkOf("Code"), TqxDBGrid::Descending);
-            QCOMPARE(g.SortMarkOf("BillTime"), TqxDBGrid::Ascending);
-        }
-        if (sort.isEmpty())
-            QCOMPARE(g.SortMarkOf(clicks.first()), TqxDBGrid::NoMark);
+        for (const QString& m : marks)
+            QCOMPARE(int(g.SortMarkOf(m.section('=', 0, 0))), m.section('=', 1).toInt());
     }
 
     void titleClickOnHeaderAndLookupKey()
@@ -322,32 +328,45 @@ private Q_SLOTS:
         QCOMPARE(TGridStyle::Load(7), cx.Layout());
     }
 
+    void styleSaveNotWrittenIsNotReportedAsSaved()
+    {
+        QObject owner;
+        TLostStoreGrid g;
+        g.SetDataSet(itemSet(&owner, kItems));
+        QVERIFY(CommandRunner::run([&] { g.SaveLayoutClick(); }));
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
     void storedStylesApplyPerColumn_data()
     {
         QTest::addColumn<QString>("style");
         QTest::addColumn<QStringList>("dbgrid");
         QTest::addColumn<QStringList>("gridcx");
+        QTest::addColumn<int>("codeWidth");  // -1: the default width
         const QStringList all{"Code+", "Note+", "Price+", "BillTime+", "Twice+"};
-        QTest::newRow("empty") << "" << all << all;
+        QTest::newRow("empty") << "" << all << all << -1;
         QTest::newRow("listed first, later fields after")
             << "Price=True80\r\nCode=False70" << QStringList{"Price+", "Code-", "Note+", "BillTime+", "Twice+"}
-            << QStringList{"Price+", "Code-", "Note-", "BillTime-", "Twice-"};
+            << QStringList{"Price+", "Code-", "Note-", "BillTime-", "Twice-"} << 70;
         QTest::newRow("missing field skipped")
             << "Gone=True50\r\nNote=False64\r\nCode=True90" << QStringList{"Note-", "Code+", "Price+", "BillTime+", "Twice+"}
-            << QStringList{"Note-", "Code+", "Price-", "BillTime-", "Twice-"};
+            << QStringList{"Note-", "Code+", "Price-", "BillTime-", "Twice-"} << 90;
         QTest::newRow("non-numeric width keeps the default")
             << "Code=TrueABC\r\nNote=False64" << QStringList{"Code+", "Note-", "Price+", "BillTime+", "Twice+"}
-            << QStringList{"Code+", "Note-", "Price-", "BillTime-", "Twice-"};
-        QTest::newRow("garbled text") << "\x01\x02 no lines here\r\n==\r\nCode" << all << all;
+            << QStringList{"Code+", "Note-", "Price-", "BillTime-", "Twice-"} << -1;
+        QTest::newRow("width out of range keeps the default")
+            << "Code=False99999999999" << all << QStringList{"Code+", "Note-", "Price-", "BillTime-", "Twice-"} << -1;
+        QTest::newRow("garbled text") << "\x01\x02 no lines here\r\n==\r\nCode" << all << all << -1;
         QTest::newRow("lower-case names and LF") << "note=False30\ncode=True40"
                                                  << QStringList{"Note-", "Code+", "Price+", "BillTime+", "Twice+"}
-                                                 << QStringList{"Note-", "Code+", "Price-", "BillTime-", "Twice-"};
+                                                 << QStringList{"Note-", "Code+", "Price-", "BillTime-", "Twice-"} << 40;
     }
     void storedStylesApplyPerColumn()
     {
         QFETCH(QString, style);
         QFETCH(QStringList, dbgrid);
         QFETCH(QStringList, gridcx);
+        QFETCH(int, codeWidth);
         QObject owner;
         TDataSet* ds = itemSet(&owner, kItems);
         Database().Execute("insert into syscols (F02,F06) values (:Id, :S)", {{"Id", 0}, {"S", style}});
@@ -359,13 +378,11 @@ private Q_SLOTS:
         cx.SetDataSet(ds);
         cx.SetLayout(style);
         QCOMPARE(fieldOrder(cx), gridcx);
-        // Columns whose line did not read show their default width.
         for (const TqxGridBase* grid : {static_cast<TqxGridBase*>(&g), static_cast<TqxGridBase*>(&cx)}) {
-            const TGridColumn& code = grid->Columns()[grid->ColumnIndex("Code")];
-            const int expected = style.contains("Code=True90") ? 90 : style.contains("Code=False70") ? 70
-                                 : style.contains("code=True40")                                   ? 40
-                                                                                                    : grid->DefaultWidth(ds->FieldByName("Code"));
-            QCOMPARE(code.Width, expected);
+            const int expected = codeWidth < 0 ? grid->DefaultWidth(ds->FieldByName("Code")) : codeWidth;
+            QCOMPARE(grid->Columns()[grid->ColumnIndex("Code")].Width, expected);
+            // Columns not named keep their default width.
+            QCOMPARE(grid->Columns()[grid->ColumnIndex("BillTime")].Width, grid->DefaultWidth(ds->FieldByName("BillTime")));
             for (const TGridColumn& c : grid->Columns())
                 QCOMPARE(grid->horizontalHeader()->isSectionHidden(ds->FieldByName(c.FieldName)->Index()), !c.Visible);
         }

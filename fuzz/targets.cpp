@@ -12,6 +12,7 @@
 #include "data/schema.h"
 #include "operations/sn.h"
 #include "workspace/photodecoder.h"
+#include "workspace/gridstyle.h"
 
 namespace FuzzTargets {
 
@@ -118,6 +119,40 @@ int Photo(const uint8_t* data, size_t size)
             qFatal("thumbnail refused without a reason");
     } else if (thumb.size() != PhotoDecoder::FitRect(info.sourceSize, tile).size().expandedTo(QSize(1, 1))) {
         qFatal("thumbnail does not have the fitted size");
+    }
+    return 0;
+}
+
+
+int GridStyle(const uint8_t* data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const TGridColumns defaults{{"Code", "编号", 120, true}, {"Note", "备注", 200, true}, {"Price", "单价", 64, true},
+                                {"BillTime", "日期", 130, true}, {"ShopName", "门店", 80, true}};
+    for (bool hideUnlisted : {false, true}) {
+        TGridColumns cols = defaults;
+        TGridStyle::Apply(cols, text, hideUnlisted);
+        // Every column stays, once, with a width it can show.
+        if (cols.size() != defaults.size())
+            qFatal("grid style lost or added columns");
+        for (const TGridColumn& d : defaults) {
+            int seen = 0;
+            for (const TGridColumn& c : cols)
+                if (c.FieldName == d.FieldName)
+                    ++seen;
+            if (seen != 1)
+                qFatal("grid style duplicated or dropped a column");
+        }
+        for (const TGridColumn& c : cols)
+            if (c.Width < 0 || c.Width > TGridStyle::MaxWidth)
+                qFatal("grid style applied a width out of range");
+        // The written form of the result reproduces it.
+        TGridColumns again = defaults;
+        TGridStyle::Apply(again, TGridStyle::Build(cols), hideUnlisted);
+        for (qsizetype i = 0; i < cols.size(); ++i)
+            if (again[i].FieldName != cols[i].FieldName || again[i].Width != cols[i].Width ||
+                again[i].Visible != cols[i].Visible)
+                qFatal("grid style does not survive its own text");
     }
     return 0;
 }

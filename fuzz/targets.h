@@ -14,4 +14,6 @@ int MoneyText(const uint8_t* data, size_t size);
 // A stored house picture: the first byte picks the format (.jpg, .bmp, .ico),
 // the rest is the data. Every input gives no image or a valid one.
 int Photo(const uint8_t* data, size_t size);
+// A stored grid style applied to a fixed set of columns.
+int GridStyle(const uint8_t* data, size_t size);
 }  // namespace FuzzTargets

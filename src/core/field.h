@@ -104,6 +104,8 @@ public:
                  TDataSet* lookupSet, const QString& lookupKey, const QString& resultField);
     ~TLookupField() override;
     QVariant ValueAtPhys(int phys) const override;
+    // The field of this data set that holds the key.
+    TField* KeyField() const { return m_keyField; }
     // The lookup row of a key, or -1.
     int FindPhys(const QVariant& key) const;
 

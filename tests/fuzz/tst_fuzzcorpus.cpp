@@ -18,6 +18,7 @@ private Q_SLOTS:
         QTest::newRow("rule") << "rule";
         QTest::newRow("money") << "money";
         QTest::newRow("photo") << "photo";
+        QTest::newRow("gridstyle") << "gridstyle";
     }
     void replay()
     {
@@ -28,7 +29,8 @@ private Q_SLOTS:
                                          {"sql", FuzzTargets::SqlScript},
                                          {"rule", FuzzTargets::NumberingRule},
                                          {"money", FuzzTargets::MoneyText},
-                                         {"photo", FuzzTargets::Photo}};
+                                         {"photo", FuzzTargets::Photo},
+                                         {"gridstyle", FuzzTargets::GridStyle}};
         const Fn fn = targets.value(folder);
         QVERIFY(fn);
         const QDir dir(QStringLiteral(AGENCY_FUZZ_CORPUS) + "/" + folder);

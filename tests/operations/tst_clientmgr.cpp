@@ -16,7 +16,9 @@
 #include "core/messages.h"
 #include "core/modalhook.h"
 #include "core/utils.h"
+#include "operations/changelist.h"
 #include "operations/clientmgr.h"
+#include "operations/dialoghelpers.h"
 #include "operations/editorhost.h"
 #include "testdb.h"
 #include "users/operator.h"
@@ -26,7 +28,7 @@
 #include "workspace/visiteditorfrm.h"
 
 namespace {
-const QStringList kTables = {"client", "clientvisits", "clientchanges", "clientattention", "operator"};
+const QStringList kTables = {"client", "clientvisits", "clientchanges", "clientattention", "operator", "options"};
 const QString kNoRight = QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(%1).\t");
 const QString kKeep = QStringLiteral("<delivered>");
 
@@ -103,6 +105,16 @@ TClientEditorFrm* clientEditor(QDialog* d)
     return ed;
 }
 
+// An editor without a window: its properties are what the test puts in.
+class TFakeEditor : public IEditor {
+public:
+    QDialog* Dialog() override { return nullptr; }
+    QVariant Get(const QString& property) const override { return m_values.value(property); }
+    void Set(const QString& property, const QVariant& value) override { m_values.insert(property, value); }
+
+private:
+    QHash<QString, QVariant> m_values;
+};
 }  // namespace
 
 class TestClientMgr : public QObject {
@@ -143,6 +155,134 @@ private Q_SLOTS:
         QCOMPARE(ed->Get("Notes").toString(), QStringLiteral("备注'%"));
         QVERIFY_THROWS_EXCEPTION(AgencyError, ed->Get("Note"));
         QVERIFY_THROWS_EXCEPTION(AgencyError, ed->Set("Attention", true));
+    }
+
+    void pickValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("a choice") << "锦江区" << "锦江区";
+        QTest::newRow("empty") << "" << "-1";
+        QTest::newRow("no limit") << "不限" << "-1";
+        QTest::newRow("blank is a text") << " " << " ";
+    }
+    void pickValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, picked);
+        QCOMPARE(PickValue(text, "-1"), picked);
+    }
+
+    void parseNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << "85.5" << 85.5 << true;
+        QTest::newRow("thousands separators") << "1,250,000" << 1250000.0 << true;
+        QTest::newRow("negative") << "-3" << -3.0 << true;
+        QTest::newRow("with a unit") << "12万" << 0.0 << false;
+        QTest::newRow("empty") << "" << 0.0 << false;
+        QTest::newRow("not a finite number") << "nan" << 0.0 << false;
+    }
+    void parseNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QFETCH(bool, valid);
+        if (valid) {
+            QCOMPARE(ParseNumber(text), number);
+            QVERIFY(Messages::shown().isEmpty());
+        } else {
+            QVERIFY_THROWS_EXCEPTION(SilentAbort, ParseNumber(text));
+            QCOMPARE(Messages::shown().size(), 1);
+            QCOMPARE(Messages::shown().first().kind, MsgKind::Info);
+            QCOMPARE(Messages::lastText(), info(QStringLiteral("( %1 ) 不是有效的数字.").arg(text)));
+        }
+    }
+
+    void dateOrNoneAndQuestion()
+    {
+        const QDate day(2026, 5, 1);
+        QCOMPARE(DateOrNone(true, day), day);
+        QVERIFY(!DateOrNone(false, day).isValid());
+        Messages::queueAnswer(true);
+        QVERIFY(ConfirmQuestion("确定?"));
+        QVERIFY(!ConfirmQuestion("再次确定?"));
+        QCOMPARE(Messages::shown().size(), 2);
+        QCOMPARE(Messages::shown().first().kind, MsgKind::Confirm);
+        QCOMPARE(Messages::shown().first().text, QStringLiteral("\r确定?"));
+    }
+
+    // The change list over the kinds a house edit compares too: numbers,
+    // money passed as reals, dates, texts.
+    void changeListLines()
+    {
+        TDataSet ds;
+        ds.AddField(TFieldKind::WideString, "Code", 20, true, "编号");
+        ds.AddField(TFieldKind::Integer, "Floor", -1, true, "楼层");
+        ds.AddField(TFieldKind::Float, "Fund", -1, true, "售价(万元)");
+        ds.AddField(TFieldKind::Float, "BuildArea", -1, true, "建筑面积");
+        ds.AddField(TFieldKind::DateTime, "BillTime", -1, true, "登记日期");
+        ds.AddField(TFieldKind::Memo, "Note", -1, true, "备注");
+        ds.Open();
+        ds.Append();
+        ds.FieldByName("Code")->SetValue("FY00001");
+        ds.FieldByName("Fund")->SetValue(158.0);
+        ds.FieldByName("BuildArea")->SetValue(108.5);
+        ds.FieldByName("BillTime")->SetValue(QDateTime(QDate(2026, 1, 8), QTime(0, 0)));
+        ds.FieldByName("Note")->SetValue("南北通透");
+        ds.Post();
+        const QStringList props = {"Code", "Floor", "Fund", "BuildArea", "BillTime", "Note"};
+
+        // The stored values read back unchanged: a Null floor and 0 read the same.
+        TFakeEditor same;
+        same.Set("Code", "FY00001");
+        same.Set("Floor", 0);
+        same.Set("Fund", 158.0);
+        same.Set("BuildArea", 108.5);
+        same.Set("BillTime", QDateTime(QDate(2026, 1, 8), QTime(0, 0)));
+        same.Set("Note", "南北通透");
+        QCOMPARE(BuildChangeList(&ds, same, props), QString());
+
+        TFakeEditor changed;
+        changed.Set("Code", "FY00001");
+        changed.Set("Floor", -1);
+        changed.Set("Fund", 158.5);
+        changed.Set("BuildArea", 108.5);
+        changed.Set("BillTime", QDateTime());
+        changed.Set("Note", "\"东\" → 西");
+        QCOMPARE(BuildChangeList(&ds, changed, props),
+                 QStringLiteral("楼层: \"0\" → \"-1\"\r\n"
+                                "售价(万元): \"158\" → \"158.5\"\r\n"
+                                "登记日期: \"2026-01-08\" → \"\"\r\n"
+                                "备注: \"南北通透\" → \"\"东\" → 西\"\r\n"));
+        // A time of day shows with the date.
+        QCOMPARE(ChangeText(ds.FieldByName("BillTime"), QDateTime(QDate(2026, 1, 8), QTime(9, 5))),
+                 QStringLiteral("2026-01-08 09:05:00"));
+        // Naming a property the row lacks is an error, not a silent skip.
+        QVERIFY_THROWS_EXCEPTION(AgencyError, BuildChangeList(&ds, same, {"Seat"}));
+    }
+
+    // The last code of the client rule: only matching codes count, the
+    // greatest in text order wins.
+    void lastCode_data()
+    {
+        QTest::addColumn<QString>("update");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("delivered") << "" << "KH00020";
+        QTest::newRow("another prefix is ignored") << "update client set Code='ZZ00099' where Id=3" << "KH00020";
+        QTest::newRow("greatest in text order") << "update client set Code='KH00900' where Id=3" << "KH00900";
+        QTest::newRow("no matching code") << "update client set Code=''" << "";
+    }
+    void lastCode()
+    {
+        QFETCH(QString, update);
+        QFETCH(QString, last);
+        if (!update.isEmpty())
+            Database().Execute(update);
+        TClientMgr mgr;
+        QCOMPARE(mgr.LastCode(), last);
     }
 
     void openingLoadsDetailsAndScrollingSignals()
@@ -244,6 +384,51 @@ private Q_SLOTS:
         });
         QVERIFY(!mgr.AddClick());
         QCOMPARE(count("select count(*) from client"), 20);
+    }
+
+    // A code that no longer fits its rule: made while preparing the editor,
+    // the command ends; made at save time, the pending row is dropped, the
+    // message shown and the editor comes back.
+    void codeOverflow_data()
+    {
+        QTest::addColumn<bool>("fullAuto");
+        QTest::newRow("proposed code") << false;
+        QTest::newRow("code made on save") << true;
+    }
+    void codeOverflow()
+    {
+        QFETCH(bool, fullAuto);
+        TKeyValue::SetValue(Keys::FullAutoCode.Id, fullAuto);
+        Database().Execute("update options set List=:L where [Key]=13", {{"L", QStringLiteral("KH\r\n2\r\n")}});
+        Database().Execute("update client set Code='KH99' where Id=5");
+        TClientMgr mgr;
+        mgr.OpenById(1);
+        const QString overflow = QStringLiteral("编号越界,请升级位数.");
+        if (!fullAuto) {
+            try {
+                mgr.AddClick();
+                QFAIL("no overflow");
+            } catch (const AgencyError& e) {
+                QCOMPARE(e.message(), overflow);
+            }
+        } else {
+            QDialog* first = nullptr;
+            ModalHook::push([&](QDialog* d) {
+                first = d;
+                fillRequired(d);
+                pressOk(d);
+            });
+            ModalHook::push([&](QDialog* d) {
+                QCOMPARE(d, first);
+                QCOMPARE(clientEditor(d)->Linkman(), QStringLiteral("林小姐"));
+                QVERIFY(ModalHook::clickButton(d, "CancelBtn1"));
+            });
+            QVERIFY(!mgr.AddClick());
+            QCOMPARE(Messages::lastText(), info(overflow));
+        }
+        QCOMPARE(count("select count(*) from client"), 20);
+        QCOMPARE(mgr.DataSet()->RecordCount(), 1);
+        QCOMPARE(mgr.IdFld->AsInteger(), 1);
     }
 
     // A number box that holds no number gives the conversion message; the

@@ -145,16 +145,44 @@ private Q_SLOTS:
         QCOMPARE(ModalHook::unscripted(), m_unscripted);
     }
 
-    void editorsAreRegistered()
+    // Each adapter passes a property to the form's typed member and back,
+    // in the host's types.
+    void editorProperties_data()
     {
-        for (const char* name :
-             {"TClientEditorFrm", "TVisitEditorFrm", "TDealEditorFrm", "TNotesEditorFrm", "TAttentionEditorFrm"})
-            QVERIFY2(EditorHost::IsRegistered(QString::fromLatin1(name)), name);
-        const auto ed = EditorHost::Make("TNotesEditorFrm");
-        ed->Set("Notes", "备注'%");
-        QCOMPARE(ed->Get("Notes").toString(), QStringLiteral("备注'%"));
-        QVERIFY_THROWS_EXCEPTION(AgencyError, ed->Get("Note"));
-        QVERIFY_THROWS_EXCEPTION(AgencyError, ed->Set("Attention", true));
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("value");
+        const QDateTime day(QDate(2026, 3, 5), QTime(0, 0));
+        QTest::newRow("client text") << "TClientEditorFrm" << "HouseName" << QVariant("蓝光'%花园");
+        QTest::newRow("client masked text") << "TClientEditorFrm" << "LinkTel" << QVariant("028-%_");
+        QTest::newRow("client integer") << "TClientEditorFrm" << "Room2" << QVariant(4);
+        QTest::newRow("client real") << "TClientEditorFrm" << "Area1" << QVariant(65.5);
+        QTest::newRow("client money") << "TClientEditorFrm" << "Fund1" << QVariant(1500.1234);
+        QTest::newRow("client date") << "TClientEditorFrm" << "BillTime" << QVariant(day);
+        QTest::newRow("client no date") << "TClientEditorFrm" << "BillTime" << QVariant(QDateTime());
+        QTest::newRow("visit date and time") << "TVisitEditorFrm" << "VisDate"
+                                             << QVariant(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
+        QTest::newRow("visit reminder") << "TVisitEditorFrm" << "HintDate" << QVariant(day);
+        QTest::newRow("visit no reminder") << "TVisitEditorFrm" << "HintDate" << QVariant(QDateTime());
+        QTest::newRow("deal sign date") << "TDealEditorFrm" << "SignDate" << QVariant(day);
+        QTest::newRow("deal days") << "TDealEditorFrm" << "HintDays" << QVariant(3);
+        QTest::newRow("notes") << "TNotesEditorFrm" << "Notes" << QVariant("备注'%");
+        QTest::newRow("watch mark on") << "TAttentionEditorFrm" << "Attention" << QVariant(true);
+        QTest::newRow("watch mark off") << "TAttentionEditorFrm" << "Attention" << QVariant(false);
+    }
+    void editorProperties()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, property);
+        QFETCH(QVariant, value);
+        QVERIFY(EditorHost::IsRegistered(editor));
+        const auto ed = EditorHost::Make(editor);
+        QCOMPARE(QString::fromLatin1(ed->Dialog()->metaObject()->className()), editor);
+        ed->Set(property, value);
+        QCOMPARE(ed->Get(property), value);
+        // Unknown names are errors.
+        QVERIFY_THROWS_EXCEPTION(AgencyError, ed->Get("NoSuchProperty"));
+        QVERIFY_THROWS_EXCEPTION(AgencyError, ed->Set("NoSuchProperty", 1));
     }
 
     void pickValue_data()

@@ -159,7 +159,8 @@ void TClientMgr::VisitAddClick()
 
 void TClientMgr::VisitEditClick()
 {
-    RegisterMgr::VisitEdit(*this, *Visits, [](const QString& text) { ShowInfo(text); });
+    // Client visits show save errors in the information box.
+    RegisterMgr::VisitEdit(*this, *Visits, ShowInfo);
 }
 
 void TClientMgr::VisitDeleteClick()

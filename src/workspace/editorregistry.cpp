@@ -1,6 +1,7 @@
 #include "workspace/editorregistry.h"
 
 #include <QHash>
+#include <QPointer>
 #include <functional>
 
 #include "core/errors.h"
@@ -65,7 +66,8 @@ template <class Frm>
 class TEditorAdapter : public IEditor {
 public:
     TEditorAdapter(QWidget* parent, const PropertyTable<Frm>& table) : m_form(new Frm(parent)), m_table(table) {}
-    ~TEditorAdapter() override { delete m_form; }
+    // The parent may have taken the form with it already.
+    ~TEditorAdapter() override { delete m_form.data(); }
 
     QDialog* Dialog() override { return m_form; }
     QVariant Get(const QString& property) const override { return find(property).get(*m_form); }
@@ -80,7 +82,7 @@ private:
                                   .arg(QString::fromLatin1(Frm::staticMetaObject.className()), property));
         return *it;
     }
-    Frm* m_form;
+    QPointer<Frm> m_form;
     const PropertyTable<Frm>& m_table;
 };
 

@@ -1,0 +1,183 @@
+#include "operations/clientmgr.h"
+
+#include "core/keyvalue.h"
+#include "core/messages.h"
+#include "core/session.h"
+#include "data/eventset.h"
+#include "data/shopset.h"
+#include "operations/changelist.h"
+#include "operations/editorhost.h"
+#include "operations/registermgr.h"
+#include "operations/sn.h"
+#include "users/operator.h"
+
+namespace {
+const QString kEditor = QStringLiteral("TClientEditorFrm");
+}
+
+const QStringList TClientMgr::EditorProperties = {
+    "Code",     "State",     "ComeFrom",   "Billman",    "BillTime", "Broker", "Linkman",   "LinkTel",
+    "LinkNote", "Sex",       "IdCode",     "Address",    "Industry", "DealType", "Room1",   "Room2",
+    "Area1",    "Area2",     "Fund1",      "Fund2",      "HouseName", "Place", "City",      "District",
+    "HouseType", "Purpose",  "Direction",  "Decoration", "RoomCircum", "LiveCircum", "Note"};
+
+const QStringList TClientMgr::ComparedProperties = {
+    "Code",     "State",    "ComeFrom", "Billman",   "BillTime",  "Broker",    "Linkman",    "LinkTel",   "Sex",
+    "IdCode",   "LinkNote", "Address",  "Industry",  "DealType",  "HouseName", "Place",      "City",      "District",
+    "HouseType", "Purpose", "Direction", "Decoration", "RoomCircum", "LiveCircum", "Note"};
+
+TClientMgr::TClientMgr(QObject* owner)
+    : TClientSet(owner), Visits(new TClientVisitSet(this)), Changes(new TClientChangeSet(this))
+{
+    connect(m_ds, &TDataSet::currentChanged, this, [this] { emit AfterScroll(); });
+    // Every open of the client query brings the details of its current row.
+    connect(m_ds, &TDataSet::resetDone, this, [this] {
+        if (m_ds->Active())
+            LoadDetails();
+    });
+}
+
+QString TClientMgr::IdAndCode() const
+{
+    return QStringLiteral("客户ID是%1, 编号是%2.").arg(IdFld->AsInteger()).arg(CodeFld->AsString());
+}
+
+bool TClientMgr::CanModify()
+{
+    if (isEmpty())
+        return false;
+    bool allowed = RegisterMgr::OwnerMayModify(BrokerFld->AsString(), AddorFld->AsString());
+    // Right 4 reaches only the clients of the login shop.
+    if (!allowed && CurrentOperator().HasRight(4))
+        allowed = ShopIdFld->AsInteger() == Session::ShopId();
+    if (!allowed)
+        ShowInfo(kRefusal);
+    return allowed;
+}
+
+bool TClientMgr::CanViewContact()
+{
+    if (isEmpty())
+        return false;
+    const TOperator& op = CurrentOperator();
+    const QString broker = BrokerFld->AsString();
+    bool allowed;
+    if (op.IsSystemUser() || broker == op.LoginId)
+        allowed = true;
+    else if (!broker.isEmpty())
+        allowed = false;
+    else
+        allowed = op.HasRight(27) || (op.HasRight(26) && ShopIdFld->AsInteger() == Session::ShopId());
+    if (allowed)
+        TEventSet::Log(QStringLiteral("查看客户联系信息"), IdAndCode(), IdFld->AsInteger());
+    return allowed;
+}
+
+QString TClientMgr::LastCode()
+{
+    return RegisterMgr::LastCode(QStringLiteral("client"), CodeRules::Client);
+}
+
+void TClientMgr::LoadDetails()
+{
+    const int id = isEmpty() ? 0 : IdFld->AsInteger();
+    Visits->OpenByOwner(id);
+    Changes->OpenByOwner(id);
+}
+
+bool TClientMgr::AddClick()
+{
+    const TOperator& op = CurrentOperator();
+    op.CheckRight(0);
+    const auto ed = EditorHost::Make(kEditor);
+    ed->Set("Billman", op.LoginId);
+    ed->Set("BillTime", QDateTime(QDate::currentDate(), QTime(0, 0)));
+    ed->Set("Broker", TKeyValue::GetBool(Keys::LoginIsBroker) ? op.LoginId : QString());
+    ed->Set("Code", TKeyValue::GetBool(Keys::FullAutoCode)
+                        ? QString()
+                        : RegisterMgr::NextCode(QStringLiteral("client"), CodeRules::Client));
+    if (!m_ds->Active())
+        m_ds->Open();
+    return RegisterMgr::EditLoop(*ed, m_ds, [&] {
+        m_ds->Append();
+        if (ed->Get("Code").toString().isEmpty())
+            ed->Set("Code", RegisterMgr::NextCode(QStringLiteral("client"), CodeRules::Client));
+        IsRecycleFld->SetValue(false);
+        ShopIdFld->SetValue(Session::ShopId());
+        AddorFld->SetValue(op.LoginId);
+        AddTimeFld->SetValue(QDateTime::currentDateTime());
+        RegisterMgr::WriteEditor(m_ds, *ed, EditorProperties);
+        Save();
+    });
+}
+
+bool TClientMgr::EditClick()
+{
+    if (!CanModify())
+        return false;
+    const auto ed = EditorHost::Make(kEditor);
+    RegisterMgr::FillEditor(*ed, m_ds, EditorProperties);
+    return RegisterMgr::EditLoop(*ed, m_ds, [&] {
+        // Compared before any column is written.
+        const QString changes = BuildChangeList(m_ds, *ed, ComparedProperties);
+        m_ds->EditRecord();
+        RegisterMgr::WriteEditor(m_ds, *ed, EditorProperties);
+        Save();
+        if (changes.isEmpty())
+            return;
+        const int id = IdFld->AsInteger();
+        Changes->AddChange(id, changes);
+        TEventSet::Log(QStringLiteral("修改客户"),
+                       QStringLiteral("成功! 该客户ID是%1, 编号是%2.").arg(id).arg(CodeFld->AsString()), id, 0,
+                       changes);
+    });
+}
+
+void TClientMgr::PutinRecycleClick()
+{
+    if (!CanModify())
+        return;
+    const bool recycled = IsRecycleFld->AsBoolean();
+    // Restoring from the recycle box asks nothing.
+    if (!recycled && !ConfirmDelete(QStringLiteral("该客户")))
+        return;
+    SetRecycle(!recycled);
+}
+
+void TClientMgr::DropClick()
+{
+    if (isEmpty())
+        return;
+    if (ConfirmDelete(CodeFld->AsString() + QStringLiteral("号客户, 这将永久删除, 您确定")))
+        Drop();
+}
+
+void TClientMgr::VisitAddClick()
+{
+    RegisterMgr::VisitAdd(*this, *Visits);
+}
+
+void TClientMgr::VisitEditClick()
+{
+    RegisterMgr::VisitEdit(*this, *Visits, [](const QString& text) { ShowInfo(text); });
+}
+
+void TClientMgr::VisitDeleteClick()
+{
+    RegisterMgr::VisitDelete(*Visits);
+}
+
+void TClientMgr::ChangeNotesUpdateClick()
+{
+    RegisterMgr::ChangeNotesUpdate(*Changes);
+}
+
+void TClientMgr::OpenByAttentionClick()
+{
+    OpenWatched();
+}
+
+void TClientMgr::AttentionEditorClick()
+{
+    RegisterMgr::AttentionEdit(*this);
+}

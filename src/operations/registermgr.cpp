@@ -1,0 +1,223 @@
+#include "operations/registermgr.h"
+
+#include <QSqlQuery>
+
+#include "core/errors.h"
+#include "core/keyvalue.h"
+#include "core/messages.h"
+#include "core/options.h"
+#include "core/utils.h"
+#include "data/changeset.h"
+#include "data/registerset.h"
+#include "data/visitset.h"
+#include "operations/editorhost.h"
+#include "operations/sn.h"
+#include "users/operator.h"
+
+namespace RegisterMgr {
+
+bool OwnerMayModify(const QString& broker, const QString& addor)
+{
+    const TOperator& op = CurrentOperator();
+    if (!broker.isEmpty() && broker == op.LoginId && TKeyValue::GetBool(Keys::BrokerMayEditOwn))
+        return true;
+    if (!broker.isEmpty())
+        return op.IsSystemUser();
+    return addor == op.LoginId || op.IsSystemUser();
+}
+
+QString LastCode(const QString& table, int ruleList)
+{
+    TOptions options;
+    TSN sn;
+    const QString pattern = sn.LikePattern(options.GetList(ruleList));
+    QSqlQuery q = Database().Select(
+        QStringLiteral("select top 1 Code from %1 where Code like :P escape '\\' order by Code desc").arg(table),
+        {{"P", pattern}});
+    if (!q.next())
+        return {};
+    const QString code = VarToStr(q.value(0));
+    // Exactly one row, as the statement asks.
+    return q.next() ? QString() : code;
+}
+
+QString NextCode(const QString& table, int ruleList)
+{
+    TOptions options;
+    TSN sn;
+    return sn.NextCode(options.GetList(ruleList), LastCode(table, ruleList));
+}
+
+namespace {
+void cancelPending(TDataSet* set)
+{
+    if (set && (set->state() == TDataSet::dsEdit || set->state() == TDataSet::dsInsert))
+        set->Cancel();
+}
+
+QVariant editorValue(const TField* field)
+{
+    const QVariant v = field->Value();
+    switch (field->Kind()) {
+    case TFieldKind::Integer:
+        return VarToInt(v);
+    case TFieldKind::Float:
+        return VarToFloat(v);
+    case TFieldKind::Boolean:
+        return VarToBool(v);
+    case TFieldKind::DateTime:
+        return VarToDateTime(v);
+    default:
+        return VarToStr(v);
+    }
+}
+
+QVariant storedValue(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDateTime && !v.toDateTime().isValid())
+        return {};
+    return v;
+}
+
+QVariant dateOrNull(const QDateTime& dt)
+{
+    return dt.isValid() ? QVariant(dt) : QVariant();
+}
+
+// The visit columns from the editor.
+void writeVisit(TVisitSet& visits, const IEditor& ed, int ownerId)
+{
+    visits.VizDateFld->SetValue(dateOrNull(ed.Get("VisDate").toDateTime()));
+    visits.VizTypeFld->SetValue(ed.Get("VizType"));
+    visits.HandmanFld->SetValue(ed.Get("Handman"));
+    visits.DetailFld->SetValue(ed.Get("Details"));
+    visits.HintDateFld->SetValue(dateOrNull(ed.Get("HintDate").toDateTime()));
+    visits.HintDaysFld->SetValue(ed.Get("HintDays"));
+    visits.OwnerIdFld->SetValue(ownerId);
+}
+
+bool isEmpty(const TDataSet* set)
+{
+    return !set->Active() || set->IsEmpty();
+}
+}  // namespace
+
+bool EditLoop(IEditor& editor, TDataSet* pending, const std::function<void()>& write, const Reporter& report)
+{
+    for (;;) {
+        if (!EditorHost::Execute(editor))
+            return false;
+        try {
+            write();
+            return true;
+        } catch (const SilentAbort&) {
+            cancelPending(pending);
+            throw;
+        } catch (const AgencyError& e) {
+            cancelPending(pending);
+            if (report)
+                report(e.message());
+            else
+                ShowInfo(e.message());
+        } catch (...) {
+            cancelPending(pending);
+            throw;
+        }
+    }
+}
+
+void FillEditor(IEditor& editor, const TDataSet* set, const QStringList& properties)
+{
+    for (const QString& p : properties)
+        editor.Set(p, editorValue(set->FieldByName(p)));
+}
+
+void WriteEditor(TDataSet* set, const IEditor& editor, const QStringList& properties)
+{
+    for (const QString& p : properties)
+        set->FieldByName(p)->SetValue(storedValue(editor.Get(p)));
+}
+
+void VisitAdd(TRegisterSet& owner, TVisitSet& visits)
+{
+    if (isEmpty(owner.DataSet()))
+        return;
+    const TOperator& op = CurrentOperator();
+    if (owner.BrokerFld->AsString() != op.LoginId)
+        op.CheckRight(4);
+    const int ownerId = owner.IdFld->AsInteger();
+    if (!visits.DataSet()->Active())
+        visits.OpenByOwner(ownerId);
+    auto ed = EditorHost::Make(QStringLiteral("TVisitEditorFrm"));
+    EditLoop(*ed, visits.DataSet(), [&] {
+        visits.DataSet()->Append();
+        writeVisit(visits, *ed, ownerId);
+        visits.BillmanFld->SetValue(op.LoginId);
+        visits.Save();
+    });
+}
+
+void VisitEdit(TRegisterSet& owner, TVisitSet& visits, const Reporter& report)
+{
+    if (isEmpty(visits.DataSet()))
+        return;
+    const TOperator& op = CurrentOperator();
+    if (visits.BillmanFld->AsString() != op.LoginId && !op.HasRight(4)) {
+        ShowInfo(QStringLiteral("您不是该记录的所有者,不能进行修改操作."));
+        return;
+    }
+    auto ed = EditorHost::Make(QStringLiteral("TVisitEditorFrm"));
+    ed->Set("VisDate", visits.VizDateFld->AsDateTime());
+    ed->Set("VizType", visits.VizTypeFld->AsString());
+    ed->Set("Handman", visits.HandmanFld->AsString());
+    ed->Set("Details", visits.DetailFld->AsString());
+    ed->Set("HintDate", visits.HintDateFld->AsDateTime());
+    ed->Set("HintDays", visits.HintDaysFld->AsInteger());
+    const int ownerId = owner.IdFld->AsInteger();
+    EditLoop(
+        *ed, visits.DataSet(),
+        [&] {
+            visits.DataSet()->EditRecord();
+            writeVisit(visits, *ed, ownerId);
+            visits.Save();
+        },
+        report);
+}
+
+void VisitDelete(TVisitSet& visits)
+{
+    if (isEmpty(visits.DataSet()))
+        return;
+    const TOperator& op = CurrentOperator();
+    if (visits.BillmanFld->AsString() != op.LoginId && !op.HasRight(4)) {
+        ShowInfo(QStringLiteral("您不是该记录的所有者,不能进行该项操作."));
+        return;
+    }
+    if (ConfirmDelete(QStringLiteral("该记录")))
+        visits.DeleteCurrent();
+}
+
+void ChangeNotesUpdate(TChangeSet& changes)
+{
+    if (isEmpty(changes.DataSet()))
+        return;
+    if (changes.ChangerFld->AsString() != CurrentOperator().LoginId) {
+        ShowInfo(QStringLiteral("只有修改人才有权限备注"));
+        return;
+    }
+    auto ed = EditorHost::Make(QStringLiteral("TNotesEditorFrm"));
+    ed->Set("Notes", changes.NotesFld->AsString());
+    EditLoop(*ed, changes.DataSet(), [&] { changes.SetNotes(ed->Get("Notes").toString()); });
+}
+
+void AttentionEdit(TRegisterSet& set)
+{
+    if (isEmpty(set.DataSet()))
+        return;
+    auto ed = EditorHost::Make(QStringLiteral("TAttentionEditorFrm"));
+    ed->Set("Attention", set.IsWatched());
+    if (EditorHost::Execute(*ed))
+        set.SetWatched(ed->Get("Attention").toBool());
+}
+
+}  // namespace RegisterMgr

@@ -1,0 +1,53 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class IEditor;
+class TChangeSet;
+class TDataSet;
+class TRegisterSet;
+class TVisitSet;
+
+// What the house and the client commands share: the owner rules, code
+// numbering by a rule list, the editing loop, the follow-up, change-note and
+// watch-mark commands, and moving values between a row and an editor.
+namespace RegisterMgr {
+
+// The first steps of "may modify": the broker while key 3 allows it; a
+// record with another broker only "sa"; a record without broker its Addor
+// or "sa".
+bool OwnerMayModify(const QString& broker, const QString& addor);
+
+// The greatest code of the table under the rule of that option list, in
+// descending text order; empty when no code matches.
+QString LastCode(const QString& table, int ruleList);
+// The code after LastCode under the rule.
+QString NextCode(const QString& table, int ruleList);
+
+using Reporter = std::function<void(const QString&)>;
+// The editing loop: shows the editor until Cancel (false) or until write
+// runs through (true). When write raises an error, the pending row of the
+// set is cancelled, report shows the text (ShowInfo when not given) and the
+// same dialog shows again with everything typed. A silent abort cancels the
+// pending row and ends the command.
+bool EditLoop(IEditor& editor, TDataSet* pending, const std::function<void()>& write, const Reporter& report = {});
+
+// The properties of the editor, each from the column of the same name of
+// the current row, converted to the editor's types.
+void FillEditor(IEditor& editor, const TDataSet* set, const QStringList& properties);
+// Each property into the column of the same name (the row must be in edit
+// or insert state); a date-time that is not valid is stored as Null.
+void WriteEditor(TDataSet* set, const IEditor& editor, const QStringList& properties);
+
+// Follow-ups of the current record of owner. Adding needs the owner's broker
+// or right 4; editing and deleting need the visit's Billman or right 4.
+void VisitAdd(TRegisterSet& owner, TVisitSet& visits);
+void VisitEdit(TRegisterSet& owner, TVisitSet& visits, const Reporter& report);
+void VisitDelete(TVisitSet& visits);
+// Only the author of a change-log entry may annotate it.
+void ChangeNotesUpdate(TChangeSet& changes);
+// Sets or clears the operator's watch mark on the current record.
+void AttentionEdit(TRegisterSet& set);
+
+}  // namespace RegisterMgr

@@ -1,0 +1,191 @@
+#include "workspace/editorregistry.h"
+
+#include <QHash>
+#include <functional>
+
+#include "core/errors.h"
+#include "core/money.h"
+#include "core/utils.h"
+#include "operations/editorhost.h"
+#include "workspace/attentioneditorfrm.h"
+#include "workspace/clienteditorfrm.h"
+#include "workspace/dealeditorfrm.h"
+#include "workspace/noteseditorfrm.h"
+#include "workspace/visiteditorfrm.h"
+
+namespace {
+
+// The editor's typed values as the host passes them: money as double,
+// dates as date-times (invalid: none).
+QVariant out(const QString& v) { return v; }
+QVariant out(int v) { return v; }
+QVariant out(double v) { return v; }
+QVariant out(bool v) { return v; }
+QVariant out(Money v) { return v.ToDouble(); }
+QVariant out(const QDate& v) { return v.isValid() ? QDateTime(v, QTime(0, 0)) : QDateTime(); }
+QVariant out(const QDateTime& v) { return v; }
+// An optional reminder date: Null or a date.
+QVariant out(const QVariant& v) { return VarToDateTime(v); }
+
+template <class T>
+T in(const QVariant& v);
+template <> QString in(const QVariant& v) { return VarToStr(v); }
+template <> int in(const QVariant& v) { return VarToInt(v); }
+template <> double in(const QVariant& v) { return VarToFloat(v); }
+template <> bool in(const QVariant& v) { return VarToBool(v); }
+template <> Money in(const QVariant& v) { return Money::FromDouble(VarToFloat(v)); }
+template <> QDate in(const QVariant& v) { return VarToDateTime(v).date(); }
+template <> QDateTime in(const QVariant& v) { return VarToDateTime(v); }
+template <> QVariant in(const QVariant& v)
+{
+    const QDateTime dt = VarToDateTime(v);
+    return dt.isValid() ? QVariant(dt.date()) : QVariant();
+}
+
+template <class Frm>
+struct Property {
+    std::function<QVariant(const Frm&)> get;
+    std::function<void(Frm&, const QVariant&)> set;
+};
+
+template <class Frm>
+using PropertyTable = QHash<QString, Property<Frm>>;
+
+// A property from its getter and setter (members of the form or its base).
+template <class Frm, class C, class T, class S>
+Property<Frm> prop(T (C::*get)() const, void (C::*set)(S))
+{
+    using Value = std::decay_t<S>;
+    return {[get](const Frm& f) { return out((f.*get)()); },
+            [set](Frm& f, const QVariant& v) { (f.*set)(in<Value>(v)); }};
+}
+
+// An editor form seen through its property names.
+template <class Frm>
+class TEditorAdapter : public IEditor {
+public:
+    TEditorAdapter(QWidget* parent, const PropertyTable<Frm>& table) : m_form(new Frm(parent)), m_table(table) {}
+    ~TEditorAdapter() override { delete m_form; }
+
+    QDialog* Dialog() override { return m_form; }
+    QVariant Get(const QString& property) const override { return find(property).get(*m_form); }
+    void Set(const QString& property, const QVariant& value) override { find(property).set(*m_form, value); }
+
+private:
+    const Property<Frm>& find(const QString& property) const
+    {
+        const auto it = m_table.constFind(property);
+        if (it == m_table.constEnd())
+            throw AgencyError(QStringLiteral("编辑窗口 %1 没有属性 %2")
+                                  .arg(QString::fromLatin1(Frm::staticMetaObject.className()), property));
+        return *it;
+    }
+    Frm* m_form;
+    const PropertyTable<Frm>& m_table;
+};
+
+template <class Frm>
+void registerEditor(const PropertyTable<Frm>& table)
+{
+    EditorHost::Register(QString::fromLatin1(Frm::staticMetaObject.className()), [&table](QWidget* parent) {
+        return std::unique_ptr<IEditor>(new TEditorAdapter<Frm>(parent, table));
+    });
+}
+
+// One table per editor; the tables live as long as the program.
+
+void registerClientEditor()
+{
+    using F = TClientEditorFrm;
+    static const PropertyTable<F> table = {
+        {"Code", prop<F>(&F::Code, &F::SetCode)},
+        {"State", prop<F>(&F::State, &F::SetState)},
+        {"ComeFrom", prop<F>(&F::ComeFrom, &F::SetComeFrom)},
+        {"Billman", prop<F>(&F::Billman, &F::SetBillman)},
+        {"BillTime", prop<F>(&F::BillTime, &F::SetBillTime)},
+        {"Broker", prop<F>(&F::Broker, &F::SetBroker)},
+        {"Linkman", prop<F>(&F::Linkman, &F::SetLinkman)},
+        {"LinkTel", prop<F>(&F::LinkTel, &F::SetLinkTel)},
+        {"LinkNote", prop<F>(&F::LinkNote, &F::SetLinkNote)},
+        {"Sex", prop<F>(&F::Sex, &F::SetSex)},
+        {"IdCode", prop<F>(&F::IdCode, &F::SetIdCode)},
+        {"Address", prop<F>(&F::Address, &F::SetAddress)},
+        {"Industry", prop<F>(&F::Industry, &F::SetIndustry)},
+        {"DealType", prop<F>(&F::DealType, &F::SetDealType)},
+        {"Room1", prop<F>(&F::Room1, &F::SetRoom1)},
+        {"Room2", prop<F>(&F::Room2, &F::SetRoom2)},
+        {"Area1", prop<F>(&F::Area1, &F::SetArea1)},
+        {"Area2", prop<F>(&F::Area2, &F::SetArea2)},
+        {"Fund1", prop<F>(&F::Fund1, &F::SetFund1)},
+        {"Fund2", prop<F>(&F::Fund2, &F::SetFund2)},
+        {"HouseName", prop<F>(&F::HouseName, &F::SetHouseName)},
+        {"Place", prop<F>(&F::Place, &F::SetPlace)},
+        {"City", prop<F>(&F::City, &F::SetCity)},
+        {"District", prop<F>(&F::District, &F::SetDistrict)},
+        {"HouseType", prop<F>(&F::HouseType, &F::SetHouseType)},
+        {"Purpose", prop<F>(&F::Purpose, &F::SetPurpose)},
+        {"Direction", prop<F>(&F::Direction, &F::SetDirection)},
+        {"Decoration", prop<F>(&F::Decoration, &F::SetDecoration)},
+        {"RoomCircum", prop<F>(&F::RoomCircum, &F::SetRoomCircum)},
+        {"LiveCircum", prop<F>(&F::LiveCircum, &F::SetLiveCircum)},
+        {"Note", prop<F>(&F::Note, &F::SetNote)},
+    };
+    registerEditor(table);
+}
+
+void registerVisitEditor()
+{
+    using F = TVisitEditorFrm;
+    static const PropertyTable<F> table = {
+        {"VisDate", prop<F>(&F::VisDate, &F::SetVisDate)},
+        {"VizType", prop<F>(&F::VizType, &F::SetVizType)},
+        {"Handman", prop<F>(&F::Handman, &F::SetHandman)},
+        {"Details", prop<F>(&F::Details, &F::SetDetails)},
+        {"HintDate", prop<F>(&F::HintDate, &F::SetHintDate)},
+        {"HintDays", prop<F>(&F::HintDays, &F::SetHintDays)},
+    };
+    registerEditor(table);
+}
+
+void registerDealEditor()
+{
+    using F = TDealEditorFrm;
+    static const PropertyTable<F> table = {
+        {"HouseCode", prop<F>(&F::HouseCode, &F::SetHouseCode)},
+        {"DealType", prop<F>(&F::DealType, &F::SetDealType)},
+        {"ClientName", prop<F>(&F::ClientName, &F::SetClientName)},
+        {"ClientTel", prop<F>(&F::ClientTel, &F::SetClientTel)},
+        {"ClientNote", prop<F>(&F::ClientNote, &F::SetClientNote)},
+        {"SignDate", prop<F>(&F::SignDate, &F::SetSignDate)},
+        {"Content", prop<F>(&F::Content, &F::SetContent)},
+        {"HintDate", prop<F>(&F::HintDate, &F::SetHintDate)},
+        {"HintDays", prop<F>(&F::HintDays, &F::SetHintDays)},
+        {"Handman", prop<F>(&F::Handman, &F::SetHandman)},
+    };
+    registerEditor(table);
+}
+
+void registerNotesEditor()
+{
+    using F = TNotesEditorFrm;
+    static const PropertyTable<F> table = {{"Notes", prop<F>(&F::Notes, &F::SetNotes)}};
+    registerEditor(table);
+}
+
+void registerAttentionEditor()
+{
+    using F = TAttentionEditorFrm;
+    static const PropertyTable<F> table = {{"Attention", prop<F>(&F::Attention, &F::SetAttention)}};
+    registerEditor(table);
+}
+
+}  // namespace
+
+void RegisterWorkspaceEditors()
+{
+    registerClientEditor();
+    registerVisitEditor();
+    registerDealEditor();
+    registerNotesEditor();
+    registerAttentionEditor();
+}

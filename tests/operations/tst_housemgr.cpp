@@ -558,6 +558,45 @@ private Q_SLOTS:
         QCOMPARE(m.IdFld->AsInteger(), 1);
     }
 
+    void everyTextBoxStoredAsTyped()
+    {
+        THouseMgr m;
+        m.OpenById(1);
+        const QString typed = QStringLiteral("甲'%_\\;--\"");
+        QHash<QString, QString> expected;
+        pushOk([&](QDialog* d) {
+            for (const QString& p : THouseMgr::EditorProperties) {
+                const TField* f = m.DataSet()->FieldByName(p);
+                // The rent group is off for a house for sale; Billman and Broker are given.
+                if ((f->Kind() != TFieldKind::WideString && f->Kind() != TFieldKind::Memo) || p == "DealType" ||
+                    p.startsWith("Rent") || p == "Billman" || p == "Broker")
+                    continue;
+                QWidget* box = nullptr;
+                for (const char* prefix : {"edt", "cmb", "Mm"})
+                    if (!box)
+                        box = d->findChild<QWidget*>(QLatin1String(prefix) + p + "1");
+                QVERIFY2(box, qPrintable(p));
+                const QString text = f->Size() > 0 ? typed.left(f->Size()) : typed;
+                type(d, box->objectName(), text);
+                expected.insert(p, text);
+            }
+            type(d, "edtHouseName1", expected.value("HouseName"));
+        });
+        QVERIFY(m.EditClick());
+        QCOMPARE(expected.size(), 41);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(houseText(1, TRecordSet::SqlName(it.key())), it.value());
+        // And found as typed, wildcards taken literally.
+        pushOk([&](QDialog* d) {
+            type(d, "edtAddress1", typed);
+            type(d, "edtNote1", typed);
+            type(d, "edtLinkman1", expected.value("Linkman"));
+        });
+        QVERIFY(m.OpenFinder("全部"));
+        QCOMPARE(m.DataSet()->RecordCount(), 1);
+        QCOMPARE(m.IdFld->AsInteger(), 1);
+    }
+
     void editUnchangedWritesNoLog()
     {
         THouseMgr m;
@@ -574,21 +613,37 @@ private Q_SLOTS:
     void editFailureKeepsTheRow_data()
     {
         QTest::addColumn<QString>("table");
-        QTest::newRow("house update fails") << "house";
-        QTest::newRow("change log fails") << "housechanges";
+        QTest::addColumn<QString>("floor");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("house update fails") << "house" << "8" << "";
+        QTest::newRow("change log fails") << "housechanges" << "8" << "";
+        QTest::newRow("non-numeric floor") << "" << "五" << info("\"五\" 不是有效的整数.");
     }
     void editFailureKeepsTheRow()
     {
         QFETCH(QString, table);
+        QFETCH(QString, floor);
+        QFETCH(QString, message);
         THouseMgr m;
         m.OpenById(1);
-        TestDb::FailOn(table, table == "house" ? "update" : "insert");
-        pushOk([](QDialog* d) { type(d, "edtHouseName1", "新名字"); });
-        pushCancel([](QDialog* d) { QCOMPARE(textOf(d, "edtHouseName1"), QStringLiteral("新名字")); });
+        if (!table.isEmpty())
+            TestDb::FailOn(table, table == "house" ? "update" : "insert");
+        pushOk([&](QDialog* d) {
+            type(d, "edtFloor1", floor);
+            type(d, "edtHouseName1", "新名字");
+        });
+        pushCancel([&](QDialog* d) {
+            QCOMPARE(textOf(d, "edtHouseName1"), QStringLiteral("新名字"));
+            QCOMPARE(textOf(d, "edtFloor1"), floor);
+        });
         QVERIFY(!m.EditClick());
-        TestDb::StopFailing(table);
+        if (!table.isEmpty())
+            TestDb::StopFailing(table);
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().kind, MsgKind::Info);
+        if (!message.isEmpty())
+            QCOMPARE(Messages::lastText(), message);
+        QCOMPARE(count("select Floor from house where Id=1"), 8);
         QCOMPARE(houseText(1, "HouseName"), QStringLiteral("锦华苑"));
         QCOMPARE(m.HouseNameFld->AsString(), QStringLiteral("锦华苑"));
         QCOMPARE(m.DataSet()->state(), TDataSet::dsBrowse);
@@ -666,6 +721,7 @@ private Q_SLOTS:
         QTest::newRow("edit refused") << "edit" << "" << true << false << notOwnerEdit;
         QTest::newRow("delete own") << "delete" << "" << false << true << "";
         QTest::newRow("delete refused") << "delete" << "" << true << false << notOwner;
+        QTest::newRow("edit as sa") << "edit" << "sa" << false << false << "";
     }
     void visitRules()
     {
@@ -674,9 +730,10 @@ private Q_SLOTS:
         QFETCH(bool, broker);
         QFETCH(bool, author);
         QFETCH(QString, message);
-        loginAs("op", rights);
-        setOwners(1, broker ? "op" : "x", "x", 1);
-        Database().Execute("update housevisits set Billman=:B where Id=1", {{"B", author ? "op" : "x"}});
+        const QString login = rights == "sa" ? "sa" : "op";
+        loginAs(login, rights == "sa" ? QString() : rights);
+        setOwners(1, broker ? login : "x", "x", 1);
+        Database().Execute("update housevisits set Billman=:B where Id=1", {{"B", author ? login : "x"}});
         THouseMgr m;
         m.OpenById(1);
         QCOMPARE(m.Visits->DataSet()->RecordCount(), 1);
@@ -718,7 +775,7 @@ private Q_SLOTS:
         QCOMPARE(VarToStr(value("select Details from housevisits where Id=:Id", {{"Id", id}})), details);
         QCOMPARE(VarToStr(value("select Handman from housevisits where Id=:Id", {{"Id", id}})), QStringLiteral("lina"));
         QCOMPARE(VarToStr(value("select Billman from housevisits where Id=:Id", {{"Id", id}})),
-                 command == "add" || author ? QStringLiteral("op") : QStringLiteral("x"));
+                 command == "add" || author ? login : QStringLiteral("x"));
     }
 
     void visitEditFailureIsAPlainMessage()
@@ -749,6 +806,7 @@ private Q_SLOTS:
         QTest::newRow("edit refused") << "edit" << ",0," << false << false;
         QTest::newRow("delete own") << "delete" << "" << true << true;
         QTest::newRow("delete refused") << "delete" << "" << false << false;
+        QTest::newRow("delete as sa") << "delete" << "sa" << false << true;
     }
     void dealRules()
     {
@@ -756,7 +814,7 @@ private Q_SLOTS:
         QFETCH(QString, rights);
         QFETCH(bool, mine);
         QFETCH(bool, allowed);
-        loginAs("op", rights);
+        rights == "sa" ? loginAs("sa") : loginAs("op", rights);
         setOwners(7, command == "add" && mine ? "op" : "x", "x", 1);
         Database().Execute("update deals set Billman=:B where HouseId=7", {{"B", mine ? "op" : "x"}});
         THouseMgr m;
@@ -878,7 +936,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dealType");
         QTest::addColumn<QStringList>("inputs");  // control=text, ticked check boxes by name
         QTest::addColumn<QString>("where");       // the same houses, asked directly
-        QTest::newRow("nothing given") << "全部" << QStringList{"cmbDistrict1=不限", "cmbRoomQty1=不限"}
+        QTest::newRow("nothing given") << "全部" << QStringList{"cmbDistrict1=不限", "cmbRoomQty1=不限", "cmbFloor1=不限",
+                                                          "cmbFundBgn1=", "edtHouseName1=不限"}
                                        << "1=1";
         QTest::newRow("floors -1 to 3") << "全部" << QStringList{"cmbFloor1=-1", "cmbFloorCount1=3"}
                                         << "Floor>=-1 and Floor<=3";

@@ -19,13 +19,18 @@ TContactFrm::~TContactFrm() = default;
 
 int TContactFrm::ShowContact(const QString& loginId)
 {
+    Fill(loginId);
+    return ExecModal(this);
+}
+
+void TContactFrm::Fill(const QString& loginId)
+{
     TOperator op;
     op.Load(loginId);
     ui->Edit1->setText(op.Name);
     ui->Edit2->setText(op.Contact);
     ui->Edit3->setText(op.LoginId);
     ui->Edit4->setText(op.Note);
-    return ExecModal(this);
 }
 
 QPoint TContactFrm::Placement(const QPoint& cursor, const QSize& card, const QRect& screen)

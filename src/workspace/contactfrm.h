@@ -19,6 +19,8 @@ public:
     // Loads the operator, fills the card and shows it modally. An unknown
     // login id shows an empty card.
     int ShowContact(const QString& loginId);
+    // Fills the card without showing it.
+    void Fill(const QString& loginId);
 
     // Top-left corner of a card of the size centred on the cursor and kept
     // on the screen, 20 pixels above its bottom and 10 from its right edge.

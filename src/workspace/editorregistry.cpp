@@ -1,6 +1,7 @@
 #include "workspace/editorregistry.h"
 
 #include <QHash>
+#include <QMetaProperty>
 #include <QPointer>
 #include <functional>
 
@@ -10,7 +11,10 @@
 #include "operations/editorhost.h"
 #include "workspace/attentioneditorfrm.h"
 #include "workspace/clienteditorfrm.h"
+#include "workspace/contactfrm.h"
 #include "workspace/dealeditorfrm.h"
+#include "workspace/houseeditorfrm.h"
+#include "workspace/housefinderwfrm.h"
 #include "workspace/noteseditorfrm.h"
 #include "workspace/visiteditorfrm.h"
 
@@ -65,7 +69,8 @@ Property<Frm> prop(T (C::*get)() const, void (C::*set)(S))
 template <class Frm>
 class TEditorAdapter : public IEditor {
 public:
-    TEditorAdapter(QWidget* parent, const PropertyTable<Frm>& table) : m_form(new Frm(parent)), m_table(table) {}
+    TEditorAdapter(QWidget* parent, const PropertyTable<Frm>& table) : TEditorAdapter(new Frm(parent), table) {}
+    TEditorAdapter(Frm* form, const PropertyTable<Frm>& table) : m_form(form), m_table(table) {}
     // The parent may have taken the form with it already.
     ~TEditorAdapter() override { delete m_form.data(); }
 
@@ -92,6 +97,58 @@ void registerEditor(const PropertyTable<Frm>& table)
     EditorHost::Register(QString::fromLatin1(Frm::staticMetaObject.className()), [&table](QWidget* parent) {
         return std::unique_ptr<IEditor>(new TEditorAdapter<Frm>(parent, table));
     });
+}
+
+// For the forms whose first constructor argument is their option lists.
+template <class Frm>
+void registerOptionsEditor(const PropertyTable<Frm>& table)
+{
+    EditorHost::Register(QString::fromLatin1(Frm::staticMetaObject.className()), [&table](QWidget* parent) {
+        return std::unique_ptr<IEditor>(new TEditorAdapter<Frm>(new Frm(nullptr, parent), table));
+    });
+}
+
+// A value the form only gives.
+template <class Frm, class C, class T>
+Property<Frm> readOnly(T (C::*get)() const)
+{
+    return {[get](const Frm& f) { return out((f.*get)()); },
+            [](Frm&, const QVariant&) {
+                throw AgencyError(QStringLiteral("编辑窗口 %1 的属性只能读取")
+                                      .arg(QString::fromLatin1(Frm::staticMetaObject.className())));
+            }};
+}
+
+// Every Qt property the form declares itself, money passed as double.
+template <class Frm>
+PropertyTable<Frm> qtProperties()
+{
+    PropertyTable<Frm> table;
+    const QMetaObject& mo = Frm::staticMetaObject;
+    for (int i = mo.propertyOffset(); i < mo.propertyCount(); ++i) {
+        const QMetaProperty mp = mo.property(i);
+        const bool money = mp.metaType() == QMetaType::fromType<Money>();
+        table.insert(QString::fromLatin1(mp.name()),
+                     {[mp, money](const Frm& f) {
+                          const QVariant v = mp.read(&f);
+                          return money ? QVariant(v.value<Money>().ToDouble()) : v;
+                      },
+                      [mp, money](Frm& f, const QVariant& v) {
+                          if (money)
+                              mp.write(&f, QVariant::fromValue(in<Money>(v)));
+                          else if (mp.metaType() == QMetaType::fromType<QDateTime>())
+                              mp.write(&f, in<QDateTime>(v));
+                          else if (mp.metaType() == QMetaType::fromType<QString>())
+                              mp.write(&f, in<QString>(v));
+                          else if (mp.metaType() == QMetaType::fromType<int>())
+                              mp.write(&f, in<int>(v));
+                          else if (mp.metaType() == QMetaType::fromType<double>())
+                              mp.write(&f, in<double>(v));
+                          else
+                              mp.write(&f, v);
+                      }});
+    }
+    return table;
 }
 
 // One table per editor; the tables live as long as the program.
@@ -181,6 +238,69 @@ void registerAttentionEditor()
     registerEditor(table);
 }
 
+void registerHouseEditor()
+{
+    static const PropertyTable<THouseEditorFrm> table = qtProperties<THouseEditorFrm>();
+    registerOptionsEditor(table);
+}
+
+void registerHouseFinder()
+{
+    using F = THouseFinderwFrm;
+    static const PropertyTable<F> table = {
+        {"ShopId", prop<F>(&F::ShopId, &F::SetShopId)},
+        {"City", readOnly<F>(&F::City)},
+        {"District", readOnly<F>(&F::District)},
+        {"Place", readOnly<F>(&F::Place)},
+        {"HouseName", readOnly<F>(&F::HouseName)},
+        {"Address", readOnly<F>(&F::Address)},
+        {"Room", readOnly<F>(&F::Room)},
+        {"Hall", readOnly<F>(&F::Hall)},
+        {"Bath", readOnly<F>(&F::Bath)},
+        {"Balcony", readOnly<F>(&F::Balcony)},
+        {"FundFrom", readOnly<F>(&F::FundFrom)},
+        {"FundTo", readOnly<F>(&F::FundTo)},
+        {"RentFrom", readOnly<F>(&F::RentFrom)},
+        {"RentTo", readOnly<F>(&F::RentTo)},
+        {"FloorFrom", readOnly<F>(&F::FloorFrom)},
+        {"FloorTo", readOnly<F>(&F::FloorTo)},
+        {"AreaFrom", readOnly<F>(&F::AreaFrom)},
+        {"AreaTo", readOnly<F>(&F::AreaTo)},
+        {"HouseType", readOnly<F>(&F::HouseType)},
+        {"RightProp", readOnly<F>(&F::RightProp)},
+        {"CanSchool", readOnly<F>(&F::CanSchool)},
+        {"CanSettle", readOnly<F>(&F::CanSettle)},
+        {"BuildYearFrom", readOnly<F>(&F::BuildYearFrom)},
+        {"Note", readOnly<F>(&F::Note)},
+        {"Linkman", readOnly<F>(&F::Linkman)},
+        {"LinkTel", readOnly<F>(&F::LinkTel)},
+        {"PropNo", readOnly<F>(&F::PropNo)},
+        {"Purpose", readOnly<F>(&F::Purpose)},
+        {"Keys", readOnly<F>(&F::Keys)},
+        {"ComeFrom", readOnly<F>(&F::ComeFrom)},
+        {"Billman", readOnly<F>(&F::Billman)},
+        {"Broker", readOnly<F>(&F::Broker)},
+        {"BillFrom", readOnly<F>(&F::BillFrom)},
+        {"BillTo", readOnly<F>(&F::BillTo)},
+        {"VisitHandman", readOnly<F>(&F::VisitHandman)},
+        {"VisitFrom", readOnly<F>(&F::VisitFrom)},
+        {"VisitTo", readOnly<F>(&F::VisitTo)},
+        {"Code", readOnly<F>(&F::Code)},
+        {"State", readOnly<F>(&F::State)},
+    };
+    registerOptionsEditor(table);
+}
+
+// The contact card of an operator: its LoginId fills it.
+void registerContactCard()
+{
+    using F = TContactFrm;
+    static const PropertyTable<F> table = {
+        {"LoginId", {[](const F&) -> QVariant { return {}; }, [](F& f, const QVariant& v) { f.Fill(VarToStr(v)); }}},
+    };
+    registerEditor(table);
+}
+
 }  // namespace
 
 void RegisterWorkspaceEditors()
@@ -190,4 +310,7 @@ void RegisterWorkspaceEditors()
     registerDealEditor();
     registerNotesEditor();
     registerAttentionEditor();
+    registerHouseEditor();
+    registerHouseFinder();
+    registerContactCard();
 }

@@ -1,0 +1,494 @@
+#include "operations/housemgr.h"
+
+#include <QDialog>
+
+#include "core/errors.h"
+#include "core/keyvalue.h"
+#include "core/messages.h"
+#include "core/session.h"
+#include "core/utils.h"
+#include "data/shopset.h"
+#include "operations/changelist.h"
+#include "operations/dialoghelpers.h"
+#include "operations/editorhost.h"
+#include "operations/eventmgr.h"
+#include "operations/registermgr.h"
+#include "operations/sn.h"
+#include "users/operator.h"
+
+namespace {
+const QString kEditor = QStringLiteral("THouseEditorFrm");
+const QString kTable = QStringLiteral("house");
+
+const QStringList kDealProperties = {"DealType", "ClientName", "ClientTel", "ClientNote", "SignDate",
+                                     "Content",  "HintDate",   "HintDays",  "Handman"};
+
+// What a copy leaves empty, or sets as for a new house.
+const QStringList kNotCopied = {"DoorNo", "Linkman", "LinkTel", "LinkNote", "PropNo",
+                                "Door",   "Code",    "Billman", "BillTime", "Broker"};
+
+void cancelPending(TDataSet* set)
+{
+    if (set->state() == TDataSet::dsEdit || set->state() == TDataSet::dsInsert)
+        set->Cancel();
+}
+
+QString text(const IEditor& ed, const char* property)
+{
+    return ed.Get(QString::fromLatin1(property)).toString();
+}
+
+bool duplicateOf(THouseSet& set, const IEditor& ed, int ownId)
+{
+    return set.CheckDuplicate(text(ed, "HouseName"), text(ed, "Seat"), ed.Get("Floor").toInt(),
+                              ed.Get("FloorB").toInt(), text(ed, "DoorNo"), ownId);
+}
+
+// The house editing loop: shows the editor until Cancel (false) or until
+// write succeeds (true). write returns false to show the editor again
+// without a message (it told the user itself); an error cancels the pending
+// row, is shown, and the editor comes back with everything typed.
+bool houseLoop(IEditor& ed, TDataSet* pending, const std::function<bool()>& write)
+{
+    for (;;) {
+        if (!EditorHost::Execute(ed))
+            return false;
+        try {
+            if (write())
+                return true;
+        } catch (const AgencyError& e) {
+            cancelPending(pending);
+            ShowInfo(e.message());
+        } catch (...) {
+            cancelPending(pending);
+            throw;
+        }
+    }
+}
+}  // namespace
+
+const QStringList THouseMgr::EditorProperties = {
+    "DoorNo",      "Linkman",     "LinkTel",      "LinkNote",      "Code",      "Billman",    "BillTime",
+    "ComeFrom",    "State",       "Broker",       "City",          "District",  "Place",      "HouseName",
+    "BuildYear",   "BuildMonth",  "Direction",    "CanSettle",     "Purpose",   "Burgage",    "RightProp",
+    "PropNo",      "HouseType",   "Address",      "Keys",          "Seat",      "Floor",      "FloorB",
+    "FloorCount",  "BuildArea",   "OtherArea",    "Room",          "Hall",      "Bath",       "Balcony",
+    "Stairs",      "Door",        "Note",         "DealType",      "DealNote",  "Price",      "Fund",
+    "BasePrice",   "RentFund",    "RentFundUnit", "RentBasePrice", "MgrFund",   "MgrFundUnit", "Decoration",
+    "DecorateYear", "DecorateMonth", "OutWall",   "InnerWall",     "FloorBoard", "WinDoor",   "Decorations",
+    "Utilities",   "HomeWirings", "Furnitures",   "CanSchool",     "Hospitals", "Markets",    "Traffics"};
+
+THouseMgr::THouseMgr(QObject* owner)
+    : THouseSet(owner),
+      Visits(new THouseVisitSet(this)),
+      Deals(new THouseDealSet(this)),
+      Changes(new THouseChangeSet(this)),
+      Images(new THouseImageSet(this))
+{
+    DecorationCalcFld = AddCalcField(TFieldKind::WideString, QStringLiteral("DecorationCalc"), 50, true,
+                                     QStringLiteral("装修描述"),
+                                     [this](int phys) { return CalcFields(DecorationCalcFld, phys); });
+    connect(m_ds, &TDataSet::currentChanged, this, [this] { Q_EMIT AfterScroll(this); });
+    // Every open of the house query brings the details of its current row.
+    connect(m_ds, &TDataSet::resetDone, this, [this] {
+        if (m_ds->Active())
+            LoadDetails();
+    });
+}
+
+QVariant THouseMgr::CalcFields(const TField* field, int phys) const
+{
+    if (field != DecorationCalcFld)
+        return THouseSet::CalcFields(field, phys);
+    QStringList parts{THouseSet::CalcFields(DecorateDateCalcFld, phys).toString()};
+    for (const TField* f : {DecorationFld, OutWallFld, InnerWallFld, FloorBoardFld, WinDoorFld, DecorationsFld})
+        parts << VarToStr(f->ValueAtPhys(phys));
+    return parts.join(QLatin1Char(' '));
+}
+
+QString THouseMgr::IdAndCode() const
+{
+    return EventCatalogue::HouseViewedResult(IdFld->AsInteger(), CodeFld->AsString());
+}
+
+bool THouseMgr::CanModify()
+{
+    if (isEmpty())
+        return false;
+    const TOperator& op = CurrentOperator();
+    const QString broker = BrokerFld->AsString();
+    bool allowed = RegisterMgr::OwnerMayModify(broker, AddorFld->AsString());
+    // The shop's own houses, while nobody brokers them.
+    if (!allowed && op.HasRight(28))
+        allowed = ShopIdFld->AsInteger() == Session::ShopId() && broker.isEmpty();
+    if (!allowed)
+        allowed = op.HasRight(4);
+    if (!allowed)
+        ShowInfo(kRefusal);
+    return allowed;
+}
+
+bool THouseMgr::mayView(int allRight, int shopRight) const
+{
+    if (isEmpty())
+        return false;
+    const TOperator& op = CurrentOperator();
+    const QString broker = BrokerFld->AsString();
+    if (op.IsSystemUser() || (!broker.isEmpty() && broker == op.LoginId))
+        return true;
+    if (!broker.isEmpty())
+        return false;
+    return op.HasRight(allRight) || (op.HasRight(shopRight) && ShopIdFld->AsInteger() == Session::ShopId());
+}
+
+bool THouseMgr::CanViewSecret() const
+{
+    return mayView(16, 25);
+}
+
+bool THouseMgr::CanViewContact()
+{
+    if (!mayView(14, 24))
+        return false;
+    EventCatalogue::LogHouseViewed(EventCatalogue::HouseContactViewed, IdFld->AsInteger(), CodeFld->AsString());
+    return true;
+}
+
+QString THouseMgr::secret(TField* field, const QString& event)
+{
+    if (isEmpty())
+        return {};
+    if (!CanViewSecret())
+        return kNoRight;
+    EventCatalogue::LogHouseViewed(event, IdFld->AsInteger(), CodeFld->AsString());
+    return field->AsString();
+}
+
+QString THouseMgr::DoorNo()
+{
+    return secret(DoorNoFld, EventCatalogue::HouseAddressViewed);
+}
+
+QString THouseMgr::PropNo()
+{
+    return secret(PropNoFld, EventCatalogue::HouseDeedViewed);
+}
+
+QString THouseMgr::LastCode()
+{
+    return RegisterMgr::LastCode(kTable, CodeRules::House);
+}
+
+void THouseMgr::LoadDetails()
+{
+    const int id = isEmpty() ? 0 : IdFld->AsInteger();
+    Visits->OpenByOwner(id);
+    Deals->OpenByOwner(id);
+    Changes->OpenByOwner(id);
+    Images->OpenByOwner(id);
+}
+
+void THouseMgr::prepareNew(IEditor& ed)
+{
+    const TOperator& op = CurrentOperator();
+    ed.Dialog()->setWindowTitle(QStringLiteral("登记"));
+    ed.Set("Billman", op.LoginId);
+    ed.Set("BillTime", QDateTime(QDate::currentDate(), QTime(0, 0)));
+    ed.Set("Broker", TKeyValue::GetBool(Keys::LoginIsBroker) ? op.LoginId : QString());
+}
+
+bool THouseMgr::registerHouse(IEditor& ed, bool makeCodeOnSave)
+{
+    if (!m_ds->Active())
+        m_ds->Open();
+    const bool saved = houseLoop(ed, m_ds, [&] {
+        if (duplicateOf(*this, ed, 0))
+            return false;
+        m_ds->Append();
+        if (makeCodeOnSave && text(ed, "Code").isEmpty())
+            ed.Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House));
+        IsRecycleFld->SetValue(false);
+        ShopIdFld->SetValue(Session::ShopId());
+        AddorFld->SetValue(CurrentOperator().LoginId);
+        // Shown at once; the database stamps its own.
+        AddTimeFld->SetValue(QDateTime::currentDateTime());
+        RegisterMgr::WriteEditor(m_ds, ed, EditorProperties);
+        Save();
+        return true;
+    });
+    if (saved)
+        LoadDetails();
+    return saved;
+}
+
+bool THouseMgr::AddClick()
+{
+    CurrentOperator().CheckRight(0);
+    const auto ed = EditorHost::Make(kEditor);
+    prepareNew(*ed);
+    try {
+        ed->Set("Code", TKeyValue::GetBool(Keys::FullAutoCode) ? QString()
+                                                                : RegisterMgr::NextCode(kTable, CodeRules::House));
+    } catch (const AgencyError& e) {
+        ShowInfo(e.message());
+        return false;
+    }
+    return registerHouse(*ed, true);
+}
+
+bool THouseMgr::CopyClick()
+{
+    CurrentOperator().CheckRight(0);
+    if (isEmpty())
+        return false;
+    const auto ed = EditorHost::Make(kEditor);
+    QStringList copied = EditorProperties;
+    for (const QString& p : kNotCopied)
+        copied.removeAll(p);
+    RegisterMgr::FillEditor(*ed, m_ds, copied);
+    prepareNew(*ed);
+    try {
+        ed->Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House));
+    } catch (const AgencyError& e) {
+        ShowInfo(e.message());
+        return false;
+    }
+    return registerHouse(*ed, false);
+}
+
+bool THouseMgr::EditClick()
+{
+    if (!CanModify())
+        return false;
+    const auto ed = EditorHost::Make(kEditor);
+    ed->Dialog()->setWindowTitle(QStringLiteral("修改"));
+    RegisterMgr::FillEditor(*ed, m_ds, EditorProperties);
+    const int id = IdFld->AsInteger();
+    const bool saved = houseLoop(*ed, m_ds, [&] {
+        if (duplicateOf(*this, *ed, id))
+            return false;
+        // Compared before any column is written.
+        const QString changes = BuildChangeList(m_ds, *ed, EditorProperties);
+        QVariantList before;
+        for (TField* f : StoredColumns())
+            before << f->Value();
+        try {
+            // The row, its change-log entry and the log entry stand or fall together.
+            TTransaction tx;
+            m_ds->EditRecord();
+            RegisterMgr::WriteEditor(m_ds, *ed, EditorProperties);
+            Save();
+            if (!changes.isEmpty()) {
+                Changes->AddChange(id, changes);
+                EventCatalogue::LogHouseModified(id, CodeFld->AsString(), changes);
+            }
+            tx.commit();
+        } catch (...) {
+            cancelPending(m_ds);
+            // The row was posted locally before a later step failed: show it as stored.
+            if (IdFld->AsInteger() == id && m_ds->state() == TDataSet::dsBrowse) {
+                m_ds->EditRecord();
+                const QList<TField*> columns = StoredColumns();
+                for (int i = 0; i < columns.size(); ++i)
+                    columns[i]->SetValue(before[i]);
+                m_ds->Post();
+            }
+            Changes->OpenByOwner(id);
+            throw;
+        }
+        return true;
+    });
+    if (saved)
+        LoadDetails();
+    return saved;
+}
+
+void THouseMgr::PutinRecycleClick()
+{
+    if (!CanModify())
+        return;
+    const bool recycled = IsRecycleFld->AsBoolean();
+    // Restoring from the recycle box asks nothing.
+    if (!recycled && !ConfirmDelete(QStringLiteral("该房源")))
+        return;
+    SetRecycle(!recycled);
+}
+
+void THouseMgr::DropClick()
+{
+    if (isEmpty())
+        return;
+    if (ConfirmDelete(CodeFld->AsString() + QStringLiteral("号房源, 这将永久删除, 您确定")))
+        Drop();
+}
+
+void THouseMgr::VisitAddClick()
+{
+    RegisterMgr::VisitAdd(*this, *Visits);
+}
+
+void THouseMgr::VisitEditClick()
+{
+    // A failed save of a visit is told in a plain box.
+    RegisterMgr::VisitEdit(*this, *Visits, [](const QString& text) { ShowMessage(text); });
+}
+
+void THouseMgr::VisitDeleteClick()
+{
+    RegisterMgr::VisitDelete(*Visits);
+}
+
+void THouseMgr::writeDeal(IEditor& ed, int houseId)
+{
+    RegisterMgr::WriteEditor(Deals->DataSet(), ed, kDealProperties);
+    Deals->HouseIdFld->SetValue(houseId);
+}
+
+void THouseMgr::DealAddClick()
+{
+    if (isEmpty())
+        return;
+    const TOperator& op = CurrentOperator();
+    if (BrokerFld->AsString() != op.LoginId)
+        op.CheckRight(4);
+    const int id = IdFld->AsInteger();
+    if (!Deals->DataSet()->Active())
+        Deals->OpenByOwner(id);
+    const auto ed = EditorHost::Make(QStringLiteral("TDealEditorFrm"));
+    ed->Set("HouseCode", CodeFld->AsString());
+    TDataSet* deals = Deals->DataSet();
+    RegisterMgr::EditLoop(*ed, deals, [&] {
+        deals->Append();
+        writeDeal(*ed, id);
+        Deals->BillmanFld->SetValue(op.LoginId);
+        Deals->Save();
+    });
+}
+
+bool THouseMgr::requireDealOwner() const
+{
+    TDataSet* deals = Deals->DataSet();
+    if (!deals->Active() || deals->IsEmpty())
+        return false;
+    const TOperator& op = CurrentOperator();
+    if (Deals->BillmanFld->AsString() != op.LoginId)
+        op.CheckRight(4);
+    return true;
+}
+
+void THouseMgr::DealEditClick()
+{
+    if (!requireDealOwner())
+        return;
+    const auto ed = EditorHost::Make(QStringLiteral("TDealEditorFrm"));
+    TDataSet* deals = Deals->DataSet();
+    ed->Set("HouseCode", CodeFld->AsString());
+    RegisterMgr::FillEditor(*ed, deals, kDealProperties);
+    const int id = IdFld->AsInteger();
+    RegisterMgr::EditLoop(*ed, deals, [&] {
+        deals->EditRecord();
+        writeDeal(*ed, id);
+        Deals->Save();
+    });
+}
+
+void THouseMgr::DealDeleteClick()
+{
+    if (!requireDealOwner())
+        return;
+    if (ConfirmDelete(QStringLiteral("该成交记录")))
+        Deals->DeleteCurrent();
+}
+
+void THouseMgr::ChangeNotesUpdateClick()
+{
+    RegisterMgr::ChangeNotesUpdate(*Changes);
+}
+
+void THouseMgr::OpenByAttentionClick()
+{
+    OpenWatched();
+}
+
+void THouseMgr::AttentionEditorClick()
+{
+    RegisterMgr::AttentionEdit(*this);
+}
+
+void THouseMgr::showContact(const QString& loginId)
+{
+    if (isEmpty())
+        return;
+    const auto card = EditorHost::Make(QStringLiteral("TContactFrm"));
+    card->Set("LoginId", loginId);
+    EditorHost::Execute(*card);
+}
+
+void THouseMgr::ShowAddmanClick()
+{
+    showContact(isEmpty() ? QString() : BillmanFld->AsString());
+}
+
+void THouseMgr::ShowBrokermanClick()
+{
+    showContact(isEmpty() ? QString() : BrokerFld->AsString());
+}
+
+bool THouseMgr::OpenFinder(const QString& dealType)
+{
+    const auto ed = EditorHost::Make(QStringLiteral("THouseFinderwFrm"));
+    if (!EditorHost::Execute(*ed))
+        return false;
+    THouseCriteria c;
+    try {
+        auto pick = [&](const char* p) { return PickValue(text(*ed, p), QString()); };
+        auto number = [&](const char* p) { return ed->Get(QString::fromLatin1(p)).toInt(); };
+        auto date = [&](const char* p) { return ed->Get(QString::fromLatin1(p)).toDateTime().date(); };
+        c.DealType = dealType;
+        c.District = pick("District");
+        c.Place = pick("Place");
+        c.HouseName = pick("HouseName");
+        c.Address = pick("Address");
+        c.Room = number("Room");
+        c.Hall = number("Hall");
+        c.Bath = number("Bath");
+        c.Balcony = number("Balcony");
+        c.CanSettle = ed->Get("CanSettle").toBool();
+        c.CanSchool = pick("CanSchool");
+        c.FundFrom = number("FundFrom");
+        c.FundTo = number("FundTo");
+        c.RentFrom = number("RentFrom");
+        c.RentTo = number("RentTo");
+        c.FloorFrom = number("FloorFrom");
+        c.FloorTo = number("FloorTo");
+        c.AreaFrom = number("AreaFrom");
+        c.AreaTo = number("AreaTo");
+        c.HouseType = pick("HouseType");
+        c.RightProp = pick("RightProp");
+        c.Billman = pick("Billman");
+        c.BillFrom = date("BillFrom");
+        c.BillTo = date("BillTo");
+        c.Note = pick("Note");
+        c.Code = pick("Code");
+        c.State = pick("State");
+        c.BuildYearFrom = number("BuildYearFrom");
+        c.Broker = pick("Broker");
+        c.ComeFrom = pick("ComeFrom");
+        c.VisitHandman = pick("VisitHandman");
+        c.VisitFrom = date("VisitFrom");
+        c.VisitTo = date("VisitTo");
+        c.ShopId = number("ShopId");
+        c.PropNo = pick("PropNo");
+        c.Linkman = pick("Linkman");
+        c.LinkTel = pick("LinkTel");
+        c.Purpose = pick("Purpose");
+        c.Keys = pick("Keys");
+        c.City = pick("City");
+    } catch (const AgencyError& e) {
+        // A box that holds no number stops the search.
+        ShowInfo(e.message());
+        return false;
+    }
+    Find(c);
+    return true;
+}

@@ -1,0 +1,85 @@
+#pragma once
+#include <QStringList>
+
+#include "data/housechangeset.h"
+#include "data/housedealset.h"
+#include "data/houseimageset.h"
+#include "data/houseset.h"
+#include "data/housevisitset.h"
+
+class IEditor;
+
+// The house table as the user works with it: the commands of the house
+// list and its detail grids, who may run them, the values that pass to and
+// from the editors, the change and operation logs, and the search dialog.
+class THouseMgr : public THouseSet {
+    Q_OBJECT
+public:
+    explicit THouseMgr(QObject* owner = nullptr);
+
+    TField* DecorationCalcFld;
+    THouseVisitSet* Visits;
+    THouseDealSet* Deals;
+    THouseChangeSet* Changes;
+    THouseImageSet* Images;
+
+    QVariant CalcFields(const TField* field, int phys) const override;
+
+    // The secret address and the title-deed number, or "无权限"; a reading
+    // that shows the value is logged.
+    QString DoorNo();
+    QString PropNo();
+    // "房源ID是%d, 编号是%s."
+    QString IdAndCode() const;
+
+    // Tells the operator when refused; false on an empty list.
+    bool CanModify();
+    bool CanViewSecret() const;
+    // Logs the look when allowed.
+    bool CanViewContact();
+    QString LastCode();
+    // Visits, deals, changes and images of the current house.
+    void LoadDetails();
+
+    // The editor properties, each carrying the house column of its name, in
+    // the order the change log compares them.
+    static const QStringList EditorProperties;
+    static inline const QString kRefusal = QStringLiteral("对不起，您没有权限修改该信息.");
+    static inline const QString kNoRight = QStringLiteral("无权限");
+
+public Q_SLOTS:
+    bool AddClick();
+    bool CopyClick();
+    bool EditClick();
+    void PutinRecycleClick();
+    void DropClick();
+    void VisitAddClick();
+    void VisitEditClick();
+    void VisitDeleteClick();
+    void DealAddClick();
+    void DealEditClick();
+    void DealDeleteClick();
+    void ChangeNotesUpdateClick();
+    void OpenByAttentionClick();
+    void AttentionEditorClick();
+    void ShowAddmanClick();
+    void ShowBrokermanClick();
+    void FindClick() {}
+    // The search dialog; the deal type comes from the house list. True when
+    // the query was run again.
+    bool OpenFinder(const QString& dealType);
+
+Q_SIGNALS:
+    // The cursor moved to another house.
+    void AfterScroll(QObject* sender);
+
+private:
+    bool isEmpty() const { return !m_ds->Active() || m_ds->IsEmpty(); }
+    bool mayView(int allRight, int shopRight) const;
+    QString secret(TField* field, const QString& event);
+    bool registerHouse(IEditor& ed, bool makeCodeOnSave);
+    void prepareNew(IEditor& ed);
+    void writeDeal(IEditor& ed, int houseId);
+    bool requireDealOwner() const;
+    void showContact(const QString& loginId);
+};

@@ -1,0 +1,1019 @@
+// The house manager on both engines, driven end to end through the real
+// editors: rights and owner rules, the registering and editing loops, the
+// change and operation logs, secret fields, the recycle box, visits, deals,
+// change notes, watch marks, the finder and the details.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "core/database.h"
+#include "core/errors.h"
+#include "core/keyvalue.h"
+#include "core/messages.h"
+#include "core/modalhook.h"
+#include "core/options.h"
+#include "core/session.h"
+#include "core/utils.h"
+#include "operations/housemgr.h"
+#include "testdb.h"
+#include "users/operator.h"
+#include "workspace/editorregistry.h"
+#include "workspace/qxctrls.h"
+#include "workspace/veditor.h"
+
+namespace {
+const QStringList kTables = {"house",          "housevisits", "deals",   "housechanges",
+                             "houseattention", "options",     "keyvalue"};
+
+QString info(const QString& text)
+{
+    return QStringLiteral("\r\n") + text + QLatin1Char('\t');
+}
+
+QString noRight(int right)
+{
+    return info(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(right));
+}
+
+void loginAs(const QString& loginId, const QString& rights = {}, int shopId = 1)
+{
+    TOperator op;
+    if (!op.Load(loginId)) {  // an operator made up for the test
+        op.LoginId = loginId;
+        op.Rights = rights;
+    } else if (!rights.isNull()) {
+        op.Rights = rights;
+    }
+    SetCurrentOperator(op, shopId);
+}
+
+QVariant value(const QString& sql, const TDBParameters& params = {})
+{
+    return Database().SelectValue(sql, params);
+}
+
+int count(const QString& sql, const TDBParameters& params = {})
+{
+    return VarToInt(value(sql, params));
+}
+
+QString houseText(int id, const QString& column)
+{
+    return VarToStr(value(QStringLiteral("select %1 from house where Id=:Id").arg(column), {{"Id", id}}));
+}
+
+void setOwners(int id, const QString& broker, const QString& addor, int shopId)
+{
+    Database().Execute("update house set Broker=:Broker, Addor=:Addor, ShopId=:ShopId where Id=:Id",
+                       {{"Broker", broker}, {"Addor", addor}, {"ShopId", shopId}, {"Id", id}});
+}
+
+template <class W = QWidget>
+W* child(QObject* d, const QString& name)
+{
+    W* w = d->findChild<W*>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+
+QString textOf(QObject* d, const QString& name)
+{
+    QWidget* w = child(d, name);
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        return m->toPlainText();
+    return {};
+}
+
+void type(QObject* d, const QString& name, const QString& text)
+{
+    QWidget* w = child(d, name);
+    // A confidential box takes typing only while it has the focus.
+    QApplication::setActiveWindow(w->window());
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
+        c->setEditText(text);
+    else if (c)
+        c->setCurrentText(text);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+        m->setPlainText(text);
+}
+
+struct HouseInput {
+    QString name = QStringLiteral("锦'城\"%_\\花园");
+    QString seat = QStringLiteral("3栋';--");
+    QString floor = QStringLiteral("6");
+    QString area = QStringLiteral("88.5");
+    QString fund = QStringLiteral("120");
+    QString price = QStringLiteral("13559");
+    QString tel = QStringLiteral("138%_00'");
+    QString doorNo = QStringLiteral("1单元601");
+    QString note = QStringLiteral("业主急售 [Note] %' or 1=1");
+};
+
+void fillHouse(QDialog* d, const HouseInput& in)
+{
+    type(d, "cmbCity1", "成都");
+    type(d, "cmbDistrict1", "锦江区");
+    type(d, "edtHouseName1", in.name);
+    type(d, "edtSeat1", in.seat);
+    type(d, "edtFloor1", in.floor);
+    type(d, "edtBuildArea1", in.area);
+    type(d, "edtNote1", in.note);
+    auto* sale = child<QCheckBox>(d, "cbSale1");
+    if (!sale->isChecked())
+        sale->click();
+    type(d, "edtFund1", in.fund);
+    type(d, "edtPrice1", in.price);
+    type(d, "edtLinkTel1", in.tel);
+    type(d, "edtDoorNo1", in.doorNo);
+    type(d, "edtHouseName1", in.name);  // the focus leaves the confidential boxes
+}
+
+void pushOk(std::function<void(QDialog*)> fill = {})
+{
+    ModalHook::push([fill](QDialog* d) {
+        if (fill)
+            fill(d);
+        ModalHook::clickButton(d, "OkBtn1");
+    });
+}
+
+void pushCancel(std::function<void(QDialog*)> check = {})
+{
+    ModalHook::push([check](QDialog* d) {
+        if (check)
+            check(d);
+        ModalHook::clickButton(d, "CancelBtn1");
+    });
+}
+
+void setKey(const ::Keys::BoolKey& key, bool on)
+{
+    TKeyValue::SetValue(key.Id, on);
+}
+
+int events(const QString& item, int houseId)
+{
+    return count("select count(*) from events where EventItem=:Item and ReferHouseId=:Id",
+                 {{"Item", item}, {"Id", houseId}});
+}
+
+QString nextFreeCode()
+{
+    int n = 0;
+    QSqlQuery q = Database().Select("select Code from house");
+    while (q.next())
+        n = qMax(n, VarToStr(q.value(0)).mid(2).toInt());
+    return QStringLiteral("FY%1").arg(n + 1, 5, 10, QLatin1Char('0'));
+}
+}  // namespace
+
+class TestHouseMgr : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { RegisterWorkspaceEditors(); }
+
+    void init()
+    {
+        TestDb::ReloadDelivered(kTables);
+        TestDb::ClearTables({"events"});  // only what the test writes
+        Messages::clearShown();
+        ModalHook::clear();
+        loginAs("sa");
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(ModalHook::pending(), 0);
+    }
+
+    // Every dialog was scripted: nothing waited for a user.
+    void cleanupTestCase() { QCOMPARE(ModalHook::unscripted(), 0); }
+
+    void canModify_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("key3");
+        QTest::addColumn<QString>("broker");
+        QTest::addColumn<QString>("addor");
+        QTest::addColumn<int>("houseShop");
+        QTest::addColumn<bool>("allowed");
+        // The operator is "op", logged in to shop 1.
+        QTest::newRow("own broker, key 3 on") << "" << true << "op" << "x" << 2 << true;
+        QTest::newRow("own broker, key 3 off") << "" << false << "op" << "op" << 1 << false;
+        QTest::newRow("own broker, key 3 off, right 4") << ",4," << false << "op" << "x" << 2 << true;
+        QTest::newRow("other broker") << "" << true << "x" << "op" << 1 << false;
+        QTest::newRow("no broker, own Addor, key 3 off") << "" << false << "" << "op" << 2 << true;
+        QTest::newRow("no broker, other Addor") << "" << true << "" << "x" << 1 << false;
+        QTest::newRow("right 28, login shop, no broker") << ",28," << true << "" << "x" << 1 << true;
+        QTest::newRow("right 28, other shop") << ",28," << true << "" << "x" << 2 << false;
+        QTest::newRow("right 28, login shop, a broker") << ",28," << true << "x" << "x" << 1 << false;
+        QTest::newRow("right 4, other broker") << ",4," << true << "x" << "x" << 2 << true;
+        QTest::newRow("other rights only") << ",0,,16,,14,,25,,24," << true << "x" << "op" << 1 << false;
+        QTest::newRow("sa") << "sa" << false << "x" << "x" << 2 << true;
+    }
+    void canModify()
+    {
+        QFETCH(QString, rights);
+        QFETCH(bool, key3);
+        QFETCH(QString, broker);
+        QFETCH(QString, addor);
+        QFETCH(int, houseShop);
+        QFETCH(bool, allowed);
+        setKey(::Keys::BrokerMayEditOwn, key3);
+        rights == "sa" ? loginAs("sa") : loginAs("op", rights);
+        setOwners(5, broker, addor, houseShop);
+        THouseMgr m;
+        m.OpenById(5);
+        QCOMPARE(m.CanModify(), allowed);
+        QCOMPARE(Messages::lastText(), allowed ? QString() : info(THouseMgr::kRefusal));
+
+        // Editing opens the editor only when allowed; recycling the same.
+        Messages::clearShown();
+        if (allowed)
+            pushCancel();
+        QCOMPARE(m.EditClick(), false);
+        if (allowed)
+            Messages::queueAnswer(true);
+        m.PutinRecycleClick();
+        QCOMPARE(count("select IsRecycle from house where Id=5"), allowed ? 1 : 0);
+        QCOMPARE(Messages::lastText(),
+                 allowed ? QStringLiteral("\r您确定要删除 该房源 吗?\t\t") : info(THouseMgr::kRefusal));
+    }
+
+    void emptyListDoesNothing()
+    {
+        THouseMgr m;
+        m.Query("select * from house where Id=-1");
+        QVERIFY(!m.CanModify());
+        QVERIFY(!m.EditClick());
+        QVERIFY(!m.CopyClick());
+        m.PutinRecycleClick();
+        m.DropClick();
+        m.VisitAddClick();
+        m.DealAddClick();
+        m.DealEditClick();
+        m.VisitEditClick();
+        m.ChangeNotesUpdateClick();
+        m.AttentionEditorClick();
+        m.ShowBrokermanClick();
+        QCOMPARE(m.DoorNo(), QString());
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    void secretsAndContacts_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QString>("broker");
+        QTest::addColumn<int>("houseShop");
+        QTest::addColumn<bool>("secret");
+        QTest::addColumn<bool>("contact");
+        QTest::newRow("sa") << "sa" << "x" << 2 << true << true;
+        QTest::newRow("own broker, no rights") << "" << "op" << 2 << true << true;
+        QTest::newRow("right 16 and 14, other broker") << ",16,,14," << "x" << 1 << false << false;
+        QTest::newRow("right 16, no broker") << ",16," << "" << 2 << true << false;
+        QTest::newRow("right 14, no broker") << ",14," << "" << 2 << false << true;
+        QTest::newRow("right 25 and 24, login shop") << ",25,,24," << "" << 1 << true << true;
+        QTest::newRow("right 25 and 24, other shop") << ",25,,24," << "" << 2 << false << false;
+        QTest::newRow("no rights, no broker") << "" << "" << 1 << false << false;
+    }
+    void secretsAndContacts()
+    {
+        QFETCH(QString, rights);
+        QFETCH(QString, broker);
+        QFETCH(int, houseShop);
+        QFETCH(bool, secret);
+        QFETCH(bool, contact);
+        rights == "sa" ? loginAs("sa") : loginAs("op", rights);
+        setOwners(2, broker, "x", houseShop);
+        THouseMgr m;
+        m.OpenById(2);
+        QCOMPARE(m.CanViewSecret(), secret);
+        QCOMPARE(m.DoorNo(), secret ? QStringLiteral("1单元1502") : QStringLiteral("无权限"));
+        QCOMPARE(m.PropNo(), secret ? QStringLiteral("成房权证监证字第3115238号") : QStringLiteral("无权限"));
+        QCOMPARE(m.CanViewContact(), contact);
+        const QString result = QStringLiteral("房源ID是2, 编号是FY00002.");
+        QCOMPARE(m.IdAndCode(), result);
+        for (const auto& [item, logged] : {std::pair{"查看房源地址", secret},
+                                           {"查看房源产权证号", secret},
+                                           {"查看房源联系人", contact}}) {
+            QCOMPARE(events(item, 2), logged ? 1 : 0);
+            if (logged)
+                QCOMPARE(VarToStr(value("select EventResult from events where EventItem=:I", {{"I", item}})), result);
+        }
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
+    void addRegisters_data()
+    {
+        QTest::addColumn<bool>("key8");
+        QTest::addColumn<bool>("key9");
+        QTest::newRow("keys on") << true << true;
+        QTest::newRow("keys off") << false << false;
+    }
+    void addRegisters()
+    {
+        QFETCH(bool, key8);
+        QFETCH(bool, key9);
+        setKey(::Keys::LoginIsBroker, key8);
+        setKey(::Keys::FullAutoCode, key9);
+        loginAs("zhangwei", {}, 2);
+        THouseMgr m;
+        m.OpenById(1);
+        const QString next = nextFreeCode();
+        QCOMPARE(m.LastCode(), QStringLiteral("FY00030"));
+        const int before = count("select count(*) from house");
+        QString title, code, broker, billman;
+        QTime billTime;
+        HouseInput in;
+        pushOk([&](QDialog* d) {
+            title = d->windowTitle();
+            code = textOf(d, "edtCode1");
+            broker = textOf(d, "edtBroker1");
+            billman = textOf(d, "edtBillman1");
+            billTime = d->property("BillTime").toDateTime().time();
+            fillHouse(d, in);
+            // Somebody else registers a house meanwhile: the code is made at save time.
+            Database().Execute("insert into house(Id, Code, IsRecycle, ShopId) values (900, :Code, 0, 1)",
+                               {{"Code", next}});
+        });
+        QVERIFY(m.AddClick());
+        QCOMPARE(title, QStringLiteral("登记"));
+        QCOMPARE(code, key9 ? QString() : next);
+        QCOMPARE(broker, key8 ? QStringLiteral("zhangwei") : QString());
+        QCOMPARE(billman, QStringLiteral("zhangwei"));
+        QCOMPARE(billTime, QTime(0, 0));
+        QCOMPARE(count("select count(*) from house"), before + 2);
+        const int id = count("select max(Id) from house");
+        QCOMPARE(m.IdFld->AsInteger(), id);
+        const QString saved = key9 ? QStringLiteral("FY%1").arg(next.mid(2).toInt() + 1, 5, 10, QLatin1Char('0')) : next;
+        QCOMPARE(houseText(id, "Code"), saved);
+        QCOMPARE(m.CodeFld->AsString(), saved);
+        QCOMPARE(houseText(id, "HouseName"), in.name);
+        QCOMPARE(houseText(id, "Seat"), in.seat);
+        QCOMPARE(houseText(id, "LinkTel"), in.tel);
+        QCOMPARE(houseText(id, "DoorNo"), in.doorNo);
+        QCOMPARE(houseText(id, "[Note]"), in.note);
+        QCOMPARE(houseText(id, "Broker"), key8 ? QStringLiteral("zhangwei") : QString());
+        QCOMPARE(houseText(id, "Addor"), QStringLiteral("zhangwei"));
+        QCOMPARE(houseText(id, "Billman"), QStringLiteral("zhangwei"));
+        QCOMPARE(houseText(id, "DealType"), QStringLiteral("出售"));
+        QCOMPARE(count("select ShopId from house where Id=:Id", {{"Id", id}}), 2);
+        QCOMPARE(count("select abs(IsRecycle) from house where Id=:Id", {{"Id", id}}), 0);
+        QCOMPARE(count("select Floor from house where Id=:Id", {{"Id", id}}), 6);
+        QCOMPARE(VarToFloat(value("select BuildArea from house where Id=:Id", {{"Id", id}})), 88.5);
+        QCOMPARE(VarToFloat(value("select Fund from house where Id=:Id", {{"Id", id}})), 120.0);
+        QVERIFY(VarToDateTime(value("select AddTime from house where Id=:Id", {{"Id", id}})).isValid());
+        // A new house writes no change log.
+        QCOMPARE(count("select count(*) from housechanges where HouseId=:Id", {{"Id", id}}), 0);
+        QCOMPARE(count("select count(*) from events"), 0);
+    }
+
+    void addWithoutRight()
+    {
+        loginAs("op", ",4,");
+        THouseMgr m;
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, m.AddClick());
+        QCOMPARE(Messages::lastText(), noRight(0));
+    }
+
+    void addKeepsInputOnFailure_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("duplicate") << "" << "" << info(
+            "已经存在相同的房源记录(物业名称,幢/座,层次,层次B及保密地址), 该房源编号为FY00001, 请检查后再试一次.");
+        QTest::newRow("floor") << "edtFloor1" << "五" << info("\"五\" 不是有效的整数.");
+        QTest::newRow("area") << "edtBuildArea1" << "八十" << info("\"八十\" 不是有效的数字.");
+        QTest::newRow("price") << "edtPrice1" << "8,000" << info("\"8,000\" 不是有效的数字.");
+        QTest::newRow("database error") << "fail" << "" << "";
+        QTest::newRow("code overflow on save") << "overflow" << "" << info("编号越界,请升级位数.");
+    }
+    void addKeepsInputOnFailure()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        HouseInput in;
+        if (control.isEmpty()) {  // the address of house 1
+            in.name = "锦华苑";
+            in.seat = "2栋";
+            in.floor = "8";
+            in.doorNo = "2单元803";
+        }
+        if (control == "fail")
+            TestDb::FailOn("house", "insert");
+        const auto stop = qScopeGuard([&] {
+            if (control == "fail")
+                TestDb::StopFailing("house");
+        });
+        if (control == "overflow") {
+            TOptions options;
+            options.SetList(11, "ZZ\r\n1\r\n");
+            options.SaveAll();
+            Database().Execute("insert into house(Id, Code, IsRecycle, ShopId) values (900, 'ZZ9', 0, 1)");
+        }
+        const int before = count("select count(*) from house");
+        THouseMgr m;
+        m.OpenById(1);
+        pushOk([&](QDialog* d) {
+            fillHouse(d, in);
+            if (control.startsWith("edt"))
+                type(d, control, text);
+        });
+        pushCancel([&](QDialog* d) {
+            // Back with everything typed, the confidential values included.
+            QCOMPARE(textOf(d, "edtHouseName1"), in.name);
+            QCOMPARE(textOf(d, "edtSeat1"), in.seat);
+            QCOMPARE(textOf(d, "edtLinkTel1"), TvEditorFrm::kMask);
+            QCOMPARE(d->property("LinkTel").toString(), in.tel);
+            QCOMPARE(d->property("DoorNo").toString(), in.doorNo);
+            if (control.startsWith("edt"))
+                QCOMPARE(textOf(d, control), text);
+        });
+        QVERIFY(!m.AddClick());
+        QCOMPARE(count("select count(*) from house"), before);
+        QCOMPARE(m.DataSet()->RecordCount(), 1);
+        QCOMPARE(m.DataSet()->state(), TDataSet::dsBrowse);
+        QCOMPARE(m.IdFld->AsInteger(), 1);
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().kind, MsgKind::Info);
+        if (message.isEmpty())
+            QVERIFY(Messages::lastText().size() > 3);  // the database's own words
+        else
+            QCOMPARE(Messages::lastText(), message);
+    }
+
+    void codeOverflowBeforeTheEditor()
+    {
+        setKey(::Keys::FullAutoCode, false);
+        TOptions options;
+        options.SetList(11, "ZZ\r\n1\r\n");
+        options.SaveAll();
+        Database().Execute("insert into house(Id, Code, IsRecycle, ShopId) values (900, 'ZZ9', 0, 1)");
+        THouseMgr m;
+        QVERIFY(!m.AddClick());  // no editor opens
+        QCOMPARE(Messages::lastText(), info("编号越界,请升级位数."));
+    }
+
+    void copyPrefills_data()
+    {
+        QTest::addColumn<bool>("key9");
+        QTest::newRow("full auto") << true;
+        QTest::newRow("manual codes") << false;
+    }
+    void copyPrefills()
+    {
+        QFETCH(bool, key9);
+        setKey(::Keys::FullAutoCode, key9);
+        loginAs("lina");
+        THouseMgr m;
+        m.OpenById(1);
+        QString code;
+        QStringList cleared;
+        QString name, broker, price;
+        pushOk([&](QDialog* d) {
+            code = textOf(d, "edtCode1");
+            for (const char* p : {"DoorNo", "Linkman", "LinkTel", "LinkNote", "PropNo", "Door"})
+                cleared << d->property(p).toString();
+            name = textOf(d, "edtHouseName1");
+            broker = textOf(d, "edtBroker1");
+            price = textOf(d, "edtFund1");
+            type(d, "edtLinkTel1", "13900000000");
+            if (!key9)
+                type(d, "edtCode1", "");  // stored empty: no code is made on save
+            type(d, "edtHouseName1", name);
+        });
+        QVERIFY(m.CopyClick());
+        QCOMPARE(code, QStringLiteral("FY00031"));
+        QCOMPARE(cleared, QStringList(6, QString()));
+        QCOMPARE(name, QStringLiteral("锦华苑"));
+        QCOMPARE(broker, QStringLiteral("lina"));
+        QCOMPARE(price, QStringLiteral("158"));
+        const int id = m.IdFld->AsInteger();
+        QVERIFY(id > 30);
+        QCOMPARE(houseText(id, "Code"), key9 ? QStringLiteral("FY00031") : QString());
+        QCOMPARE(houseText(id, "HouseName"), QStringLiteral("锦华苑"));
+        QCOMPARE(houseText(id, "Direction"), QStringLiteral("南"));
+        QCOMPARE(houseText(id, "DoorNo"), QString());
+        QCOMPARE(houseText(id, "Billman"), QStringLiteral("lina"));
+        QCOMPARE(houseText(id, "LinkTel"), QStringLiteral("13900000000"));
+    }
+
+    void editWritesTheChangeList()
+    {
+        loginAs("zhangwei", {}, 1);  // the broker of house 1
+        THouseMgr m;
+        m.OpenById(1);
+        QString title;
+        const QString name = QStringLiteral("锦华苑'%_\\二期");
+        pushOk([&](QDialog* d) {
+            title = d->windowTitle();
+            QCOMPARE(textOf(d, "edtDoorNo1"), TvEditorFrm::kMask);
+            type(d, "edtHouseName1", name);
+            type(d, "edtFloor1", "9");
+            type(d, "edtBuildArea1", "110");
+            type(d, "edtFund1", "160.5");
+            type(d, "edtLinkTel1", "13800001038");
+            type(d, "edtHouseName1", name);
+        });
+        QVERIFY(m.EditClick());
+        QCOMPARE(title, QStringLiteral("修改"));
+        const QString list = QStringLiteral("联系电话: \"13800001037\" → \"13800001038\"\r\n"
+                                            "物业名称: \"锦华苑\" → \"%1\"\r\n"
+                                            "层次: \"8\" → \"9\"\r\n"
+                                            "建筑面积: \"108.5\" → \"110\"\r\n"
+                                            "售价(万元): \"158\" → \"160.5\"\r\n")
+                                 .arg(name);
+        QCOMPARE(houseText(1, "HouseName"), name);
+        QCOMPARE(count("select Floor from house where Id=1"), 9);
+        QCOMPARE(m.HouseNameFld->AsString(), name);
+        QCOMPARE(VarToStr(value("select ChangeDetails from housechanges where HouseId=1")), list);
+        QCOMPARE(VarToStr(value("select Changer from housechanges where HouseId=1")), QStringLiteral("zhangwei"));
+        QCOMPARE(events("修改房源", 1), 1);
+        QCOMPARE(VarToStr(value("select EventResult from events where ReferHouseId=1")),
+                 QStringLiteral("成功! 该房源ID是1, 编号是FY00001."));
+        QCOMPARE(VarToStr(value("select Description from events where ReferHouseId=1")), list);
+        // The details follow the save.
+        QCOMPARE(m.Changes->DataSet()->RecordCount(), 1);
+        QCOMPARE(m.Changes->ChangeDetailsFld->AsString(), list);
+        // The edited name is found as typed.
+        pushOk([&](QDialog* d) { type(d, "edtHouseName1", "'%_\\"); });
+        QVERIFY(m.OpenFinder("全部"));
+        QCOMPARE(m.DataSet()->RecordCount(), 1);
+        QCOMPARE(m.IdFld->AsInteger(), 1);
+    }
+
+    void everyTextBoxStoredAsTyped()
+    {
+        THouseMgr m;
+        m.OpenById(1);
+        const QString typed = QStringLiteral("甲'%_\\;--\"");
+        QHash<QString, QString> expected;
+        pushOk([&](QDialog* d) {
+            for (const QString& p : THouseMgr::EditorProperties) {
+                const TField* f = m.DataSet()->FieldByName(p);
+                // The rent group is off for a house for sale; Billman and Broker are given.
+                if ((f->Kind() != TFieldKind::WideString && f->Kind() != TFieldKind::Memo) || p == "DealType" ||
+                    p.startsWith("Rent") || p == "Billman" || p == "Broker")
+                    continue;
+                QWidget* box = nullptr;
+                for (const char* prefix : {"edt", "cmb", "Mm"})
+                    if (!box)
+                        box = d->findChild<QWidget*>(QLatin1String(prefix) + p + "1");
+                QVERIFY2(box, qPrintable(p));
+                const QString text = f->Size() > 0 ? typed.left(f->Size()) : typed;
+                type(d, box->objectName(), text);
+                expected.insert(p, text);
+            }
+            type(d, "edtHouseName1", expected.value("HouseName"));
+        });
+        QVERIFY(m.EditClick());
+        QCOMPARE(expected.size(), 41);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(houseText(1, TRecordSet::SqlName(it.key())), it.value());
+        // And found as typed, wildcards taken literally.
+        pushOk([&](QDialog* d) {
+            type(d, "edtAddress1", typed);
+            type(d, "edtNote1", typed);
+            type(d, "edtLinkman1", expected.value("Linkman"));
+        });
+        QVERIFY(m.OpenFinder("全部"));
+        QCOMPARE(m.DataSet()->RecordCount(), 1);
+        QCOMPARE(m.IdFld->AsInteger(), 1);
+    }
+
+    void editUnchangedWritesNoLog()
+    {
+        THouseMgr m;
+        m.OpenById(3);  // a house for sale and rent: both price groups come back
+        pushOk();
+        QVERIFY(m.EditClick());
+        QVERIFY(Messages::shown().isEmpty());  // its own address is no duplicate
+        QCOMPARE(count("select count(*) from housechanges where HouseId=3"), 1);
+        QCOMPARE(count("select count(*) from events"), 0);
+        QCOMPARE(VarToFloat(value("select RentFund from house where Id=3")), 3200.0);
+        QCOMPARE(houseText(3, "RentBasePrice"), QStringLiteral("3000元"));
+    }
+
+    void editFailureKeepsTheRow_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("floor");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("house update fails") << "house" << "8" << "";
+        QTest::newRow("change log fails") << "housechanges" << "8" << "";
+        QTest::newRow("non-numeric floor") << "" << "五" << info("\"五\" 不是有效的整数.");
+    }
+    void editFailureKeepsTheRow()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, floor);
+        QFETCH(QString, message);
+        THouseMgr m;
+        m.OpenById(1);
+        if (!table.isEmpty())
+            TestDb::FailOn(table, table == "house" ? "update" : "insert");
+        pushOk([&](QDialog* d) {
+            type(d, "edtFloor1", floor);
+            type(d, "edtHouseName1", "新名字");
+        });
+        pushCancel([&](QDialog* d) {
+            QCOMPARE(textOf(d, "edtHouseName1"), QStringLiteral("新名字"));
+            QCOMPARE(textOf(d, "edtFloor1"), floor);
+        });
+        QVERIFY(!m.EditClick());
+        if (!table.isEmpty())
+            TestDb::StopFailing(table);
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().kind, MsgKind::Info);
+        if (!message.isEmpty())
+            QCOMPARE(Messages::lastText(), message);
+        QCOMPARE(count("select Floor from house where Id=1"), 8);
+        QCOMPARE(houseText(1, "HouseName"), QStringLiteral("锦华苑"));
+        QCOMPARE(m.HouseNameFld->AsString(), QStringLiteral("锦华苑"));
+        QCOMPARE(m.DataSet()->state(), TDataSet::dsBrowse);
+        QCOMPARE(count("select count(*) from housechanges where HouseId=1"), 0);
+        QCOMPARE(m.Changes->DataSet()->RecordCount(), 0);
+        QCOMPARE(count("select count(*) from events"), 0);
+    }
+
+    void editDuplicateReopens()
+    {
+        THouseMgr m;
+        m.OpenById(2);
+        pushOk([](QDialog* d) {
+            type(d, "edtHouseName1", "锦华苑");
+            type(d, "edtSeat1", "2栋");
+            type(d, "edtFloor1", "8");
+            type(d, "edtDoorNo1", "2单元803");
+            type(d, "edtHouseName1", "锦华苑");
+        });
+        pushCancel();
+        QVERIFY(!m.EditClick());
+        QCOMPARE(Messages::shown().size(), 1);
+        QVERIFY(Messages::lastText().contains("该房源编号为FY00001"));
+        QCOMPARE(houseText(2, "HouseName"), QStringLiteral("望江名居"));
+    }
+
+    void recycleRestoreAndDrop()
+    {
+        THouseMgr m;
+        m.OpenById(1);
+        Messages::queueAnswer(false);
+        m.PutinRecycleClick();
+        QCOMPARE(count("select IsRecycle from house where Id=1"), 0);
+        Messages::queueAnswer(true);
+        m.PutinRecycleClick();
+        QCOMPARE(count("select IsRecycle from house where Id=1"), 1);
+        QVERIFY(!m.DataSet()->Locate("Id", 1));  // it left the list
+
+        m.OpenRecycled();
+        QVERIFY(m.DataSet()->Locate("Id", 1));
+        Messages::clearShown();
+        m.PutinRecycleClick();  // restoring asks nothing
+        QVERIFY(Messages::shown().isEmpty());
+        QCOMPARE(count("select IsRecycle from house where Id=1"), 0);
+
+        Database().Execute("insert into houseattention(LoginId, HouseId) values ('sa', 1)");
+        Database().Execute("insert into housechanges(Id, HouseId, Changer) values (99, 1, 'sa')");
+        Database().Execute("insert into deals(Id, HouseId, Billman) values (99, 1, 'sa')");
+        m.OpenById(1);
+        Messages::queueAnswer(false);
+        m.DropClick();
+        QCOMPARE(Messages::lastText(), QStringLiteral("\r您确定要删除 FY00001号房源, 这将永久删除, 您确定 吗?\t\t"));
+        QCOMPARE(count("select count(*) from house where Id=1"), 1);
+        Messages::queueAnswer(true);
+        m.DropClick();
+        QCOMPARE(count("select count(*) from house where Id=1"), 0);
+        for (const char* t : {"housevisits", "deals", "housechanges", "houseattention", "houseimages"})
+            QCOMPARE(count(QStringLiteral("select count(*) from %1 where HouseId=1").arg(t)), 0);
+    }
+
+    void visitRules_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("broker");  // the operator brokers the house
+        QTest::addColumn<bool>("author");  // the operator wrote the visit
+        QTest::addColumn<QString>("message");
+        const QString notOwnerEdit = info("您不是该记录的所有者,不能进行修改操作.");
+        const QString notOwner = info("您不是该记录的所有者,不能进行该项操作.");
+        QTest::newRow("add as broker") << "add" << "" << true << false << "";
+        QTest::newRow("add with right 4") << "add" << ",4," << false << false << "";
+        QTest::newRow("add refused") << "add" << "" << false << true << noRight(4);
+        QTest::newRow("edit own") << "edit" << "" << false << true << "";
+        QTest::newRow("edit with right 4") << "edit" << ",4," << false << false << "";
+        QTest::newRow("edit refused") << "edit" << "" << true << false << notOwnerEdit;
+        QTest::newRow("delete own") << "delete" << "" << false << true << "";
+        QTest::newRow("delete refused") << "delete" << "" << true << false << notOwner;
+        QTest::newRow("edit as sa") << "edit" << "sa" << false << false << "";
+    }
+    void visitRules()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, rights);
+        QFETCH(bool, broker);
+        QFETCH(bool, author);
+        QFETCH(QString, message);
+        const QString login = rights == "sa" ? "sa" : "op";
+        loginAs(login, rights == "sa" ? QString() : rights);
+        setOwners(1, broker ? login : "x", "x", 1);
+        Database().Execute("update housevisits set Billman=:B where Id=1", {{"B", author ? login : "x"}});
+        THouseMgr m;
+        m.OpenById(1);
+        QCOMPARE(m.Visits->DataSet()->RecordCount(), 1);
+        const bool allowed = message.isEmpty();
+        const QString details = QStringLiteral("看房'; drop table house;-- 满意");
+        if (allowed && command != "delete")
+            pushOk([&](QDialog* d) {
+                if (command == "add")
+                    QCOMPARE(textOf(d, "MmDetails1"), QString());  // opens empty
+                else
+                    QVERIFY(textOf(d, "MmDetails1").startsWith("带周先生看房"));
+                type(d, "cmbVizType1", "电话");
+                type(d, "cmbHandman1", "lina");
+                type(d, "MmDetails1", details);
+            });
+        if (command == "delete")
+            Messages::queueAnswer(true);
+        if (command == "add" && !allowed)
+            QVERIFY_THROWS_EXCEPTION(SilentAbort, m.VisitAddClick());
+        else if (command == "add")
+            m.VisitAddClick();
+        else if (command == "edit")
+            m.VisitEditClick();
+        else
+            m.VisitDeleteClick();
+        const int visits = count("select count(*) from housevisits where HouseId=1");
+        if (!allowed) {
+            QCOMPARE(Messages::lastText(), message);
+            QCOMPARE(visits, 1);
+            return;
+        }
+        if (command == "delete") {
+            QCOMPARE(Messages::lastText(), QStringLiteral("\r您确定要删除 该记录 吗?\t\t"));
+            QCOMPARE(visits, 0);
+            return;
+        }
+        QCOMPARE(visits, command == "add" ? 2 : 1);
+        const int id = count("select max(Id) from housevisits where HouseId=1");
+        QCOMPARE(VarToStr(value("select Details from housevisits where Id=:Id", {{"Id", id}})), details);
+        QCOMPARE(VarToStr(value("select Handman from housevisits where Id=:Id", {{"Id", id}})), QStringLiteral("lina"));
+        QCOMPARE(VarToStr(value("select Billman from housevisits where Id=:Id", {{"Id", id}})),
+                 command == "add" || author ? login : QStringLiteral("x"));
+    }
+
+    void visitEditFailureIsAPlainMessage()
+    {
+        THouseMgr m;
+        m.OpenById(1);
+        TestDb::FailOn("housevisits", "update");
+        pushOk([](QDialog* d) { type(d, "MmDetails1", "改过"); });
+        pushCancel([](QDialog* d) { QCOMPARE(textOf(d, "MmDetails1"), QStringLiteral("改过")); });
+        m.VisitEditClick();
+        TestDb::StopFailing("housevisits");
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().kind, MsgKind::Plain);
+        QVERIFY(VarToStr(value("select Details from housevisits where Id=1")).startsWith("带周先生看房"));
+    }
+
+    void dealRules_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<bool>("mine");  // the operator brokers the house / wrote the deal
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("add as broker") << "add" << "" << true << true;
+        QTest::newRow("add with right 4") << "add" << ",4," << false << true;
+        QTest::newRow("add refused") << "add" << "" << false << false;
+        QTest::newRow("edit own") << "edit" << "" << true << true;
+        QTest::newRow("edit with right 4") << "edit" << ",4," << false << true;
+        QTest::newRow("edit refused") << "edit" << ",0," << false << false;
+        QTest::newRow("delete own") << "delete" << "" << true << true;
+        QTest::newRow("delete refused") << "delete" << "" << false << false;
+        QTest::newRow("delete as sa") << "delete" << "sa" << false << true;
+    }
+    void dealRules()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, rights);
+        QFETCH(bool, mine);
+        QFETCH(bool, allowed);
+        rights == "sa" ? loginAs("sa") : loginAs("op", rights);
+        setOwners(7, command == "add" && mine ? "op" : "x", "x", 1);
+        Database().Execute("update deals set Billman=:B where HouseId=7", {{"B", mine ? "op" : "x"}});
+        THouseMgr m;
+        m.OpenById(7);
+        QCOMPARE(m.Deals->DataSet()->RecordCount(), 1);
+        const QString client = QStringLiteral("赵'女士%");
+        QString houseCode;
+        if (allowed && command != "delete")
+            pushOk([&](QDialog* d) {
+                houseCode = textOf(d, "edtHouseCode1");
+                type(d, "edtClientName1", client);
+                type(d, "edtClientTel1", "13700000000");
+                type(d, "memContent1", "成交价120万");
+            });
+        if (command == "delete")
+            Messages::queueAnswer(true);
+        auto run = [&] {
+            if (command == "add")
+                m.DealAddClick();
+            else if (command == "edit")
+                m.DealEditClick();
+            else
+                m.DealDeleteClick();
+        };
+        const int before = count("select count(*) from deals where HouseId=7");
+        if (!allowed) {
+            QVERIFY_THROWS_EXCEPTION(SilentAbort, run());
+            QCOMPARE(Messages::lastText(), noRight(4));
+            QCOMPARE(count("select count(*) from deals where HouseId=7"), before);
+            return;
+        }
+        run();
+        if (command == "delete") {
+            QCOMPARE(Messages::lastText(), QStringLiteral("\r您确定要删除 该成交记录 吗?\t\t"));
+            QCOMPARE(count("select count(*) from deals where HouseId=7"), 0);
+            return;
+        }
+        QCOMPARE(houseCode, QStringLiteral("FY00007"));
+        QCOMPARE(count("select count(*) from deals where HouseId=7"), command == "add" ? 2 : 1);
+        const int id = count("select max(Id) from deals where HouseId=7");
+        QCOMPARE(VarToStr(value("select ClientName from deals where Id=:Id", {{"Id", id}})), client);
+        QCOMPARE(VarToStr(value("select Content from deals where Id=:Id", {{"Id", id}})), QStringLiteral("成交价120万"));
+        QCOMPARE(VarToStr(value("select Billman from deals where Id=:Id", {{"Id", id}})),
+                 command == "add" || mine ? QStringLiteral("op") : QStringLiteral("x"));
+        QCOMPARE(count("select HouseId from deals where Id=:Id", {{"Id", id}}), 7);
+    }
+
+    void changeNotesOnlyByTheChanger_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("the changer") << "zhangwei" << true;
+        QTest::newRow("somebody else, even sa") << "sa" << false;
+    }
+    void changeNotesOnlyByTheChanger()
+    {
+        QFETCH(QString, login);
+        QFETCH(bool, allowed);
+        loginAs(login);
+        THouseMgr m;
+        m.OpenById(3);
+        QCOMPARE(m.Changes->DataSet()->RecordCount(), 1);
+        if (allowed)
+            pushOk([](QDialog* d) { type(d, "Memo1", "业主'确认%"); });
+        m.ChangeNotesUpdateClick();
+        const QString notes = VarToStr(value("select Notes from housechanges where HouseId=3"));
+        if (allowed) {
+            QCOMPARE(notes, QStringLiteral("业主'确认%"));
+            QVERIFY(Messages::shown().isEmpty());
+        } else {
+            QVERIFY(notes != QStringLiteral("业主'确认%"));
+            QCOMPARE(Messages::lastText(), info("只有修改人才有权限备注"));
+        }
+    }
+
+    void watchMarks()
+    {
+        loginAs("lina");
+        THouseMgr m;
+        m.OpenById(4);
+        bool shownAs = true;
+        pushOk([&](QDialog* d) {
+            shownAs = child<QRadioButton>(d, "RadioButton1")->isChecked();
+            child<QRadioButton>(d, "RadioButton1")->setChecked(true);
+        });
+        m.AttentionEditorClick();
+        QVERIFY(!shownAs);
+        QCOMPARE(count("select count(*) from houseattention where LoginId='lina' and HouseId=4"), 1);
+        m.OpenByAttentionClick();
+        QCOMPARE(m.DataSet()->RecordCount(), count("select count(*) from houseattention where LoginId='lina'"));
+        QVERIFY(m.DataSet()->Locate("Id", 4));
+        pushOk([&](QDialog* d) {
+            shownAs = child<QRadioButton>(d, "RadioButton1")->isChecked();
+            child<QRadioButton>(d, "RadioButton2")->setChecked(true);
+        });
+        m.AttentionEditorClick();
+        QVERIFY(shownAs);
+        QCOMPARE(count("select count(*) from houseattention where LoginId='lina' and HouseId=4"), 0);
+    }
+
+    void contactCards()
+    {
+        Database().Execute("update house set Billman='wangfang', Broker='lina' where Id=2");
+        THouseMgr m;
+        QStringList names;
+        for (int i = 0; i < 2; ++i)
+            ModalHook::push([&](QDialog* d) {
+                names << textOf(d, "Edit1");
+                ModalHook::clickButton(d, "Button1");
+            });
+        m.Query("select * from house where Id=2");
+        m.ShowAddmanClick();
+        m.ShowBrokermanClick();
+        QCOMPARE(names, (QStringList{"王芳", "李娜"}));
+    }
+
+    void finder_data()
+    {
+        QTest::addColumn<QString>("dealType");
+        QTest::addColumn<QStringList>("inputs");  // control=text, ticked check boxes by name
+        QTest::addColumn<QString>("where");       // the same houses, asked directly
+        QTest::newRow("nothing given") << "全部" << QStringList{"cmbDistrict1=不限", "cmbRoomQty1=不限", "cmbFloor1=不限",
+                                                          "cmbFundBgn1=", "edtHouseName1=不限"}
+                                       << "1=1";
+        QTest::newRow("floors -1 to 3") << "全部" << QStringList{"cmbFloor1=-1", "cmbFloorCount1=3"}
+                                        << "Floor>=-1 and Floor<=3";
+        QTest::newRow("up to floor 3") << "全部" << QStringList{"cmbFloorCount1=3"} << "Floor<=3";
+        QTest::newRow("for rent, 1 room") << "出租" << QStringList{"cmbRoomQty1=1"}
+                                          << "(DealType='出租' or DealType='租售') and Room=1";
+        QTest::newRow("follow-up person") << "全部" << QStringList{"cmbVizman1=zhangwei"}
+                                          << "Id in (select HouseId from housevisits where Handman='zhangwei')";
+        QTest::newRow("district and price") << "出售" << QStringList{"cmbDistrict1=锦江区", "cmbFundBgn1=100"}
+                                            << "(DealType='出售' or DealType='租售') and District='锦江区' and Fund>=100";
+        QTest::newRow("settling, shop 2") << "全部" << QStringList{"cbCanSettle1", "cmbShop1=武侯分店"}
+                                          << "CanSettle='能' and ShopId=2";
+    }
+    void finder()
+    {
+        QFETCH(QString, dealType);
+        QFETCH(QStringList, inputs);
+        QFETCH(QString, where);
+        Database().Execute("update house set Floor=-1 where Id=8");
+        Database().Execute("update house set Floor=-3 where Id=12");
+        THouseMgr m;
+        QSignalSpy scrolled(&m, &THouseMgr::AfterScroll);
+        pushOk([&](QDialog* d) {
+            for (const QString& in : inputs) {
+                const QString name = in.section('=', 0, 0);
+                if (!in.contains('='))
+                    child<QCheckBox>(d, name)->setChecked(true);
+                else if (name == "cmbShop1")
+                    child<QComboBox>(d, name)->setCurrentText(in.section('=', 1));
+                else
+                    type(d, name, in.section('=', 1));
+            }
+        });
+        QVERIFY(m.OpenFinder(dealType));
+        const int expected = count("select count(*) from house where abs(IsRecycle)=0 and " + where);
+        QVERIFY(expected > 0);
+        QCOMPARE(m.DataSet()->RecordCount(), expected);
+        for (m.DataSet()->First(); !m.DataSet()->Eof(); m.DataSet()->Next())
+            QCOMPARE(count("select count(*) from house where Id=:Id and " + where, {{"Id", m.IdFld->AsInteger()}}), 1);
+        QVERIFY(scrolled.count() > 0);
+        QCOMPARE(scrolled.first().first().value<QObject*>(), &m);
+    }
+
+    void finderBadNumberStopsTheFind()
+    {
+        THouseMgr m;
+        m.OpenById(1);
+        pushOk([](QDialog* d) { type(d, "cmbFloor1", "三楼"); });
+        QVERIFY(!m.OpenFinder("全部"));
+        QCOMPARE(Messages::lastText(), info("\"三楼\" 不是有效的整数."));
+        QCOMPARE(m.DataSet()->RecordCount(), 1);
+        pushCancel();
+        QVERIFY(!m.OpenFinder("全部"));
+    }
+
+    void detailsAndDecoration()
+    {
+        THouseMgr m;
+        m.OpenById(3);
+        for (auto [set, table] : {std::pair<TRecordSet*, const char*>{m.Visits, "housevisits"},
+                                  {m.Deals, "deals"},
+                                  {m.Changes, "housechanges"},
+                                  {m.Images, "houseimages"}})
+            QCOMPARE(set->DataSet()->RecordCount(),
+                     count(QStringLiteral("select count(*) from %1 where HouseId=3").arg(table)));
+        QCOMPARE(m.Changes->DataSet()->RecordCount(), 1);
+        // Opened again for another house, the details follow.
+        m.Query("select * from house where Id=7");
+        QCOMPARE(m.Deals->DataSet()->RecordCount(), 1);
+        QCOMPARE(m.Deals->HouseIdFld->AsInteger(), 7);
+        m.OpenById(1);
+        QCOMPARE(m.DecorationCalcFld->DisplayLabel(), QStringLiteral("装修描述"));
+        QCOMPARE(m.DecorationCalcFld->AsString(),
+                 QStringLiteral("2013年1月 精装修 真石漆 墙纸 实木复合地板 断桥铝门窗 全屋定制衣柜,厨卫重新翻修"));
+    }
+};
+
+AGENCY_TEST_ON_ENGINES(TestHouseMgr, Delivered)
+#include "tst_housemgr.moc"

@@ -68,13 +68,6 @@ TImageBox::TImageBox(THouseSet& houses, THouseImageSet& images, QWidget* parent)
     Arrange();
 }
 
-TImageBox::~TImageBox()
-{
-    // No result may arrive for tiles that are gone.
-    FLoader->cancel();
-    FLoader->waitForDone();
-}
-
 void TImageBox::Run(void (TImageBox::*command)())
 {
     CommandRunner::run([this, command] { (this->*command)(); });

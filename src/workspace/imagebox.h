@@ -22,7 +22,6 @@ public:
     static constexpr int Gap = 20;  // between one tile's right edge and the next
 
     TImageBox(THouseSet& houses, THouseImageSet& images, QWidget* parent = nullptr);
-    ~TImageBox() override;
 
     // Removes every tile, opens the images of the current house and makes
     // one tile per picture in record order; the pictures follow as they are
@@ -53,6 +52,8 @@ public:
     void DeleteClick();
     // Shows the selected picture; each OK replaces the stored picture.
     void OpenClick();
+    // Runs one of the operations above as a user command.
+    void Run(void (TImageBox::*command)());
 
 Q_SIGNALS:
     void ThumbnailShown(int id);
@@ -71,7 +72,6 @@ private:
     void LoadMissing();
     int RowOf(int id) const;
     bool AskCaption(QString* caption);
-    void Run(void (TImageBox::*command)());
 
     THouseSet& FHouses;
     THouseImageSet& FImages;

@@ -1,6 +1,5 @@
 #include "workspace/imgmgrfrm.h"
 
-#include "core/commandrunner.h"
 #include "core/modalhook.h"
 #include "data/houseset.h"
 #include "ui_imgmgrfrm.h"
@@ -20,8 +19,7 @@ TImgMgrFrm::TImgMgrFrm(THouseSet& houses, THouseImageSet& images, QWidget* paren
         {ui->btnView1, &TImageBox::OpenClick},
     };
     for (const auto& [button, command] : commands)
-        connect(button, &QToolButton::clicked, this,
-                [this, command = command] { CommandRunner::run([this, command] { (FBox->*command)(); }); });
+        connect(button, &QToolButton::clicked, FBox, [box = FBox, command = command] { box->Run(command); });
     connect(ui->btnClose1, &QToolButton::clicked, this, &QDialog::accept);
 }
 

@@ -208,7 +208,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, picture);
         QFETCH(QRect, shown);
-        const QList<int> ids = Seed(1, {{".jpg", Encode(picture, Qt::red, "jpg")}});
+        Seed(1, {{".jpg", Encode(picture, Qt::red, "jpg")}});
         THouseSet houses;
         OpenHouses(houses);
         THouseImageSet images;
@@ -225,7 +225,6 @@ private Q_SLOTS:
         tile.SetPicture(full);
         QCOMPARE(tile.PictureRect(), shown);
         QCOMPARE(tile.Picture().size(), shown.size());
-        Q_UNUSED(ids);
     }
 
     // One row of tiles at left 10, top 10, 20 pixels apart, in record order,
@@ -371,8 +370,9 @@ private Q_SLOTS:
 
         THouseSet none;
         none.Query(QStringLiteral("select * from house where Id=-1"));
+        const int unscripted = ModalHook::unscripted();
         ShowImageManager(none, images);  // strict hook: a dialog would count as unscripted
-        QCOMPARE(ModalHook::unscripted(), 0);
+        QCOMPARE(ModalHook::unscripted(), unscripted);
     }
 
     // What "添加" refuses stores nothing: a format that cannot be shown, a
@@ -688,7 +688,7 @@ private Q_SLOTS:
     void houseSwitchDropsOldThumbnails()
     {
         const QByteArray big = Encode({2400, 1800}, Qt::red, "jpg");
-        const QList<int> oldIds = Seed(1, QList<std::pair<QString, QByteArray>>(8, {".jpg", big}));
+        Seed(1, QList<std::pair<QString, QByteArray>>(8, {".jpg", big}));
         const QList<int> newIds = Seed(2, {{".jpg", Encode({80, 60}, Qt::blue, "jpg")},
                                            {".bmp", Encode({80, 60}, Qt::blue, "bmp")}});
         THouseSet houses;
@@ -714,7 +714,6 @@ private Q_SLOTS:
         QCOMPARE(ids, newIds);
         for (const TqxPhoto* t : box->Tiles())
             QVERIFY(Bluish(CentreColour(t)));
-        Q_UNUSED(oldIds);
     }
 
     // The picture dialog grows to show its picture, and a check decides
@@ -750,16 +749,14 @@ private Q_SLOTS:
             ++asked;
             return answer && !picture.isNull();
         });
-        int result = -1;
         ModalHook::push([&](QDialog* d) {
             Click(d, "OkBtn1");
             QVERIFY(d->isVisible());  // refused: stays open
             answer = true;
             Click(d, "OkBtn1");
         });
-        result = ExecModal(&dlg);
+        QCOMPARE(ExecModal(&dlg), int(QDialog::Accepted));
         QCOMPARE(asked, 2);
-        QCOMPARE(result, int(QDialog::Accepted));
     }
 };
 

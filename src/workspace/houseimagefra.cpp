@@ -1,0 +1,36 @@
+#include "workspace/houseimagefra.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "data/houseimageset.h"
+#include "data/houseset.h"
+#include "workspace/imagebox.h"
+
+THouseImageFra::THouseImageFra(THouseSet& houses, THouseImageSet& images, QWidget* parent)
+    : QWidget(parent), FBox(new TImageBox(houses, images, this)), FPending(new QTimer(this))
+{
+    FBox->setObjectName(QStringLiteral("ImageBox1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FBox);
+
+    FPending->setSingleShot(true);
+    FPending->setInterval(0);
+    connect(FPending, &QTimer::timeout, this, &THouseImageFra::Reload);
+    TDataSet* ds = houses.DataSet();
+    connect(ds, &TDataSet::currentChanged, FPending, qOverload<>(&QTimer::start));
+    connect(ds, &TDataSet::resetDone, FPending, qOverload<>(&QTimer::start));
+    Reload();
+}
+
+void THouseImageFra::Reload()
+{
+    FPending->stop();
+    FBox->Reload();
+}
+
+bool THouseImageFra::ReloadPending() const
+{
+    return FPending->isActive();
+}

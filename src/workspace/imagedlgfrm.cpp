@@ -1,0 +1,196 @@
+#include "workspace/imagedlgfrm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+
+#include "core/commandrunner.h"
+#include "core/errors.h"
+#include "core/modalhook.h"
+#include "ui_imagedlgfrm.h"
+#include "workspace/photodecoder.h"
+
+namespace {
+PictureDialogs::FileFn& openHook()
+{
+    static PictureDialogs::FileFn fn;
+    return fn;
+}
+
+PictureDialogs::FileFn& saveHook()
+{
+    static PictureDialogs::FileFn fn;
+    return fn;
+}
+
+PictureDialogs::TextFn& textHook()
+{
+    static PictureDialogs::TextFn fn;
+    return fn;
+}
+
+QString RunFileDialog(QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+    if (ExecModal(&dialog) != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+}  // namespace
+
+void PictureDialogs::SetOpenFile(FileFn fn)
+{
+    openHook() = std::move(fn);
+}
+
+void PictureDialogs::SetSaveFile(FileFn fn)
+{
+    saveHook() = std::move(fn);
+}
+
+void PictureDialogs::SetAskText(TextFn fn)
+{
+    textHook() = std::move(fn);
+}
+
+QString PictureDialogs::OpenFile(QWidget* parent, const QString& filter)
+{
+    return openHook() ? openHook()(parent, filter) : RunFileDialog(parent, filter, QFileDialog::AcceptOpen);
+}
+
+QString PictureDialogs::SaveFile(QWidget* parent, const QString& filter)
+{
+    return saveHook() ? saveHook()(parent, filter) : RunFileDialog(parent, filter, QFileDialog::AcceptSave);
+}
+
+bool PictureDialogs::AskText(QWidget* parent, const QString& title, const QString& label, QString* text)
+{
+    if (textHook())
+        return textHook()(parent, title, label, text);
+    QInputDialog dialog(parent);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(*text);
+    if (ExecModal(&dialog) != QDialog::Accepted)
+        return false;
+    *text = dialog.textValue();
+    return true;
+}
+
+QByteArray PictureDialogs::ReadFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AgencyError(QDir::toNativeSeparators(fileName) + QStringLiteral("\r\n") + file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AgencyError(QDir::toNativeSeparators(fileName) + QStringLiteral("\r\n") + file.errorString());
+    return bytes;
+}
+
+void PictureDialogs::WriteFile(const QString& fileName, const QByteArray& bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        throw AgencyError(QDir::toNativeSeparators(fileName) + QStringLiteral("\r\n") + file.errorString());
+}
+
+QString PictureDialogs::ExtOf(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    return suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix.toLower();
+}
+
+const QString TImageDlgFrm::FileFilter = QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)");
+
+TImageDlgFrm::TImageDlgFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TImageDlgFrm>())
+{
+    ui->setupUi(this);
+    connect(ui->btnLoad1, &QToolButton::clicked, this, [this] { CommandRunner::run([this] { LoadClick(); }); });
+    connect(ui->btnSave1, &QToolButton::clicked, this, [this] { CommandRunner::run([this] { SaveClick(); }); });
+    connect(ui->btnClear1, &QToolButton::clicked, this, [this] { ClearClick(); });
+    connect(ui->OkBtn1, &QToolButton::clicked, this, [this] { OkClick(); });
+    connect(ui->CancelBtn1, &QToolButton::clicked, this, &QDialog::reject);
+}
+
+TImageDlgFrm::~TImageDlgFrm() = default;
+
+bool TImageDlgFrm::SetPicture(const QByteArray& bytes, const QString& ext, QString* error)
+{
+    if (Take(bytes, ext, error))
+        return true;
+    ClearClick();
+    return false;
+}
+
+bool TImageDlgFrm::Take(const QByteArray& bytes, const QString& ext, QString* error)
+{
+    PhotoDecoder::Info info;
+    const QImage image = PhotoDecoder::Decode(bytes, ext, error, &info);
+    if (image.isNull())
+        return false;
+    FBytes = bytes;
+    FExt = ext;
+    FPicture = image;
+    FSourceSize = info.sourceSize.isValid() ? info.sourceSize : image.size();
+    ShowPicture();
+    return true;
+}
+
+void TImageDlgFrm::ShowPicture()
+{
+    if (FPicture.isNull()) {
+        ui->Image1->clear();
+        ui->Image1->resize(0, 0);
+        return;
+    }
+    ui->Image1->setPixmap(QPixmap::fromImage(FPicture));
+    ui->Image1->resize(FPicture.size());
+    const QSize pic = FPicture.size();
+    if (width() < pic.width())
+        resize(pic.width() + 30, height());
+    if (height() - 50 < pic.height())
+        resize(width(), pic.height() + 100);
+}
+
+void TImageDlgFrm::LoadClick()
+{
+    const QString fileName = PictureDialogs::OpenFile(this, FileFilter);
+    if (fileName.isEmpty())
+        return;
+    const QByteArray bytes = PictureDialogs::ReadFile(fileName);
+    QString error;
+    // A file that cannot be shown leaves the current picture as it was.
+    if (!Take(bytes, PictureDialogs::ExtOf(fileName), &error))
+        throw AgencyError(error);
+}
+
+void TImageDlgFrm::SaveClick()
+{
+    if (FBytes.isEmpty())
+        return;
+    const QString fileName = PictureDialogs::SaveFile(this, FileFilter);
+    if (fileName.isEmpty())
+        return;
+    PictureDialogs::WriteFile(fileName, FBytes);
+}
+
+void TImageDlgFrm::ClearClick()
+{
+    FBytes = QByteArray();
+    FPicture = QImage();
+    FSourceSize = QSize();
+    ShowPicture();
+}
+
+void TImageDlgFrm::OkClick()
+{
+    if (!FCheck || FCheck(FPicture))
+        accept();
+}

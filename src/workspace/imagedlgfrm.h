@@ -1,0 +1,75 @@
+#pragma once
+#include <QByteArray>
+#include <QDialog>
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TImageDlgFrm;
+}
+
+// The standard dialogs the picture views ask: a file to read, a file to
+// write, and the caption question. Each is a replaceable hook so that tests
+// answer without a user; the defaults show Qt's dialogs through ExecModal.
+namespace PictureDialogs {
+using FileFn = std::function<QString(QWidget* parent, const QString& filter)>;
+// Shows title and label with *text pre-filled; false when cancelled.
+using TextFn = std::function<bool(QWidget* parent, const QString& title, const QString& label, QString* text)>;
+// An empty function restores the default.
+void SetOpenFile(FileFn fn);
+void SetSaveFile(FileFn fn);
+void SetAskText(TextFn fn);
+// Empty when the user gave no file.
+QString OpenFile(QWidget* parent, const QString& filter);
+QString SaveFile(QWidget* parent, const QString& filter);
+bool AskText(QWidget* parent, const QString& title, const QString& label, QString* text);
+// The file's bytes; the platform's error text is thrown as AgencyError.
+QByteArray ReadFile(const QString& fileName);
+void WriteFile(const QString& fileName, const QByteArray& bytes);
+// The picture format of a file: its extension in lower case, with the dot.
+QString ExtOf(const QString& fileName);
+}  // namespace PictureDialogs
+
+// Shows one picture at full size ("图像"), where it can be replaced from a
+// file, written to a file or cleared. The picture is kept as its file bytes
+// with the format beside them, so what is stored is exactly what was loaded.
+class TImageDlgFrm : public QDialog {
+    Q_OBJECT
+public:
+    static const QString FileFilter;  // the JPEG filter of "载入" and "输出"
+
+    explicit TImageDlgFrm(QWidget* parent = nullptr);
+    ~TImageDlgFrm() override;
+
+    // Decodes and shows the picture; false (with the reason) when it cannot
+    // be shown, the dialog then holds no picture.
+    bool SetPicture(const QByteArray& bytes, const QString& ext, QString* error = nullptr);
+    // The decoded picture; null after "清除".
+    QImage Picture() const { return FPicture; }
+    // The picture's own size (a huge JPEG is shown reduced).
+    QSize SourceSize() const { return FSourceSize; }
+    // The file bytes; null after "清除".
+    QByteArray Bytes() const { return FBytes; }
+    QString Ext() const { return FExt; }
+
+    // Decides whether "确定" closes the dialog with OK; a refusal keeps it open.
+    void SetCheck(std::function<bool(const QImage& picture)> check) { FCheck = std::move(check); }
+
+    void LoadClick();
+    void SaveClick();
+    void ClearClick();
+    void OkClick();
+
+private:
+    bool Take(const QByteArray& bytes, const QString& ext, QString* error);
+    void ShowPicture();
+
+    std::unique_ptr<Ui::TImageDlgFrm> ui;
+    QByteArray FBytes;
+    QString FExt;
+    QImage FPicture;
+    QSize FSourceSize;
+    std::function<bool(const QImage&)> FCheck;
+};

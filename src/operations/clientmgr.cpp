@@ -120,16 +120,24 @@ bool TClientMgr::EditClick()
     return RegisterMgr::EditLoop(*ed, m_ds, [&] {
         // Compared before any column is written.
         const QString changes = BuildChangeList(m_ds, *ed, ComparedProperties);
-        m_ds->EditRecord();
-        RegisterMgr::WriteEditor(m_ds, *ed, EditorProperties);
-        Save();
-        if (changes.isEmpty())
-            return;
         const int id = IdFld->AsInteger();
-        Changes->AddChange(id, changes);
-        TEventSet::Log(QStringLiteral("修改客户"),
-                       QStringLiteral("成功! 该客户ID是%1, 编号是%2.").arg(id).arg(CodeFld->AsString()), id, 0,
-                       changes);
+        // The row, its change-log entry and the log entry stand or fall together.
+        RegisterMgr::SaveEditAtomically(
+            *this,
+            [&] {
+                m_ds->EditRecord();
+                RegisterMgr::WriteEditor(m_ds, *ed, EditorProperties);
+                Save();
+            },
+            [&] {
+                if (changes.isEmpty())
+                    return;
+                Changes->AddChange(id, changes);
+                TEventSet::Log(QStringLiteral("修改客户"),
+                               QStringLiteral("成功! 该客户ID是%1, 编号是%2.").arg(id).arg(CodeFld->AsString()), id,
+                               0, changes);
+            },
+            [&] { Changes->OpenByOwner(id); });
     });
 }
 

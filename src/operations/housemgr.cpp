@@ -269,33 +269,21 @@ bool THouseMgr::EditClick()
             return false;
         // Compared before any column is written.
         const QString changes = BuildChangeList(m_ds, *ed, EditorProperties);
-        QVariantList before;
-        for (TField* f : StoredColumns())
-            before << f->Value();
-        try {
-            // The row, its change-log entry and the log entry stand or fall together.
-            TTransaction tx;
-            m_ds->EditRecord();
-            RegisterMgr::WriteEditor(m_ds, *ed, EditorProperties);
-            Save();
-            if (!changes.isEmpty()) {
+        // The row, its change-log entry and the log entry stand or fall together.
+        RegisterMgr::SaveEditAtomically(
+            *this,
+            [&] {
+                m_ds->EditRecord();
+                RegisterMgr::WriteEditor(m_ds, *ed, EditorProperties);
+                Save();
+            },
+            [&] {
+                if (changes.isEmpty())
+                    return;
                 Changes->AddChange(id, changes);
                 EventCatalogue::LogHouseModified(id, CodeFld->AsString(), changes);
-            }
-            tx.commit();
-        } catch (...) {
-            cancelPending(m_ds);
-            // The row was posted locally before a later step failed: show it as stored.
-            if (IdFld->AsInteger() == id && m_ds->state() == TDataSet::dsBrowse) {
-                m_ds->EditRecord();
-                const QList<TField*> columns = StoredColumns();
-                for (int i = 0; i < columns.size(); ++i)
-                    columns[i]->SetValue(before[i]);
-                m_ds->Post();
-            }
-            Changes->OpenByOwner(id);
-            throw;
-        }
+            },
+            [&] { Changes->OpenByOwner(id); });
         return true;
     });
     if (saved)

@@ -2,6 +2,8 @@
 
 #include <QSqlQuery>
 
+#include "core/database.h"
+
 #include "core/errors.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
@@ -221,3 +223,32 @@ void AttentionEdit(TRegisterSet& set)
 }
 
 }  // namespace RegisterMgr
+
+void RegisterMgr::SaveEditAtomically(TRegisterSet& set, const std::function<void()>& write,
+                                     const std::function<void()>& logs, const std::function<void()>& afterFailure)
+{
+    TDataSet* ds = set.DataSet();
+    const int id = set.IdFld->AsInteger();
+    const QList<TField*> columns = set.StoredColumns();
+    QVariantList before;
+    for (TField* f : columns)
+        before << f->Value();
+    try {
+        TTransaction tx;
+        write();
+        logs();
+        tx.commit();
+    } catch (...) {
+        cancelPending(ds);
+        // The row was posted locally before a later step failed: show it as stored.
+        if (set.IdFld->AsInteger() == id && ds->state() == TDataSet::dsBrowse) {
+            ds->EditRecord();
+            for (int i = 0; i < columns.size(); ++i)
+                columns[i]->SetValue(before[i]);
+            ds->Post();
+        }
+        if (afterFailure)
+            afterFailure();
+        throw;
+    }
+}

@@ -50,4 +50,11 @@ void ChangeNotesUpdate(TChangeSet& changes);
 // Sets or clears the operator's watch mark on the current record.
 void AttentionEdit(TRegisterSet& set);
 
+// Saves an edit of the current row together with its logs in one
+// transaction: write edits and saves the row, logs adds the change-log and
+// operation-log entries. On failure nothing is kept, the local row shows the
+// stored values again, afterFailure runs (to reload the change list, say)
+// and the error is passed on.
+void SaveEditAtomically(TRegisterSet& set, const std::function<void()>& write, const std::function<void()>& logs,
+                        const std::function<void()>& afterFailure);
 }  // namespace RegisterMgr

@@ -559,6 +559,30 @@ private Q_SLOTS:
         QCOMPARE(VarToStr(value("select [Note] from client where Id=1")), QStringLiteral("换成\r\n江景房"));
     }
 
+    void editWithAFailingChangeLogKeepsTheRow()
+    {
+        TClientMgr mgr;
+        mgr.OpenById(1);
+        TestDb::FailOn("clientchanges", "insert");
+        ModalHook::push([](QDialog* d) {
+            typeInto(d, "edtLinkman1", "周总");
+            pressOk(d);
+        });
+        ModalHook::push([](QDialog* d) {
+            // Shown again with what was typed.
+            QCOMPARE(clientEditor(d)->Linkman(), QStringLiteral("周总"));
+            d->reject();
+        });
+        QVERIFY(!mgr.EditClick());
+        TestDb::StopFailing("clientchanges");
+        QCOMPARE(Messages::shown().size(), 1);
+        // The row, its change-log entry and the log entry stand or fall together.
+        QCOMPARE(VarToStr(value("select Linkman from client where Id=1")), QStringLiteral("周先生"));
+        QCOMPARE(mgr.LinkmanFld->AsString(), QStringLiteral("周先生"));
+        QCOMPARE(count("select count(*) from clientchanges where ClientId=1"), 0);
+        QCOMPARE(count("select count(*) from events"), 0);
+    }
+
     void editWithoutTrace_data()
     {
         QTest::addColumn<bool>("rangesOnly");

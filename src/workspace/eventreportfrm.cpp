@@ -37,7 +37,7 @@ TEventReportFrm::TEventReportFrm(QWidget* parent) : QMainWindow(parent), ui(std:
     SelectTable(0);
     ClearClick();
     // The first list shows today's entries; the bounds are unchecked once the window shows.
-    ui->dtpEventDate1->SetAsDateTime(QDateTime(Database().ServerNow().date(), QTime()));
+    ui->dtpEventDate1->SetAsDateTime(QDateTime(Database().ServerNow().date(), QTime(0, 0)));
     CommandRunner::run([this] { OpenClick(); });
 }
 
@@ -64,27 +64,24 @@ void TEventReportFrm::SelectTable(int index)
     ui->DBGrid1->SetDataSet(m_mgr->DataSet());
     ui->DBGrid1->SetLayoutId(LayoutKey);
 
-    const auto add = [&](const char* name, const QString& caption, void (TEventReportFrm::*slot)()) {
-        auto* a = new QAction(caption, menu);
-        if (name)
-            a->setObjectName(QString::fromLatin1(name));
+    const auto separator = [&] { m_tableActions << menu->addSeparator(); };
+    const auto item = [&](const char* name, const QString& caption, void (TEventReportFrm::*slot)()) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
         if (slot)
             connect(a, &QAction::triggered, this, [this, slot] { CommandRunner::run([this, slot] { (this->*slot)(); }); });
-        else
-            a->setSeparator(caption.isEmpty());
-        menu->addAction(a);
         m_tableActions << a;
         return a;
     };
-    add(nullptr, {}, nullptr);
+    separator();
     // Printing comes with the report module.
-    add("ActionPrint", QStringLiteral("打印"), nullptr)->setEnabled(false);
-    add(nullptr, {}, nullptr);
-    add("ActionShowClient", QStringLiteral("查看相关客户"), &TEventReportFrm::ShowRelatedClientClick);
-    add("ActionShowHouse", QStringLiteral("查看相关房源"), &TEventReportFrm::ShowRelatedHouseClick);
-    add(nullptr, {}, nullptr);
-    add("ActionDeleteAll", QStringLiteral("全部删除"), &TEventReportFrm::DeleteAllClick);
-    add("ActionDelete", QStringLiteral("删除"), &TEventReportFrm::DeleteClick);
+    item("ActionPrint", QStringLiteral("打印"), nullptr)->setEnabled(false);
+    separator();
+    item("ActionShowClient", QStringLiteral("查看相关客户"), &TEventReportFrm::ShowRelatedClientClick);
+    item("ActionShowHouse", QStringLiteral("查看相关房源"), &TEventReportFrm::ShowRelatedHouseClick);
+    separator();
+    item("ActionDeleteAll", QStringLiteral("全部删除"), &TEventReportFrm::DeleteAllClick);
+    item("ActionDelete", QStringLiteral("删除"), &TEventReportFrm::DeleteClick);
 }
 
 void TEventReportFrm::OpenClick()
@@ -96,7 +93,7 @@ void TEventReportFrm::OpenClick()
 
 void TEventReportFrm::ClearClick()
 {
-    const QDateTime today(Database().ServerNow().date(), QTime());
+    const QDateTime today(Database().ServerNow().date(), QTime(0, 0));
     for (TqxDateTimePicker* p : {ui->dtpEventDate1, ui->dtpEventDate2}) {
         p->SetAsDateTime(today);
         p->SetChecked(false);

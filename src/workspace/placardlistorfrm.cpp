@@ -67,7 +67,7 @@ void TPlacardListorFrm::showEvent(QShowEvent* event)
         return;
     m_shown = true;
     // The opening search has its own bound; the filters start empty.
-    const QDateTime today(Database().ServerNow().date(), QTime());
+    const QDateTime today(Database().ServerNow().date(), QTime(0, 0));
     for (TqxDateTimePicker* p : {ui->DateTimePicker1, ui->DateTimePicker2}) {
         p->SetAsDateTime(today);
         p->SetChecked(false);

@@ -207,7 +207,7 @@ void setBound(QWidget* w, const char* name, const QDate& d)
 {
     auto* p = child<TqxDateTimePicker>(w, name);
     if (d.isValid())
-        p->SetAsDateTime(QDateTime(d, QTime()));
+        p->SetAsDateTime(QDateTime(d, QTime(0, 0)));
     else
         p->SetChecked(false);
 }

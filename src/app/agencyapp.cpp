@@ -1,6 +1,7 @@
 #include "app/agencyapp.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QMenu>
 
 #include "app/startup.h"
@@ -14,6 +15,11 @@
 #include "core/ui/aboutfrm.h"
 #include "core/ui/mainfrm.h"
 #include "core/ui/tipsfrm.h"
+#include "core/commandrunner.h"
+#include "operations/hintmgr.h"
+#include "operations/placardmgr.h"
+#include "workspace/editorregistry.h"
+#include "workspace/noticewindows.h"
 #include "data/eventset.h"
 #include "data/shopset.h"
 #include "operations/rate.h"
@@ -56,10 +62,19 @@ bool TAgencyApp::Start()
     hooks.closing = [this] { Closing(); };
     hooks.companyName = [] { return Company().CompanyName; };
     m_main = std::make_unique<TmainFrm>(hooks);
+    RegisterWorkspaceEditors();
+    InstallNoticeWindows(m_main.get());
     TAboutFrm::SetCompanyViewer([] { Company().EditCompany(true); });
     m_main->SetCommand(QStringLiteral("N31"), [this] { LoginStep(); });
     m_main->SetCommand(QStringLiteral("N42"), [] { Company().EditCompany(false); });
     m_main->SetCommand(QStringLiteral("N21"), [this] { ShowOperators(m_main.get()); });
+    m_main->SetCommand(QStringLiteral("miHintCenter1"), [] { THintMgr::HintCenterClick(); });
+    m_main->SetCommand(QStringLiteral("N16"), [this] { ShowEventReport(m_main.get()); });
+    if (QAction* placards = m_main->findChild<QAction*>(QStringLiteral("tbPlacard1"))) {
+        placards->setEnabled(true);
+        connect(placards, &QAction::triggered, this,
+                [] { CommandRunner::run([] { TPlacardMgr::PlacardCenterClick(); }); });
+    }
     m_main->SetCommand(QStringLiteral("N30"), [this] { ChangePassword(CurrentOperator(), m_main.get()); });
 
     // The upgrade offer is made once; until its dialog exists only the flag is kept.
@@ -83,6 +98,8 @@ bool TAgencyApp::Start()
         m_main->Trigger(QStringLiteral("N42"));
     if (TTipsFrm::ShowAtStart())
         m_main->Trigger(QStringLiteral("miTips1"));
+    // Steps 16 and 17: recent announcements, then due reminders.
+    CommandRunner::run([] { ShowStartupNotices(); });
     return true;
 }
 

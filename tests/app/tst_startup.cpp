@@ -117,6 +117,21 @@ private Q_SLOTS:
         ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
         w->Trigger("N30");
         QCOMPARE(opened, QStringList({"TOperatorsFrm", "TPasswordChangerFrm"}));
+        // The view menu's reminder centre and operation log, and the view bar's announcements.
+        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        w->Trigger("miHintCenter1");
+        QVERIFY(opened.contains("THintCenterFrm") || Messages::lastText().contains("没有任何事务提醒记录."));
+        ModalHook::clear();
+        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        w->findChild<QAction*>("tbPlacard1")->trigger();
+        QVERIFY(opened.contains("TPlacardListorFrm"));
+        w->Trigger("N16");
+        QWidget* log = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == "TEventReportFrm" && top->isVisible())
+                log = top;
+        QVERIFY(log);
+        log->close();
 
         // Re-login cancelled keeps sa; then switching to another operator.
         pushLogin(QString(), 0, false);
@@ -157,16 +172,27 @@ private Q_SLOTS:
     void operatorWithoutRightSevenIsNotAskedForTheCompany()
     {
         TAgencyApp app;
+        // Something to announce and a reminder due now.
+        Database().Execute("insert into placard(Id, Types, Subject, Receiver, Details, Publisher, PubTime) "
+                           "values (900, '通知', '年终盘点', '', '请各店整理房源', 'sa', :T)",
+                           {{"T", Database().ServerNow()}});
+        Database().Execute("insert into housevisits(Id, HouseId, VizDate, VizType, Handman, Details, HintDate, "
+                           "HintDays, Billman) values (900, 1, :T, '电话', 'zhangwei', '回访', :H, 3, 'zhangwei')",
+                           {{"T", Database().ServerNow()}, {"H", Database().ServerNow().addDays(1)}});
         pushLogin("zhangwei", 0);
         QStringList shown;
-        ModalHook::push([&](QDialog* d) {
-            shown << d->objectName();
-            d->reject();
-        });
+        for (int i = 0; i < 3; ++i)
+            ModalHook::push([&](QDialog* d) {
+                shown << d->objectName();
+                d->reject();
+            });
         const int unscripted = ModalHook::unscripted();
         QVERIFY(app.Start());
-        QCOMPARE(shown, QStringList{"TTipsFrm"});  // the tip of the day, no company dialog
+        // The tip of the day, no company dialog, then the announcements and the reminders.
+        QCOMPARE(shown, QStringList({"TTipsFrm", "TPlacardListorFrm", "THintCenterFrm"}));
         QCOMPARE(ModalHook::unscripted(), unscripted);
+        Database().Execute("delete from placard where Id=900");
+        Database().Execute("delete from housevisits where Id=900");
         QVERIFY(!app.MainWindow()->findChild<QMenu*>("miHelp1")->menuAction()->isEnabled() ||
                 CurrentOperator().HasRight(30));
         app.MainWindow()->close();

@@ -20,6 +20,7 @@
 #include "operations/placardmgr.h"
 #include "workspace/editorregistry.h"
 #include "workspace/noticewindows.h"
+#include "workspace/shoplistorfrm.h"
 #include "data/eventset.h"
 #include "data/shopset.h"
 #include "operations/rate.h"
@@ -68,6 +69,7 @@ bool TAgencyApp::Start()
     m_main->SetCommand(QStringLiteral("N31"), [this] { LoginStep(); });
     m_main->SetCommand(QStringLiteral("N42"), [] { Company().EditCompany(false); });
     m_main->SetCommand(QStringLiteral("N21"), [this] { ShowOperators(m_main.get()); });
+    m_main->SetCommand(QStringLiteral("N10"), [this] { ShowShops(m_main.get()); });
     m_main->SetCommand(QStringLiteral("miHintCenter1"), [] { THintMgr::HintCenterClick(); });
     m_main->SetCommand(QStringLiteral("N16"), [this] { ShowEventReport(m_main.get()); });
     if (QAction* placards = m_main->findChild<QAction*>(QStringLiteral("tbPlacard1"))) {

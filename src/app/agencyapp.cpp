@@ -40,6 +40,23 @@ void TAgencyApp::createGlobals()
 
 bool TAgencyApp::Start()
 {
+    if (!PrepareForLogin())
+        return false;
+    if (!LoginStep()) {
+        m_main.reset();
+        return false;
+    }
+    prepareMainWindow();
+    m_main->showMaximized();
+    if (CurrentOperator().HasRight(7) && !Company().IsSet())
+        m_main->Trigger(QStringLiteral("N42"));
+    if (TTipsFrm::ShowAtStart())
+        m_main->Trigger(QStringLiteral("miTips1"));
+    return true;
+}
+
+bool TAgencyApp::PrepareForLogin()
+{
     Startup::LoadIdentity();
     if (!Startup::ConnectDatabase(hint))
         return false;
@@ -72,17 +89,6 @@ bool TAgencyApp::Start()
     }
     if (hint)
         hint(QString());
-
-    if (!LoginStep()) {
-        m_main.reset();
-        return false;
-    }
-    prepareMainWindow();
-    m_main->showMaximized();
-    if (CurrentOperator().HasRight(7) && !Company().IsSet())
-        m_main->Trigger(QStringLiteral("N42"));
-    if (TTipsFrm::ShowAtStart())
-        m_main->Trigger(QStringLiteral("miTips1"));
     return true;
 }
 

@@ -281,11 +281,12 @@ private:
              const QString& note = {})
     {
         Row r{m_engine, item, against, value, yardstick, goal, note};
-        say(QStringLiteral("[%1] %2: %3 against %4 -> %5")
+        say(QStringLiteral("[%1] %2: %3 against %4 -> %5 (%6)")
                 .arg(m_engine, item)
                 .arg(value, 0, 'f', 3)
                 .arg(yardstick, 0, 'f', 3)
-                .arg(r.ratio(), 0, 'f', 2));
+                .arg(r.ratio(), 0, 'f', 2)
+                .arg(note));
         m_out.rows << r;
     }
     void plan(const QString& item, const QString& sql, const TDBParameters& params)
@@ -634,6 +635,9 @@ QString FormatTable(const Result& result)
         if (!engines.contains(r.engine))
             engines << r.engine;
     }
+    // In the order of the measurements' numbers, whatever order they ran in.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const QString& a, const QString& b) { return a.section(' ', 0, 0).toInt() < b.section(' ', 0, 0).toInt(); });
     const int w = 44;
     QString out = QStringLiteral("%1 %2").arg(QStringLiteral("measurement"), -w).arg(QStringLiteral("yardstick"), -32);
     for (const QString& e : engines)

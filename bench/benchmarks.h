@@ -17,7 +17,7 @@ struct Config {
     int changes = 300000;
     quint32 seed = 1;
     // Best of this many timed runs (after one warm-up run).
-    int rounds = 3;
+    int rounds = 5;
     // Saves timed per table size; the median counts.
     int saves = 15;
     // PostgreSQL server: host or socket folder, port, user.

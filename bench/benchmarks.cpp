@@ -50,20 +50,31 @@ double elapsedMs(const QElapsedTimer& t)
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
-// Best of the rounds after one warm-up run: the least disturbed figure.
-double bestOf(int rounds, const std::function<void()>& fn)
+// A measurement and its yardstick, run in turns so that a change in the
+// machine's load touches both alike; short ones get more rounds (up to
+// four times as many, about two seconds in all).
+std::pair<double, double> bestOfPair(int rounds, const std::function<void()>& ours, const std::function<void()>& yardstick)
 {
-    fn();
-    double best = 0;
-    for (int r = 0; r < std::max(1, rounds); ++r) {
+    QElapsedTimer warm;
+    warm.start();
+    ours();
+    yardstick();
+    const double once = std::max(0.001, elapsedMs(warm));
+    rounds = std::max(1, rounds);
+    const int n = std::clamp(static_cast<int>(2000.0 / once), rounds, 4 * rounds);
+    double a = 0, b = 0;
+    for (int r = 0; r < n; ++r) {
         QElapsedTimer t;
         t.start();
-        fn();
-        const double ms = elapsedMs(t);
-        if (r == 0 || ms < best)
-            best = ms;
+        ours();
+        const double x = elapsedMs(t);
+        t.restart();
+        yardstick();
+        const double y = elapsedMs(t);
+        a = r == 0 ? x : std::min(a, x);
+        b = r == 0 ? y : std::min(b, y);
     }
-    return best;
+    return {a, b};
 }
 
 double median(std::vector<double> v)
@@ -249,9 +260,12 @@ public:
         say(QStringLiteral("[%1] filling the large database").arg(m_engine));
         dbs.UseLarge();
         BenchGenerator::Options opt;
-        opt.progress = [this](const QString& table, qint64 done, qint64 total) {
-            if (done == total)
+        QString lastTable;
+        opt.progress = [this, &lastTable](const QString& table, qint64 done, qint64 total) {
+            if (done == total && table != lastTable)
                 say(QStringLiteral("[%1]   %2: %3 rows").arg(m_engine, table).arg(total));
+            if (done == total)
+                lastTable = table;
         };
         BenchGenerator::Fill(Database(),
                              BenchGenerator::Sizes::Totals(m_c.houses, m_c.clients, m_c.visits, m_c.deals, m_c.changes),
@@ -298,11 +312,10 @@ private:
     template <class S>
     void statement(const QString& item, double goal, S& set, const std::function<int()>& open, bool withPlan)
     {
-        int rows = 0;
-        const double ours = bestOf(m_c.rounds, [&] { rows = open(); });
+        const int rows = open();
         const QString sql = set.SqlText();
         const TDBParameters params = set.LastParams();
-        const double raw = bestOf(m_c.rounds, [&] { rawFetch(sql, params); });
+        const auto [ours, raw] = bestOfPair(m_c.rounds, [&] { open(); }, [&] { rawFetch(sql, params); });
         add(item, QStringLiteral("raw statement"), ours, raw, goal, QStringLiteral("%1 rows").arg(rows));
         if (withPlan)
             plan(item, sql, params);
@@ -398,11 +411,23 @@ private:
             column0.reserve(static_cast<size_t>(n));
             for (int r = 0; r < n; ++r)
                 column0.push_back(extract(f, r));
-            const double ours = bestOf(m_c.rounds, [&] { ds->SetSort(column); });
-            const double raw = bestOf(m_c.rounds, [&] {
-                std::vector<T> v = column0;
+            // The copy of the column is made outside the yardstick's clock.
+            std::vector<T> v;
+            QElapsedTimer t;
+            double raw = 0, ours = 0;
+            ds->SetSort(column);
+            for (int r = 0; r < std::max(3, 3 * m_c.rounds); ++r) {
+                v = column0;
+                t.start();
                 std::sort(v.begin(), v.end());
-            });
+                const double y = elapsedMs(t);
+                ds->SetSort(QString());
+                t.start();
+                ds->SetSort(column);
+                const double x = elapsedMs(t);
+                raw = r == 0 ? y : std::min(raw, y);
+                ours = r == 0 ? x : std::min(ours, x);
+            }
             ds->SetSort(QString());
             add(item, QStringLiteral("std::sort of the column"), ours, raw, 2.0, QStringLiteral("%1 rows").arg(n));
         };
@@ -494,11 +519,9 @@ private:
                 double(ds->MemoryUsage()) / n, bytes / n, 3.0, QStringLiteral("%1 rows").arg(n));
     }
 
-    // Start-up to the point where the login dialog shows.
-    double startTo(const QString& conn, const QString& folder)
+    // A program folder whose cfg.ini names the database.
+    void writeProgramFolder(const QString& conn, const QString& folder)
     {
-        qputenv("AGENCY_HOME", QFile::encodeName(folder));
-        qputenv("PGSERVICEFILE", QFile::encodeName(QDir(folder).filePath(QStringLiteral("pg_service.conf"))));
         QDir().mkpath(folder);
         TConfiger cfg(QDir(folder).filePath(QStringLiteral("cfg.ini")));
         const ConnectionString cs(conn);
@@ -516,19 +539,31 @@ private:
         }
         if (!cfg.Save())
             throw AgencyError(QStringLiteral("cannot write %1").arg(cfg.iniPath()));
-        return bestOf(m_c.rounds, [] {
-            Database().Close();
-            TAgencyApp app;
-            if (!app.PrepareForLogin())
-                throw AgencyError(QStringLiteral("start-up failed before the login"));
-        });
+    }
+
+    // Start-up to the point where the login dialog shows.
+    static void startFrom(const QString& folder)
+    {
+        qputenv("AGENCY_HOME", QFile::encodeName(folder));
+        Database().Close();
+        TAgencyApp app;
+        if (!app.PrepareForLogin())
+            throw AgencyError(QStringLiteral("start-up failed before the login"));
     }
 
     void startup(Databases& dbs)
     {
         const QByteArray home = qgetenv("AGENCY_HOME"), service = qgetenv("PGSERVICEFILE");
-        const double large = startTo(dbs.Large(), dbs.Folder() + QStringLiteral("/home-large"));
-        const double empty = startTo(dbs.Empty(), dbs.Folder() + QStringLiteral("/home-empty"));
+        // The server entry goes to a service file of our own, not the user's.
+        qputenv("PGSERVICEFILE", QFile::encodeName(dbs.Folder() + QStringLiteral("/pg_service.conf")));
+        const QString large = dbs.Folder() + QStringLiteral("/home-large");
+        const QString empty = dbs.Folder() + QStringLiteral("/home-empty");
+        qputenv("AGENCY_HOME", QFile::encodeName(large));
+        writeProgramFolder(dbs.Large(), large);
+        qputenv("AGENCY_HOME", QFile::encodeName(empty));
+        writeProgramFolder(dbs.Empty(), empty);
+        const auto [onLarge, onEmpty] =
+            bestOfPair(m_c.rounds, [&] { startFrom(large); }, [&] { startFrom(empty); });
         auto restore = [](const char* name, const QByteArray& v) {
             if (v.isNull())
                 qunsetenv(name);
@@ -537,8 +572,8 @@ private:
         };
         restore("AGENCY_HOME", home);
         restore("PGSERVICEFILE", service);
-        add(QStringLiteral("7 start to the login dialog"), QStringLiteral("the same on the empty database"), large, empty,
-            1.2);
+        add(QStringLiteral("7 start to the login dialog"), QStringLiteral("the same on the empty database"), onLarge,
+            onEmpty, 1.2);
         dbs.UseLarge();
     }
 

@@ -83,7 +83,10 @@ private Q_SLOTS:
         for (const QString& e : m_engines)
             QVERIFY(table.section(QLatin1Char('\n'), 0, 0).contains(e));
         for (const QString& item : items) {
-            const QStringList lines = table.split(QLatin1Char('\n')).filter(item);
+            QStringList lines;
+            for (const QString& line : table.split(QLatin1Char('\n')))
+                if (line.left(44).trimmed() == item)
+                    lines << line;
             QCOMPARE(lines.size(), 1);
             // one ratio per engine, nothing in milliseconds
             auto it = QRegularExpression(QStringLiteral(" \\d+\\.\\d\\d[ !]")).globalMatch(lines[0] + ' ');

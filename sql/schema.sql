@@ -400,6 +400,11 @@ create index ix_houseattention_LoginId on houseattention(LoginId);
 create index ix_clientattention_ClientId on clientattention(ClientId);
 create index ix_clientattention_LoginId on clientattention(LoginId);
 
+-- The house search by visit handler or visit dates: the subquery reads the
+-- index alone instead of every visit.
+create index ix_housevisits_Handman on housevisits(Handman, HouseId);
+create index ix_housevisits_VizDate on housevisits(VizDate, HouseId);
+
 -- Reminders due now.
 create index ix_housevisits_HintDate on housevisits(HintDate);
 create index ix_clientvisits_HintDate on clientvisits(HintDate);

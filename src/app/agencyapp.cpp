@@ -47,6 +47,25 @@ void TAgencyApp::createGlobals()
 
 bool TAgencyApp::Start()
 {
+    if (!PrepareForLogin())
+        return false;
+    if (!LoginStep()) {
+        m_main.reset();
+        return false;
+    }
+    prepareMainWindow();
+    m_main->showMaximized();
+    if (CurrentOperator().HasRight(7) && !Company().IsSet())
+        m_main->Trigger(QStringLiteral("N42"));
+    if (TTipsFrm::ShowAtStart())
+        m_main->Trigger(QStringLiteral("miTips1"));
+    // Steps 16 and 17: recent announcements, then due reminders.
+    CommandRunner::run([] { ShowStartupNotices(); });
+    return true;
+}
+
+bool TAgencyApp::PrepareForLogin()
+{
     Startup::LoadIdentity();
     if (!Startup::ConnectDatabase(hint))
         return false;
@@ -89,19 +108,6 @@ bool TAgencyApp::Start()
     }
     if (hint)
         hint(QString());
-
-    if (!LoginStep()) {
-        m_main.reset();
-        return false;
-    }
-    prepareMainWindow();
-    m_main->showMaximized();
-    if (CurrentOperator().HasRight(7) && !Company().IsSet())
-        m_main->Trigger(QStringLiteral("N42"));
-    if (TTipsFrm::ShowAtStart())
-        m_main->Trigger(QStringLiteral("miTips1"));
-    // Steps 16 and 17: recent announcements, then due reminders.
-    CommandRunner::run([] { ShowStartupNotices(); });
     return true;
 }
 

@@ -21,6 +21,10 @@ public:
     // Runs the start-up up to the shown main window; false when the program
     // is to end (no connection, login cancelled).
     bool Start();
+    // The start-up steps before the login dialog: connection, company, shops,
+    // process-wide objects and the (hidden) main window. Nothing of the house
+    // or client lists is read here.
+    bool PrepareForLogin();
     TmainFrm* MainWindow() const { return m_main.get(); }
 
     // The login step (first or re-login): log entries, status panels, help menu.

@@ -29,6 +29,47 @@ QDateTime unpackDateTime(qint64 v)
     return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
+int digitsAt(QStringView s, int pos, int n, bool& ok)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = s[pos + i].unicode();
+        if (c < u'0' || c > u'9') {
+            ok = false;
+            return 0;
+        }
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The stored text form "yyyy-MM-dd[ HH:mm:ss[.zzz]]" packed straight away:
+// building a local QDateTime per cell costs more than the whole fetch.
+// Accepts exactly what ParseDateTimeText accepts.
+bool packDateTimeText(QStringView s, qint64* out)
+{
+    bool ok = s.size() >= 10 && s[4] == u'-' && s[7] == u'-';
+    if (!ok)
+        return false;
+    const QDate d(digitsAt(s, 0, 4, ok), digitsAt(s, 5, 2, ok), digitsAt(s, 8, 2, ok));
+    if (!ok || !d.isValid())
+        return false;
+    qint64 ms = 0;
+    if (s.size() >= 19 && (s[10] == u' ' || s[10] == u'T')) {
+        const int h = digitsAt(s, 11, 2, ok), m = digitsAt(s, 14, 2, ok), sec = digitsAt(s, 17, 2, ok);
+        int milli = 0;
+        if (ok && s.size() >= 23 && s[19] == u'.')
+            milli = digitsAt(s, 20, 3, ok);
+        if (!ok || h > 23 || m > 59 || sec > 59)
+            return false;
+        ms = ((h * 60 + m) * 60 + sec) * qint64(1000) + milli;
+    } else if (s.size() != 10) {
+        return false;
+    }
+    *out = d.toJulianDay() * kMsPerDay + ms;
+    return true;
+}
+
 bool isTextKind(TFieldKind k)
 {
     return k == TFieldKind::String || k == TFieldKind::WideString || k == TFieldKind::Memo;
@@ -331,46 +372,57 @@ void TDataSet::LoadFromQuery(QSqlQuery& query)
             unmapped.push_back(c);
     }
     m_state = dsBrowse;
+    // Each cell is appended once, straight into its column: no Null slot
+    // first and a second write after.
     while (query.next()) {
-        const int phys = appendPhys();
+        m_base.push_back(m_physCount++);
+        for (Column* c : unmapped)
+            c->appendNull();
         for (const Map& m : maps) {
             const QVariant v = query.value(m.col);
-            if (VarIsNull(v))
-                continue;
             Column* c = m.store;
+            if (VarIsNull(v)) {
+                c->appendNull();
+                continue;
+            }
             switch (c->kind) {
             case TFieldKind::Integer:
-                c->num[phys] = v.toLongLong();
-                c->null[phys] = false;
+                c->num.push_back(v.toLongLong());
+                c->null.push_back(false);
                 break;
             case TFieldKind::Boolean:
-                c->num[phys] = VarToBool(v) ? 1 : 0;
-                c->null[phys] = false;
+                c->num.push_back(VarToBool(v) ? 1 : 0);
+                c->null.push_back(false);
                 break;
             case TFieldKind::Float:
-                c->dbl[phys] = v.toDouble();
-                c->null[phys] = false;
+                c->dbl.push_back(v.toDouble());
+                c->null.push_back(false);
                 break;
             case TFieldKind::DateTime: {
-                QDateTime dt;
-                if (v.typeId() == QMetaType::QString)
-                    dt = ParseDateTimeText(v.toString());
-                else
-                    dt = VarToDateTime(v);
-                if (dt.isValid()) {
-                    c->num[phys] = packDateTime(dt);
-                    c->null[phys] = false;
+                qint64 packed = 0;
+                bool ok;
+                if (v.typeId() == QMetaType::QString) {
+                    ok = packDateTimeText(*static_cast<const QString*>(v.constData()), &packed);
+                } else {
+                    const QDateTime dt = VarToDateTime(v);
+                    ok = dt.isValid();
+                    if (ok)
+                        packed = packDateTime(dt);
                 }
+                c->num.push_back(packed);
+                c->null.push_back(!ok);
                 break;
             }
             case TFieldKind::Blob:
-                c->blobs[phys] = v.toByteArray();
+                c->blobs.push_back(v.toByteArray());
                 break;
             default:
+                c->off.push_back(0);
+                c->len.push_back(0);
                 if (v.typeId() == QMetaType::QString)
-                    c->setText(phys, v.toString());
+                    c->setText(static_cast<int>(c->off.size()) - 1, *static_cast<const QString*>(v.constData()));
                 else
-                    c->setText(phys, VarToStr(v));
+                    c->setText(static_cast<int>(c->off.size()) - 1, VarToStr(v));
             }
         }
     }
@@ -634,7 +686,17 @@ void TDataSet::SetSort(const QString& sortText)
         Post();
     const int curPhys = CurrentPhys();
     m_base = m_loadOrder;
-    if (!keys.empty()) {
+    const Column* single = keys.size() == 1 && keys[0].field->m_store >= 0
+                               ? m_cols[static_cast<size_t>(keys[0].field->m_store)].get()
+                               : nullptr;
+    if (single && !isTextKind(single->kind) && single->kind != TFieldKind::Blob) {
+        // One number or date (a header click): sort the extracted keys, not
+        // row numbers through the column, which costs a cache miss a compare.
+        if (single->kind == TFieldKind::Float)
+            sortByKey(single->dbl, single->null, keys[0].desc);
+        else
+            sortByKey(single->num, single->null, keys[0].desc);
+    } else if (!keys.empty()) {
         // Calculated keys are computed once per row before sorting.
         std::vector<std::vector<QVariant>> calc(keys.size());
         for (size_t k = 0; k < keys.size(); ++k) {
@@ -673,6 +735,42 @@ void TDataSet::SetSort(const QString& sortText)
     }
     m_cur = row < 0 && !vis.empty() ? 0 : row;
     notifyReset();
+}
+
+template <class T>
+void TDataSet::sortByKey(const std::vector<T>& values, const std::vector<bool>& nulls, bool desc)
+{
+    // Ties keep the load order, as the general stable sort does; Null sorts
+    // below every value.
+    struct Entry {
+        T key;
+        int seq;
+    };
+    std::vector<Entry> entries;
+    std::vector<int> nullRows;
+    entries.reserve(m_base.size());
+    for (size_t i = 0; i < m_base.size(); ++i) {
+        const int p = m_base[i];
+        if (nulls[static_cast<size_t>(p)])
+            nullRows.push_back(p);
+        else
+            entries.push_back({values[static_cast<size_t>(p)], static_cast<int>(i)});
+    }
+    if (desc)
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.key > b.key || (a.key == b.key && a.seq < b.seq); });
+    else
+        std::sort(entries.begin(), entries.end(),
+                  [](const Entry& a, const Entry& b) { return a.key < b.key || (a.key == b.key && a.seq < b.seq); });
+    std::vector<int> sorted;
+    sorted.reserve(m_base.size());
+    if (!desc)
+        sorted = nullRows;
+    for (const Entry& e : entries)
+        sorted.push_back(m_base[static_cast<size_t>(e.seq)]);
+    if (desc)
+        sorted.insert(sorted.end(), nullRows.begin(), nullRows.end());
+    m_base.swap(sorted);
 }
 
 void TDataSet::refilter()

@@ -113,6 +113,8 @@ private:
     void setBuffer(int store, const QVariant& v) { m_buf[static_cast<size_t>(store)] = v; }
     bool readsBuffer(int phys) const;
     void refilter();
+    template <class T>
+    void sortByKey(const std::vector<T>& values, const std::vector<bool>& nulls, bool desc);
     void notifyReset();
     void moveTo(int row, bool notify);
     void requireBrowse(const char* op) const;

@@ -155,6 +155,56 @@ private Q_SLOTS:
         QCOMPARE(ds->FieldByName("Code")->DisplayTextAt(1), QStringLiteral("a"));
     }
 
+    // One number column takes its own sort path: ties keep the load order,
+    // Null comes first ascending and last descending, as with any key.
+    void sortByOneNumber_data()
+    {
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("ascending") << "Num" << QStringList({"c", "e", "d", "b", "a"});
+        QTest::newRow("descending") << "Num DESC" << QStringList({"b", "a", "d", "c", "e"});
+    }
+    void sortByOneNumber()
+    {
+        QFETCH(QString, sort);
+        QFETCH(QStringList, expected);
+        QObject owner;
+        TDataSet* ds = filled(&owner, {{"b", 1}, {"a", 1}, {"c", 0}, {"d", 0}, {"e", 0}});
+        for (const char* nullRow : {"c", "e"}) {
+            QVERIFY(ds->Locate("Code", nullRow));
+            ds->EditRecord();
+            ds->FieldByName("Num")->Clear();
+            ds->Post();
+        }
+        ds->SetSort(sort);
+        QCOMPARE(codes(ds), expected);
+    }
+
+    // Stored date texts are read into dates as they load; a text that is
+    // no date reads as Null.
+    void loadReadsStoredDateTexts()
+    {
+        QList<QPair<QString, QDateTime>> cases = {
+            {"2024-02-29 13:05:09", QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9))},
+            {"2024-03-01 00:00:00", QDateTime(QDate(2024, 3, 1), QTime(0, 0))}};
+        if (TestDb::Current() == Engine::SQLite)
+            cases << QPair<QString, QDateTime>{"2024-02-30 10:00:00", QDateTime()}
+                  << QPair<QString, QDateTime>{"2024-03-01 24:00:00", QDateTime()}
+                  << QPair<QString, QDateTime>{"2024-03-02", QDateTime(QDate(2024, 3, 2), QTime(0, 0))};
+        for (int i = 0; i < cases.size(); ++i)
+            Database().Execute("insert into items(Id, Code, BillTime) values (:Id, :Code, " +
+                                   QString(TestDb::Current() == Engine::PostgreSQL ? "cast(:T as timestamp)" : ":T") +
+                                   ")",
+                               {{"Id", i + 1}, {"Code", QString::number(i)}, {"T", cases[i].first}});
+        TItemSet set;
+        QCOMPARE(set.Open("select * from items order by Id"), int(cases.size()));
+        for (int i = 0; i < cases.size(); ++i) {
+            QCOMPARE(set.TimeFld->ValueAt(i).isNull(), !cases[i].second.isValid());
+            if (cases[i].second.isValid())
+                QCOMPARE(set.TimeFld->ValueAt(i).toDateTime(), cases[i].second);
+        }
+    }
+
     void filterAndCalculatedAndLookupFields()
     {
         QObject owner;

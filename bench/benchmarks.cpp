@@ -1,0 +1,714 @@
+#include "bench/benchmarks.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "app/agencyapp.h"
+#include "bench/generator.h"
+#include "core/configer.h"
+#include "core/connectionstring.h"
+#include "core/database.h"
+#include "core/datasetmodel.h"
+#include "core/errors.h"
+#include "core/messages.h"
+#include "core/modalhook.h"
+#include "core/session.h"
+#include "core/utils.h"
+#include "data/clientset.h"
+#include "data/houseset.h"
+#include "data/schema.h"
+#include "data/shopset.h"
+#include "operations/hintmgr.h"
+
+namespace AgencyBench {
+namespace {
+
+// A record set whose last bound values the benchmark can read, so the
+// yardstick runs exactly the statement the record set ran.
+template <class S>
+class Exposed : public S {
+public:
+    using S::S;
+    const TDBParameters& LastParams() const { return this->m_lastParams; }
+};
+
+double elapsedMs(const QElapsedTimer& t)
+{
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+// A measurement and its yardstick, run in turns so that a change in the
+// machine's load touches both alike; short ones get more rounds (up to
+// four times as many, about two seconds in all).
+std::pair<double, double> bestOfPair(int rounds, const std::function<void()>& ours, const std::function<void()>& yardstick)
+{
+    QElapsedTimer warm;
+    warm.start();
+    ours();
+    yardstick();
+    const double once = std::max(0.001, elapsedMs(warm));
+    rounds = std::max(1, rounds);
+    const int n = std::clamp(static_cast<int>(2000.0 / once), rounds, 4 * rounds);
+    double a = 0, b = 0;
+    for (int r = 0; r < n; ++r) {
+        QElapsedTimer t;
+        t.start();
+        ours();
+        const double x = elapsedMs(t);
+        t.restart();
+        yardstick();
+        const double y = elapsedMs(t);
+        a = r == 0 ? x : std::min(a, x);
+        b = r == 0 ? y : std::min(b, y);
+    }
+    return {a, b};
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The yardstick of a list or search: the same statement with the same
+// values, fetched forward-only, every column of every row read through the
+// driver.
+qint64 rawFetch(const QString& sql, const TDBParameters& params)
+{
+    QSqlQuery q = Database().Select(sql, params);
+    const int cols = q.record().count();
+    qint64 n = 0;
+    while (q.next()) {
+        for (int c = 0; c < cols; ++c) {
+            const QVariant v = q.value(c);
+            n += v.isNull() ? 0 : 1;
+        }
+    }
+    q.finish();
+    return n;
+}
+
+// A value as a literal, for showing a plan only: the values are the
+// benchmark's own, never user input, and EXPLAIN cannot be prepared on
+// PostgreSQL.
+QString literal(const QVariant& bound)
+{
+    if (bound.isNull())
+        return QStringLiteral("NULL");
+    switch (bound.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(bound.toLongLong());
+    case QMetaType::Double:
+        return QString::number(bound.toDouble(), 'g', 17);
+    default: {
+        QString s = bound.toString();
+        s.replace(QLatin1Char('\''), QStringLiteral("''"));
+        return QLatin1Char('\'') + s + QLatin1Char('\'');
+    }
+    }
+}
+
+QStringList explain(const QString& sql, const TDBParameters& params)
+{
+    const QString text = Database().Rewrite(sql);
+    QString out;
+    for (int i = 0; i < text.size();) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\'')) {
+            const int end = text.indexOf(QLatin1Char('\''), i + 1);
+            const int stop = end < 0 ? text.size() : end + 1;
+            out += text.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < text.size() && (text[i + 1].isLetter() || text[i + 1] == '_') &&
+            !(i > 0 && text[i - 1] == QLatin1Char(':'))) {
+            int e = i + 1;
+            while (e < text.size() && (text[e].isLetterOrNumber() || text[e] == QLatin1Char('_')))
+                ++e;
+            const QString name = text.mid(i + 1, e - i - 1);
+            QVariant v;
+            for (const auto& p : params)
+                if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
+                    v = Database().BindValue(p.Value);
+            out += literal(v);
+            i = e;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    const bool lite = Database().engine() == Engine::SQLite;
+    QSqlQuery q(Database().handle());
+    QStringList lines;
+    if (!q.exec((lite ? QStringLiteral("explain query plan ") : QStringLiteral("explain ")) + out))
+        return {QStringLiteral("(no plan: %1)").arg(q.lastError().text())};
+    while (q.next())
+        lines << (lite ? q.value(3).toString() : q.value(0).toString());
+    return lines;
+}
+
+QString pgServer(const Config& c)
+{
+    return c.pgHost + QLatin1Char(',') + (c.pgPort.isEmpty() ? QStringLiteral("5432") : c.pgPort);
+}
+
+// One engine's pair of databases: the large one and one with only the
+// delivered data.
+class Databases {
+public:
+    Databases(const Config& c, const QString& engine) : m_c(c), m_engine(engine)
+    {
+        if (engine == QLatin1String("sqlite")) {
+            if (!m_dir.isValid())
+                throw AgencyError(QStringLiteral("no temporary folder"));
+            m_large = TConfiger::LocalConnectionString(m_dir.filePath(QStringLiteral("large.db")),
+                                                       TConfiger::LocalDbPassword());
+            m_empty = TConfiger::LocalConnectionString(m_dir.filePath(QStringLiteral("empty.db")),
+                                                       TConfiger::LocalDbPassword());
+            for (const char* f : {"large.db", "empty.db"}) {
+                QFile file(m_dir.filePath(QString::fromLatin1(f)));
+                if (!file.open(QIODevice::WriteOnly))
+                    throw AgencyError(file.errorString());
+            }
+        } else {
+            if (c.pgHost.isEmpty())
+                throw AgencyError(QStringLiteral("no PostgreSQL server given (AGENCY_TEST_PGHOST or --host)"));
+            const QString stem = QStringLiteral("agency_bench_%1").arg(QCoreApplication::applicationPid());
+            admin([&](TDatabase& a) {
+                for (const QString& suffix : {QStringLiteral("_large"), QStringLiteral("_empty")}) {
+                    a.ExecuteDirect(QStringLiteral("drop database if exists %1").arg(stem + suffix));
+                    a.ExecuteDirect(QStringLiteral("create database %1").arg(stem + suffix));
+                    m_pgNames << stem + suffix;
+                }
+            });
+            m_large = TConfiger::ServerConnectionString(pgServer(c), m_pgNames[0], c.pgUser, QString());
+            m_empty = TConfiger::ServerConnectionString(pgServer(c), m_pgNames[1], c.pgUser, QString());
+        }
+    }
+    ~Databases()
+    {
+        Database().Close();
+        if (m_pgNames.isEmpty())
+            return;
+        try {
+            admin([&](TDatabase& a) {
+                for (const QString& name : m_pgNames)
+                    a.ExecuteDirect(QStringLiteral("drop database if exists %1").arg(name));
+            });
+        } catch (...) {
+            // a database left behind dies with the throwaway cluster
+        }
+    }
+    void UseLarge() { use(m_large); }
+    void UseEmpty() { use(m_empty); }
+    QString Large() const { return m_large; }
+    QString Empty() const { return m_empty; }
+    QString Folder() const { return m_dir.path(); }
+
+private:
+    void use(const QString& conn)
+    {
+        Database().Close();
+        QString error;
+        if (!Database().TryConnect(conn, &error))
+            throw AgencyError(error);
+    }
+    void admin(const std::function<void(TDatabase&)>& fn)
+    {
+        TDatabase a;
+        QString error;
+        if (!a.TryConnect(TConfiger::ServerConnectionString(pgServer(m_c), QStringLiteral("postgres"), m_c.pgUser,
+                                                            QString()),
+                          &error))
+            throw AgencyError(error);
+        fn(a);
+    }
+    const Config& m_c;
+    QString m_engine;
+    QTemporaryDir m_dir;
+    QString m_large, m_empty;
+    QStringList m_pgNames;
+};
+
+class EngineRun {
+public:
+    EngineRun(const Config& c, const QString& engine, Result& out) : m_c(c), m_engine(engine), m_out(out) {}
+
+    void Run()
+    {
+        Databases dbs(m_c, m_engine);
+        say(QStringLiteral("[%1] filling the large database").arg(m_engine));
+        dbs.UseLarge();
+        BenchGenerator::Options opt;
+        QString lastTable;
+        opt.progress = [this, &lastTable](const QString& table, qint64 done, qint64 total) {
+            if (done == total && table != lastTable)
+                say(QStringLiteral("[%1]   %2: %3 rows").arg(m_engine, table).arg(total));
+            if (done == total)
+                lastTable = table;
+        };
+        BenchGenerator::Fill(Database(),
+                             BenchGenerator::Sizes::Totals(m_c.houses, m_c.clients, m_c.visits, m_c.deals, m_c.changes),
+                             m_c.seed, opt);
+        dbs.UseEmpty();
+        Schema::Create(Database(), true);
+
+        dbs.UseLarge();
+        SharedShopSet().OpenAll();
+        Session::Set(QStringLiteral("sa"), 0);
+        lists();
+        searches();
+        sorting();
+        scrolling();
+        memory();
+        startup(dbs);
+        saving(dbs);
+    }
+
+private:
+    void say(const QString& s) const
+    {
+        if (m_c.log)
+            m_c.log(s);
+    }
+    void add(const QString& item, const QString& against, double value, double yardstick, double goal,
+             const QString& note = {})
+    {
+        Row r{m_engine, item, against, value, yardstick, goal, note};
+        say(QStringLiteral("[%1] %2: %3 against %4 -> %5 (%6)")
+                .arg(m_engine, item)
+                .arg(value, 0, 'f', 3)
+                .arg(yardstick, 0, 'f', 3)
+                .arg(r.ratio(), 0, 'f', 2)
+                .arg(note));
+        m_out.rows << r;
+    }
+    void plan(const QString& item, const QString& sql, const TDBParameters& params)
+    {
+        m_out.plans << Plan{m_engine, item, explain(sql, params)};
+    }
+
+    // A record-set statement against the same statement run raw.
+    template <class S>
+    void statement(const QString& item, double goal, S& set, const std::function<int()>& open, bool withPlan)
+    {
+        const int rows = open();
+        const QString sql = set.SqlText();
+        const TDBParameters params = set.LastParams();
+        const auto [ours, raw] = bestOfPair(m_c.rounds, [&] { open(); }, [&] { rawFetch(sql, params); });
+        add(item, QStringLiteral("raw statement"), ours, raw, goal, QStringLiteral("%1 rows").arg(rows));
+        if (withPlan)
+            plan(item, sql, params);
+    }
+
+    // Opening a list: the load and the first screen of every column, the
+    // calculated and lookup ones included.
+    static void firstScreen(TDataSet* ds)
+    {
+        const int n = std::min(40, ds->RecordCount());
+        for (int r = 0; r < n; ++r)
+            for (int f = 0; f < ds->FieldCount(); ++f)
+                ds->Field(f)->DisplayTextAt(r);
+    }
+
+    void lists()
+    {
+        Exposed<THouseSet> houses;
+        statement(QStringLiteral("1 house list open"), 1.5, houses,
+                  [&] {
+                      houses.Find(THouseCriteria{});
+                      firstScreen(houses.DataSet());
+                      return houses.DataSet()->RecordCount();
+                  },
+                  false);
+        Exposed<TClientSet> clients;
+        statement(QStringLiteral("1 client list open"), 1.5, clients,
+                  [&] {
+                      clients.Find(TClientCriteria{});
+                      firstScreen(clients.DataSet());
+                      return clients.DataSet()->RecordCount();
+                  },
+                  false);
+    }
+
+    void searches()
+    {
+        // Criteria as staff would enter them, with values the data holds.
+        const QString district = VarToStr(Database().SelectValue(QStringLiteral("select District from house where Id=1")));
+        const QString handman =
+            VarToStr(Database().SelectValue(QStringLiteral("select Handman from housevisits where Id=1")));
+        Exposed<THouseSet> houses;
+        THouseCriteria quick;
+        quick.DealType = QStringLiteral("出售");
+        quick.Room = 3;
+        quick.AreaFrom = 80;
+        quick.AreaTo = 120;
+        quick.FundFrom = 50;
+        quick.FundTo = 150;
+        statement(QStringLiteral("2 house quick search"), 1.2, houses, [&] { return houses.Find(quick); }, true);
+        THouseCriteria code;
+        code.Code = QStringLiteral("01");
+        statement(QStringLiteral("2 house quick search by code"), 1.2, houses, [&] { return houses.Find(code); }, true);
+        THouseCriteria advanced;
+        advanced.DealType = QStringLiteral("出租");
+        advanced.District = district;
+        advanced.BillFrom = QDate::currentDate().addYears(-1);
+        advanced.VisitHandman = handman;
+        statement(QStringLiteral("2 house advanced search"), 1.2, houses, [&] { return houses.Find(advanced); },
+                  true);
+        statement(QStringLiteral("2 houses matching a client"), 1.2, houses,
+                  [&] { return houses.MatchForClient(2, 3, 70, 110, 500000, 1500000); }, true);
+
+        Exposed<TClientSet> clients;
+        TClientCriteria cq;
+        cq.DealType = QStringLiteral("求购");
+        cq.Rooms = 3;
+        cq.Area = 90;
+        cq.Price = 1000000;
+        statement(QStringLiteral("2 client quick search"), 1.2, clients, [&] { return clients.Find(cq); }, true);
+        statement(QStringLiteral("2 clients matching a house"), 1.2, clients,
+                  [&] { return clients.MatchForHouse(3, 95, 1000000, 3000); }, true);
+
+        Exposed<THouseVisitHintSet> hv;
+        statement(QStringLiteral("2 house visit reminders"), 1.2, hv, [&] { return hv.OpenDue(); }, true);
+        Exposed<THouseDealHintSet> dh;
+        statement(QStringLiteral("2 deal reminders"), 1.2, dh, [&] { return dh.OpenDue(); }, true);
+        Exposed<TClientVisitHintSet> cv;
+        statement(QStringLiteral("2 client visit reminders"), 1.2, cv, [&] { return cv.OpenDue(); }, true);
+    }
+
+    void sorting()
+    {
+        THouseSet houses;
+        houses.Find(THouseCriteria{});
+        TDataSet* ds = houses.DataSet();
+        TDataSetModel model(ds);  // a header click sorts under a bound grid
+        const int n = ds->RecordCount();
+        auto sortBy = [&](const QString& item, const QString& column, auto extract) {
+            TField* f = ds->FieldByName(column);
+            using T = decltype(extract(f, 0));
+            std::vector<T> column0;
+            column0.reserve(static_cast<size_t>(n));
+            for (int r = 0; r < n; ++r)
+                column0.push_back(extract(f, r));
+            // The copy of the column is made outside the yardstick's clock.
+            std::vector<T> v;
+            QElapsedTimer t;
+            double raw = 0, ours = 0;
+            ds->SetSort(column);
+            for (int r = 0; r < std::max(3, 3 * m_c.rounds); ++r) {
+                v = column0;
+                t.start();
+                std::sort(v.begin(), v.end());
+                const double y = elapsedMs(t);
+                ds->SetSort(QString());
+                t.start();
+                ds->SetSort(column);
+                const double x = elapsedMs(t);
+                raw = r == 0 ? y : std::min(raw, y);
+                ours = r == 0 ? x : std::min(ours, x);
+            }
+            ds->SetSort(QString());
+            add(item, QStringLiteral("std::sort of the column"), ours, raw, 2.0, QStringLiteral("%1 rows").arg(n));
+        };
+        sortBy(QStringLiteral("3 sort by text (Code)"), QStringLiteral("Code"),
+               [](TField* f, int r) { return f->ValueAt(r).toString(); });
+        sortBy(QStringLiteral("3 sort by number (BuildArea)"), QStringLiteral("BuildArea"),
+               [](TField* f, int r) { return f->ValueAt(r).toDouble(); });
+        sortBy(QStringLiteral("3 sort by date (BillTime)"), QStringLiteral("BillTime"),
+               [](TField* f, int r) { return f->ValueAt(r).toDateTime(); });
+    }
+
+    void scrolling()
+    {
+        THouseSet houses;
+        houses.Find(THouseCriteria{});
+        TDataSetModel model(houses.DataSet());
+        QTableView view;
+        view.setModel(&model);
+        view.resize(1280, 800);
+        view.show();
+        QCoreApplication::processEvents();
+        QScrollBar* bar = view.verticalScrollBar();
+        int pages = 0;
+        quint64 calls = 0;
+        double cells = 0;
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            const quint64 before = model.dataCalls();
+            view.viewport()->repaint();
+            calls += model.dataCalls() - before;
+            const int top = view.rowAt(0);
+            int bottom = view.rowAt(view.viewport()->height() - 1);
+            if (bottom < 0)
+                bottom = model.rowCount() - 1;
+            int right = view.columnAt(view.viewport()->width() - 1);
+            if (right < 0)
+                right = model.columnCount() - 1;
+            if (top >= 0)
+                cells += double(bottom - top + 1) * double(right - view.columnAt(0) + 1);
+            ++pages;
+            if (bar->value() >= bar->maximum())
+                break;
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        }
+        say(QStringLiteral("[%1] scrolled %2 pages in %3 ms").arg(m_engine).arg(pages).arg(elapsedMs(t), 0, 'f', 0));
+        add(QStringLiteral("4 scroll house grid, model calls per page"), QStringLiteral("visible cells per page"),
+            double(calls) / pages, cells / pages, 0, QStringLiteral("%1 pages").arg(pages));
+    }
+
+    void memory()
+    {
+        THouseSet houses;
+        houses.Find(THouseCriteria{});
+        TDataSet* ds = houses.DataSet();
+        const int n = ds->RecordCount();
+        // The bytes of the values as the driver hands them over: text in
+        // UTF-16, numbers and dates at their natural width, Null as nothing.
+        double bytes = 0;
+        QSqlQuery q = Database().Select(houses.SqlText(), {});
+        while (q.next()) {
+            const QSqlRecord rec = q.record();
+            for (int c = 0; c < rec.count(); ++c) {
+                const QVariant v = q.value(c);
+                if (v.isNull())
+                    continue;
+                switch (v.typeId()) {
+                case QMetaType::QString:
+                    bytes += 2.0 * v.toString().size();
+                    break;
+                case QMetaType::QByteArray:
+                    bytes += v.toByteArray().size();
+                    break;
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                    bytes += 4;
+                    break;
+                case QMetaType::Bool:
+                    bytes += 1;
+                    break;
+                default:
+                    bytes += 8;
+                }
+            }
+        }
+        q.finish();
+        if (n > 0)
+            add(QStringLiteral("6 memory per loaded house row"), QStringLiteral("bytes of its values"),
+                double(ds->MemoryUsage()) / n, bytes / n, 3.0, QStringLiteral("%1 rows").arg(n));
+    }
+
+    // A program folder whose cfg.ini names the database.
+    void writeProgramFolder(const QString& conn, const QString& folder)
+    {
+        QDir().mkpath(folder);
+        TConfiger cfg(QDir(folder).filePath(QStringLiteral("cfg.ini")));
+        const ConnectionString cs(conn);
+        if (m_engine == QLatin1String("sqlite")) {
+            cfg.providerIdx = 1;
+            cfg.defaultCon = false;
+            cfg.jetfile = cs.value(QStringLiteral("Data Source"));
+        } else {
+            cfg.providerIdx = 0;
+            const QString source = cs.value(QStringLiteral("Data Source"));
+            cfg.mssqlServer = source.section(QLatin1Char(','), 0, 0);
+            cfg.mssqlPort = source.section(QLatin1Char(','), 1, 1).toInt();
+            cfg.mssqlDb = cs.value(QStringLiteral("Initial Catalog"));
+            cfg.mssqlUser = cs.value(QStringLiteral("User ID"));
+        }
+        if (!cfg.Save())
+            throw AgencyError(QStringLiteral("cannot write %1").arg(cfg.iniPath()));
+    }
+
+    // Start-up to the point where the login dialog shows.
+    static void startFrom(const QString& folder)
+    {
+        qputenv("AGENCY_HOME", QFile::encodeName(folder));
+        Database().Close();
+        TAgencyApp app;
+        if (!app.PrepareForLogin())
+            throw AgencyError(QStringLiteral("start-up failed before the login"));
+    }
+
+    void startup(Databases& dbs)
+    {
+        const QByteArray home = qgetenv("AGENCY_HOME"), service = qgetenv("PGSERVICEFILE");
+        // The server entry goes to a service file of our own, not the user's.
+        qputenv("PGSERVICEFILE", QFile::encodeName(dbs.Folder() + QStringLiteral("/pg_service.conf")));
+        const QString large = dbs.Folder() + QStringLiteral("/home-large");
+        const QString empty = dbs.Folder() + QStringLiteral("/home-empty");
+        qputenv("AGENCY_HOME", QFile::encodeName(large));
+        writeProgramFolder(dbs.Large(), large);
+        qputenv("AGENCY_HOME", QFile::encodeName(empty));
+        writeProgramFolder(dbs.Empty(), empty);
+        const auto [onLarge, onEmpty] =
+            bestOfPair(m_c.rounds, [&] { startFrom(large); }, [&] { startFrom(empty); });
+        auto restore = [](const char* name, const QByteArray& v) {
+            if (v.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, v);
+        };
+        restore("AGENCY_HOME", home);
+        restore("PGSERVICEFILE", service);
+        add(QStringLiteral("7 start to the login dialog"), QStringLiteral("the same on the empty database"), onLarge,
+            onEmpty, 1.2);
+        dbs.UseLarge();
+    }
+
+    // A new house and an edit of it, saved through the open full list.
+    struct SaveTimes {
+        double insert = 0, edit = 0;
+    };
+    SaveTimes saveTimes()
+    {
+        THouseSet houses;
+        houses.Find(THouseCriteria{});
+        std::vector<double> inserts, edits;
+        for (int i = 0; i < std::max(1, m_c.saves); ++i) {
+            QElapsedTimer t;
+            t.start();
+            houses.DataSet()->Append();
+            houses.CodeFld->SetValue(QStringLiteral("BENCH%1").arg(i));
+            houses.DistrictFld->SetValue(QStringLiteral("锦江区"));
+            houses.HouseNameFld->SetValue(QStringLiteral("测试花园"));
+            houses.RoomFld->SetValue(3);
+            houses.BuildAreaFld->SetValue(98.5);
+            houses.FundFld->SetValue(120.0);
+            houses.DealTypeFld->SetValue(QStringLiteral("出售"));
+            houses.BillTimeFld->SetValue(QDateTime::currentDateTime());
+            houses.Save();
+            inserts.push_back(elapsedMs(t));
+            t.restart();
+            houses.DataSet()->EditRecord();
+            houses.NoteFld->SetValue(QStringLiteral("修改%1").arg(i));
+            houses.Save();
+            edits.push_back(elapsedMs(t));
+        }
+        return {median(inserts), median(edits)};
+    }
+
+    void saving(Databases& dbs)
+    {
+        dbs.UseLarge();
+        const SaveTimes full = saveTimes();
+        dbs.UseEmpty();
+        SharedShopSet().OpenAll();
+        Database().ExecuteDirect(QStringLiteral("delete from house"));
+        const SaveTimes empty = saveTimes();
+        add(QStringLiteral("5 save a new house"), QStringLiteral("the same on an empty table"), full.insert,
+            empty.insert, 1.5, QStringLiteral("median of %1").arg(m_c.saves));
+        add(QStringLiteral("5 edit a house"), QStringLiteral("the same on an empty table"), full.edit, empty.edit, 1.5,
+            QStringLiteral("median of %1").arg(m_c.saves));
+    }
+
+    const Config& m_c;
+    QString m_engine;
+    Result& m_out;
+};
+
+}  // namespace
+
+Config Config::Small()
+{
+    Config c;
+    c.houses = 300;
+    c.clients = 200;
+    c.visits = 2000;
+    c.deals = 100;
+    c.changes = 300;
+    c.rounds = 1;
+    c.saves = 3;
+    return c;
+}
+
+Result RunBenchmarks(const Config& config)
+{
+    // Nothing may wait for a user: a dialog or message box is answered at once.
+    Messages::setScripted(true);
+    ModalHook::setStrict(true);
+    Result result;
+    for (const QString& engine : config.engines) {
+        try {
+            EngineRun(config, engine, result).Run();
+        } catch (const AgencyError& e) {
+            result.errors << QStringLiteral("%1: %2").arg(engine, e.message());
+        } catch (const std::exception& e) {
+            result.errors << QStringLiteral("%1: %2").arg(engine, QString::fromLocal8Bit(e.what()));
+        }
+    }
+    return result;
+}
+
+QString FormatTable(const Result& result)
+{
+    QStringList items, engines;
+    for (const Row& r : result.rows) {
+        if (!items.contains(r.item))
+            items << r.item;
+        if (!engines.contains(r.engine))
+            engines << r.engine;
+    }
+    // In the order of the measurements' numbers, whatever order they ran in.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const QString& a, const QString& b) { return a.section(' ', 0, 0).toInt() < b.section(' ', 0, 0).toInt(); });
+    const int w = 44;
+    QString out = QStringLiteral("%1 %2").arg(QStringLiteral("measurement"), -w).arg(QStringLiteral("yardstick"), -32);
+    for (const QString& e : engines)
+        out += QStringLiteral(" %1").arg(e, 9);
+    out += QStringLiteral("  %1\n").arg(QStringLiteral("goal"));
+    for (const QString& item : items) {
+        QString against;
+        double goal = 0;
+        QString line;
+        for (const QString& e : engines) {
+            QString cell = QStringLiteral("-");
+            for (const Row& r : result.rows)
+                if (r.item == item && r.engine == e) {
+                    against = r.against;
+                    goal = r.goal;
+                    cell = QString::number(r.ratio(), 'f', 2) + (r.met() ? QStringLiteral(" ") : QStringLiteral("!"));
+                }
+            line += QStringLiteral(" %1").arg(cell, 9);
+        }
+        out += QStringLiteral("%1 %2").arg(item, -w).arg(against, -32) + line +
+               QStringLiteral("  %1\n").arg(goal > 0 ? QStringLiteral("<= ") + QString::number(goal) : QStringLiteral("-"));
+    }
+    out += QStringLiteral("(! marks a ratio that misses its goal)\n");
+    for (const QString& e : result.errors)
+        out += QStringLiteral("not measured: %1\n").arg(e);
+    return out;
+}
+
+QString FormatPlans(const Result& result)
+{
+    QString out;
+    for (const Plan& p : result.plans) {
+        out += QStringLiteral("[%1] %2\n").arg(p.engine, p.item);
+        for (const QString& l : p.lines)
+            out += QStringLiteral("    %1\n").arg(l);
+    }
+    return out;
+}
+}  // namespace AgencyBench

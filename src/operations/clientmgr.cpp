@@ -29,7 +29,10 @@ const QStringList TClientMgr::ComparedProperties = {
 TClientMgr::TClientMgr(QObject* owner)
     : TClientSet(owner), Visits(new TClientVisitSet(this)), Changes(new TClientChangeSet(this))
 {
-    connect(m_ds, &TDataSet::currentChanged, this, [this] { emit AfterScroll(); });
+    connect(m_ds, &TDataSet::currentChanged, this, [this] {
+        emit AfterScroll();
+        OnRecordChange.Notify();
+    });
     // Every open of the client query brings the details of its current row.
     connect(m_ds, &TDataSet::resetDone, this, [this] {
         if (m_ds->Active())

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/recordchangeslot.h"
 #include <QStringList>
 
 #include "data/clientchangeset.h"
@@ -48,6 +49,11 @@ public Q_SLOTS:
     void ChangeNotesUpdateClick();
     void OpenByAttentionClick();
     void AttentionEditorClick();
+
+public:
+    // The detail page shown now refreshes itself through this one slot
+    // after the current record changes.
+    TRecordChangeSlot OnRecordChange;
 
 Q_SIGNALS:
     // The cursor moved to another client.

@@ -88,7 +88,10 @@ THouseMgr::THouseMgr(QObject* owner)
     DecorationCalcFld = AddCalcField(TFieldKind::WideString, QStringLiteral("DecorationCalc"), 50, true,
                                      QStringLiteral("装修描述"),
                                      [this](int phys) { return CalcFields(DecorationCalcFld, phys); });
-    connect(m_ds, &TDataSet::currentChanged, this, [this] { Q_EMIT AfterScroll(this); });
+    connect(m_ds, &TDataSet::currentChanged, this, [this] {
+        Q_EMIT AfterScroll(this);
+        OnRecordChange.Notify();
+    });
     // Every open of the house query brings the details of its current row.
     connect(m_ds, &TDataSet::resetDone, this, [this] {
         if (m_ds->Active())
@@ -479,4 +482,24 @@ bool THouseMgr::OpenFinder(const QString& dealType)
     }
     Find(c);
     return true;
+}
+
+namespace {
+THouseMgr::PictureViewer& pictureViewer()
+{
+    static THouseMgr::PictureViewer viewer;
+    return viewer;
+}
+}  // namespace
+
+void THouseMgr::SetPictureViewer(PictureViewer viewer)
+{
+    pictureViewer() = std::move(viewer);
+}
+
+void THouseMgr::PictureClick()
+{
+    if (DataSet()->IsEmpty() || !pictureViewer())
+        return;
+    pictureViewer()(*this);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include "data/recordchangeslot.h"
 #include <QStringList>
 
 #include "data/housechangeset.h"
@@ -68,6 +70,17 @@ public Q_SLOTS:
     // The search dialog; the deal type comes from the house list. True when
     // the query was run again.
     bool OpenFinder(const QString& dealType);
+
+public:
+    // The detail page shown now refreshes itself through this one slot
+    // after the current record changes.
+    TRecordChangeSlot OnRecordChange;
+
+    // "图片信息": the picture manager of the current house, which the
+    // workspace installs (the manager knows no widgets).
+    void PictureClick();
+    using PictureViewer = std::function<void(THouseMgr&)>;
+    static void SetPictureViewer(PictureViewer viewer);
 
 Q_SIGNALS:
     // The cursor moved to another house.

@@ -1,5 +1,8 @@
 #include "workspace/editorregistry.h"
 
+#include "operations/housemgr.h"
+#include "workspace/imgmgrfrm.h"
+
 #include <QHash>
 #include <QMetaProperty>
 #include <QPointer>
@@ -305,6 +308,7 @@ void registerContactCard()
 
 void RegisterWorkspaceEditors()
 {
+    THouseMgr::SetPictureViewer([](THouseMgr& houses) { ShowImageManager(houses, *houses.Images); });
     registerClientEditor();
     registerVisitEditor();
     registerDealEditor();

@@ -993,6 +993,23 @@ private Q_SLOTS:
         QVERIFY(!m.OpenFinder("全部"));
     }
 
+    void pictureClickOpensTheImageManager()
+    {
+        THouseMgr m;
+        m.OpenById(1);
+        QString opened;
+        ModalHook::push([&](QDialog* d) {
+            opened = d->objectName();
+            d->reject();
+        });
+        m.PictureClick();
+        QCOMPARE(opened, QStringLiteral("TImgMgrFrm"));
+        m.OpenById(99999);  // an empty list opens nothing
+        const int unscripted = ModalHook::unscripted();
+        m.PictureClick();
+        QCOMPARE(ModalHook::unscripted(), unscripted);
+    }
+
     void detailsAndDecoration()
     {
         THouseMgr m;

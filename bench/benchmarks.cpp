@@ -32,6 +32,7 @@
 #include "data/schema.h"
 #include "data/shopset.h"
 #include "operations/hintmgr.h"
+#include "workspace/gridexport.h"
 
 namespace AgencyBench {
 namespace {
@@ -281,6 +282,7 @@ public:
         sorting();
         scrolling();
         memory();
+        exports();
         startup(dbs);
         saving(dbs);
     }
@@ -476,6 +478,48 @@ private:
         say(QStringLiteral("[%1] scrolled %2 pages in %3 ms").arg(m_engine).arg(pages).arg(elapsedMs(t), 0, 'f', 0));
         add(QStringLiteral("4 scroll house grid, model calls per page"), QStringLiteral("visible cells per page"),
             double(calls) / pages, cells / pages, 0, QStringLiteral("%1 pages").arg(pages));
+    }
+
+    // The whole house list written as the grid exports it, against writing
+    // the same bytes raw. CSV belongs to the data-export module, not yet built.
+    void exports()
+    {
+        THouseSet houses;
+        houses.Find(THouseCriteria{});
+        TGridExportSource src;
+        src.DataSet = houses.DataSet();
+        for (int i = 0; i < src.DataSet->FieldCount(); ++i) {
+            TField* f = src.DataSet->Field(i);
+            if (f->Visible() && f->Kind() != TFieldKind::Blob) {
+                src.Captions << f->DisplayLabel();
+                src.Fields << f;
+            }
+        }
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("export"));
+        const QString raw = dir.filePath(QStringLiteral("raw"));
+        auto rawWrite = [&](const QByteArray& bytes) {
+            QFile f(raw);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+        };
+        auto bytesOf = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        TGridExport::WriteHtml(out + QStringLiteral(".html"), src);
+        const QByteArray html = bytesOf(out + QStringLiteral(".html"));
+        const auto [h, hr] = bestOfPair(m_c.rounds, [&] { TGridExport::WriteHtml(out + QStringLiteral(".html"), src); },
+                                        [&] { rawWrite(html); });
+        add(QStringLiteral("8 house list to HTML"), QStringLiteral("same bytes written raw"), h, hr, 0,
+            QStringLiteral("%1 rows, %2 MB").arg(src.DataSet->RecordCount()).arg(html.size() / 1048576.0, 0, 'f', 1));
+        TGridExport::WriteXlsx(out + QStringLiteral(".xlsx"), src);
+        const QByteArray xlsx = bytesOf(out + QStringLiteral(".xlsx"));
+        const auto [x, xr] = bestOfPair(std::min(m_c.rounds, 2),
+                                        [&] { TGridExport::WriteXlsx(out + QStringLiteral(".xlsx"), src); },
+                                        [&] { rawWrite(xlsx); });
+        add(QStringLiteral("8 house list to .xlsx"), QStringLiteral("same bytes written raw"), x, xr, 0,
+            QStringLiteral("%1 MB").arg(xlsx.size() / 1048576.0, 0, 'f', 1));
     }
 
     void memory()

@@ -394,6 +394,32 @@ private Q_SLOTS:
         QCOMPARE(count("select count(*) from " + table + " where Id=900"), before - (editor.isEmpty() ? 1 : 0));
     }
 
+    // On an empty list the pickers open with empty grids and their buttons
+    // do nothing.
+    void pickersOnEmptyLists()
+    {
+        loginAs("sa");
+        THouseMgr houses;
+        houses.Query("select * from house where Id=-1");
+        TClientMgr clients;
+        clients.Query("select * from client where Id=-1");
+        const int unscripted = ModalHook::unscripted();
+        int rows = -1;
+        auto script = [&rows](QDialog* d) {
+            rows = d->findChild<TDetailGrid*>()->RowCount();
+            click(d, "btnDone1");
+            click(d, "btnClient1");
+        };
+        ModalHook::push(script);
+        QCOMPARE(RunHouseDropPicker(houses, nullptr), int(QDialog::Accepted));
+        QCOMPARE(rows, 0);
+        ModalHook::push(script);
+        QCOMPARE(RunClientDropPicker(clients, nullptr), int(QDialog::Accepted));
+        QCOMPARE(rows, 0);
+        QCOMPARE(ModalHook::unscripted(), unscripted);
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
     // btnClient1 runs the main record's command and closes with OK.
     void pickerMainCommands_data()
     {

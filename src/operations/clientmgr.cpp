@@ -146,21 +146,12 @@ bool TClientMgr::EditClick()
 
 void TClientMgr::PutinRecycleClick()
 {
-    if (!CanModify())
-        return;
-    const bool recycled = IsRecycleFld->AsBoolean();
-    // Restoring from the recycle box asks nothing.
-    if (!recycled && !ConfirmDelete(QStringLiteral("该客户")))
-        return;
-    SetRecycle(!recycled);
+    RegisterMgr::PutinRecycle(*this, CanModify(), QStringLiteral("该客户"));
 }
 
 void TClientMgr::DropClick()
 {
-    if (isEmpty())
-        return;
-    if (ConfirmDelete(CodeFld->AsString() + QStringLiteral("号客户, 这将永久删除, 您确定")))
-        Drop();
+    RegisterMgr::DropAfterQuestion(*this, QStringLiteral("客户"), [this] { Drop(); });
 }
 
 void TClientMgr::VisitAddClick()

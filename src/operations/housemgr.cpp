@@ -296,21 +296,12 @@ bool THouseMgr::EditClick()
 
 void THouseMgr::PutinRecycleClick()
 {
-    if (!CanModify())
-        return;
-    const bool recycled = IsRecycleFld->AsBoolean();
-    // Restoring from the recycle box asks nothing.
-    if (!recycled && !ConfirmDelete(QStringLiteral("该房源")))
-        return;
-    SetRecycle(!recycled);
+    RegisterMgr::PutinRecycle(*this, CanModify(), QStringLiteral("该房源"));
 }
 
 void THouseMgr::DropClick()
 {
-    if (isEmpty())
-        return;
-    if (ConfirmDelete(CodeFld->AsString() + QStringLiteral("号房源, 这将永久删除, 您确定")))
-        Drop();
+    RegisterMgr::DropAfterQuestion(*this, QStringLiteral("房源"), [this] { Drop(); });
 }
 
 void THouseMgr::VisitAddClick()

@@ -252,3 +252,25 @@ void RegisterMgr::SaveEditAtomically(TRegisterSet& set, const std::function<void
         throw;
     }
 }
+
+void RegisterMgr::PutinRecycle(TRegisterSet& set, bool allowed, const QString& what)
+{
+    if (!allowed)
+        return;
+    const bool recycled = set.IsRecycleFld->AsBoolean();
+    // Restoring from the recycle box asks nothing.
+    if (!recycled && !ConfirmDelete(what))
+        return;
+    set.SetRecycle(!recycled);
+}
+
+void RegisterMgr::DropAfterQuestion(TRegisterSet& set, const QString& kind, const std::function<void()>& drop)
+{
+    TDataSet* ds = set.DataSet();
+    if (!ds->Active() || ds->IsEmpty())
+        return;
+    TField* code = ds->FindField(QStringLiteral("Code"));
+    const QString name = code ? code->AsString() : QString();
+    if (ConfirmDelete(name + QStringLiteral("号%1, 这将永久删除, 您确定").arg(kind)))
+        drop();
+}

@@ -50,6 +50,13 @@ void ChangeNotesUpdate(TChangeSet& changes);
 // Sets or clears the operator's watch mark on the current record.
 void AttentionEdit(TRegisterSet& set);
 
+// "删除": allowed (the caller's modify check, which told the user when not)
+// sends the current row to the recycle box after the question with what,
+// or takes it back from there without a question.
+void PutinRecycle(TRegisterSet& set, bool allowed, const QString& what);
+// Permanent delete after the question naming the row's code and kind.
+void DropAfterQuestion(TRegisterSet& set, const QString& kind, const std::function<void()>& drop);
+
 // Saves an edit of the current row together with its logs in one
 // transaction: write edits and saves the row, logs adds the change-log and
 // operation-log entries. On failure nothing is kept, the local row shows the

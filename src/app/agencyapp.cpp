@@ -24,6 +24,7 @@
 #include "workspace/editorregistry.h"
 #include "workspace/housecenterfra.h"
 #include "workspace/qxdbgrids.h"
+#include <QFrame>
 #include "workspace/noticewindows.h"
 #include "workspace/shoplistorfrm.h"
 #include "data/eventset.h"
@@ -134,6 +135,10 @@ void TAgencyApp::prepareMainWindow()
     m_main->SetCommand(QStringLiteral("N4"), [this] { FrontCentre()->DoExport(); });
     m_main->SetCommand(QStringLiteral("miExcel1"), [this] { FrontCentre()->CurrentGrid()->SaveToExcelClick(); });
     m_main->SetCommand(QStringLiteral("miHtml1"), [this] { FrontCentre()->CurrentGrid()->SaveToHtmlClick(); });
+    m_main->SetCommand(QStringLiteral("miFindPanel1"),
+                       [this] { FrontCentre()->TopPanel1->setVisible(!FrontCentre()->TopPanel1->isVisible()); });
+    m_main->SetCommand(QStringLiteral("miDetailPanel1"),
+                       [this] { FrontCentre()->BtmPanel1->setVisible(!FrontCentre()->BtmPanel1->isVisible()); });
     m_main->SetOperateSource([this] { return FrontCentre()->pmDBGrid1; });
     SetRelatedRecordHooks([this](int id) { ShowHouse(id); }, [this](int id) { ShowClient(id); });
     switchView(0);

@@ -211,6 +211,12 @@ private Q_SLOTS:
         QCOMPARE(opened.size(), 2);
         QVERIFY2(opened[0] != opened[1], qPrintable(opened.join(',')));
 
+        // The find and details panels of the centre in front toggle.
+        w->Trigger("miFindPanel1");
+        QVERIFY(app.HouseCentre()->TopPanel1->isHidden());
+        w->Trigger("miFindPanel1");
+        QVERIFY(!app.HouseCentre()->TopPanel1->isHidden());
+
         // Open-by-Id brings the other centre to the front with that record.
         app.ShowClient(4);
         QCOMPARE(w->View(), 1);

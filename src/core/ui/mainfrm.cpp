@@ -216,6 +216,11 @@ void TmainFrm::buildMenus()
     if (auto* view = menuBar()->findChild<QMenu*>(QStringLiteral("miView1")))
         connect(view, &QMenu::aboutToShow, this, [this] {
             m_actions.value(QStringLiteral("miToolBar1"))->setChecked(m_toolBar->isVisible());
+            QWidget* centre = m_centres->currentWidget();
+            for (const auto& [item, panel] : {std::pair{"miFindPanel1", "TopPanel1"}, std::pair{"miDetailPanel1", "BtmPanel1"}}) {
+                QWidget* w = centre ? centre->findChild<QWidget*>(QString::fromLatin1(panel)) : nullptr;
+                m_actions.value(QString::fromLatin1(item))->setChecked(w && !w->isHidden());
+            }
             m_actions.value(QStringLiteral("miStatusBar1"))->setChecked(statusBar()->isVisible());
         });
 }

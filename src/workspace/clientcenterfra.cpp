@@ -21,7 +21,6 @@
 #include "users/operator.h"
 #include "users/operatorset.h"
 #include "workspace/detailgrids.h"
-#include "workspace/housecenterfra.h"
 #include "workspace/qxctrls.h"
 #include "workspace/qxdbgrids.h"
 
@@ -307,20 +306,8 @@ QWidget* TClientCenterFra::createPage(int index, QWidget* parent)
                                         {"身份证号", "IdCode"},  {"地址", "Address"},     {"从事行业", "Industry"},
                                         {"联系备注", "LinkNote"}},
                                        2, nullptr);
-        auto* stack = new QStackedWidget(parent);
-        stack->setObjectName(QStringLiteral("ClientContactFra"));
-        stack->addWidget(fields);
-        auto* cover = new QLabel(THouseCenterFra::kNoContactRight, stack);
-        cover->setObjectName(QStringLiteral("pnlNoRight1"));
-        cover->setAlignment(Qt::AlignCenter);
-        stack->addWidget(cover);
-        fields->Link(&m.OnRecordChange, [stack, cover, &m] {
-            if (m.CanViewContact())
-                stack->setCurrentIndex(0);
-            else
-                stack->setCurrentWidget(cover);
-        });
-        return stack;
+        return CoveredPage(fields, &m.OnRecordChange, [&m] { return m.CanViewContact(); },
+                           QStringLiteral("ClientContactFra"), parent);
     }
     case 2: {
         auto* g = new TClientVisitGrid(&m.OnRecordChange, m.Visits, id, parent);

@@ -391,20 +391,8 @@ QWidget* THouseCenterFra::createPage(int index, QWidget* parent)
                                        {{"联系人", "Linkman"}, {"联系电话", "LinkTel"}, {"保密地址", "DoorNo"},
                                         {"联系备注", "LinkNote"}},
                                        2, nullptr);
-        auto* stack = new QStackedWidget(parent);
-        stack->setObjectName(QStringLiteral("HouseContactFra"));
-        stack->addWidget(fields);
-        auto* cover = new QLabel(kNoContactRight, stack);
-        cover->setObjectName(QStringLiteral("pnlNoRight1"));
-        cover->setAlignment(Qt::AlignCenter);
-        stack->addWidget(cover);
-        fields->Link(&m.OnRecordChange, [stack, cover, &m] {
-            if (m.CanViewContact())
-                stack->setCurrentIndex(0);
-            else
-                stack->setCurrentWidget(cover);
-        });
-        return stack;
+        return CoveredPage(fields, &m.OnRecordChange, [&m] { return m.CanViewContact(); },
+                           QStringLiteral("HouseContactFra"), parent);
     }
     case 4: {
         auto* g = new TClientMathGrid(&m.OnRecordChange, [&m] { return HouseMatchKeyOf(m); }, parent);

@@ -37,7 +37,6 @@ public:
 
     static inline const QString kNoChangeRight =
         QStringLiteral("您没有该房源记录的业主信息查阅权限不能查看修改记录.");
-    static inline const QString kNoContactRight = QStringLiteral("对不起，您没有权限查看此信息！");
 
     QListWidget* ListBox1;
 

@@ -176,6 +176,7 @@ void TfravListor::addSeparator(const QString& name)
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QStackedWidget>
 
 #include "core/dataset.h"
 #include "core/field.h"
@@ -244,6 +245,25 @@ void TFieldsPage::Link(TRecordChangeSlot* slot, std::function<void()> extra)
     });
     if (extra)
         extra();
+}
+
+QWidget* CoveredPage(TFieldsPage* fields, TRecordChangeSlot* slot, std::function<bool()> mayView, const QString& name,
+                     QWidget* parent)
+{
+    auto* stack = new QStackedWidget(parent);
+    stack->setObjectName(name);
+    stack->addWidget(fields);
+    auto* cover = new QLabel(QStringLiteral("对不起，您没有权限查看此信息！"), stack);
+    cover->setObjectName(QStringLiteral("pnlNoRight1"));
+    cover->setAlignment(Qt::AlignCenter);
+    stack->addWidget(cover);
+    fields->Link(slot, [stack, cover, mayView = std::move(mayView)] {
+        if (mayView())
+            stack->setCurrentIndex(0);
+        else
+            stack->setCurrentWidget(cover);
+    });
+    return stack;
 }
 
 void AssignBroker(TRegisterSet& records, QWidget* parent)

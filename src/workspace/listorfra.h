@@ -104,6 +104,11 @@ private:
     int m_cell = 0;
 };
 
+// A contact page: the boxes, covered by "对不起，您没有权限查看此信息！"
+// whenever mayView says no; asked again on every record change.
+QWidget* CoveredPage(TFieldsPage* fields, TRecordChangeSlot* slot, std::function<bool()> mayView, const QString& name,
+                     QWidget* parent);
+
 // "指定经纪人" of both centres: nothing on an empty list; right 1; the
 // broker picker; then the current record, or every listed record ending on
 // the first.

@@ -1,9 +1,10 @@
 #pragma once
 #include <QDialog>
+#include <memory>
 
-class QCheckBox;
-class QPushButton;
-class QRadioButton;
+namespace Ui {
+class TBrokerPickerFrm;
+}
 class TDetailGrid;
 class TOperatorSet;
 
@@ -13,6 +14,7 @@ class TBrokerPickerFrm : public QDialog {
     Q_OBJECT
 public:
     explicit TBrokerPickerFrm(QWidget* parent = nullptr);
+    ~TBrokerPickerFrm() override;
 
     static inline const QString kConfirmAll = QStringLiteral("确定要将当前列表中的房源全部指定给%s吗?");
 
@@ -25,9 +27,7 @@ public:
     void accept() override;
 
 private:
+    std::unique_ptr<Ui::TBrokerPickerFrm> ui;
     TOperatorSet* m_operators;
     TDetailGrid* m_grid;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QCheckBox* cbUpdateAll1;
 };

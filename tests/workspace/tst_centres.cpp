@@ -386,6 +386,27 @@ private Q_SLOTS:
         QCOMPARE(opened, 3);
         QCOMPARE(cm.IdFld->AsInteger(), 3);
     }
+
+    void brokerPickerClosesOnlyWhenItMay()
+    {
+        {
+            TBrokerPickerFrm p;
+            QVERIFY(p.Operators()->DataSet()->Locate("LoginId", "lina"));
+            p.findChild<QCheckBox*>("cbUpdateAll1")->setChecked(true);
+            Messages::queueAnswer(false);
+            p.accept();
+            QCOMPARE(p.result(), int(QDialog::Rejected));
+            QCOMPARE(Messages::lastText(),
+                     QString(TBrokerPickerFrm::kConfirmAll).replace("%s", p.Operators()->NameFld->AsString()));
+        }
+        // With no operator to pick the dialog stays open.
+        TestDb::ClearTables({"operator"});
+        TBrokerPickerFrm p;
+        Messages::clearShown();
+        p.accept();
+        QCOMPARE(p.result(), int(QDialog::Rejected));
+        QCOMPARE(Messages::shown().size(), 0);
+    }
 };
 
 AGENCY_TEST_ON_ENGINES(TestCentres, Delivered)

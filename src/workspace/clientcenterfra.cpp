@@ -250,6 +250,11 @@ void TClientCenterFra::ResetClick()
         d->SetChecked(false);
 }
 
+void TClientCenterFra::DBGrid1DblClick()
+{
+    m_mgr.EditClick();
+}
+
 void TClientCenterFra::DoAdd()
 {
     open(1, 0, [this] { m_mgr.AddClick(); });

@@ -20,6 +20,7 @@ public:
 
     TClientMgr& Mgr() const { return m_mgr; }
 
+    void DBGrid1DblClick() override;
     void DoAdd() override;
     void DoEdit() override;
     void DoDrop() override;

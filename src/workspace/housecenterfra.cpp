@@ -344,6 +344,11 @@ void THouseCenterFra::DoFind()
     m_mgr.OpenFinder(ListBox1->currentItem() ? ListBox1->currentItem()->text().trimmed() : QStringLiteral("全部"));
 }
 
+void THouseCenterFra::DBGrid1DblClick()
+{
+    m_mgr.EditClick();
+}
+
 void THouseCenterFra::DoAdd()
 {
     open(0, 0, [this] { m_mgr.AddClick(); });

@@ -23,6 +23,7 @@ public:
 
     QAction* CalcAction() override { return N4; }
     QAction* ViewImageAction() override { return m_viewImage; }
+    void DBGrid1DblClick() override;
     void DoAdd() override;
     void DoEdit() override;
     void DoDrop() override;

@@ -75,7 +75,7 @@ TfravListor::TfravListor(QWidget* parent) : QWidget(parent)
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmDBGrid1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { CommandRunner::run([this] { DoEdit(); }); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { CommandRunner::run([this] { DBGrid1DblClick(); }); });
 }
 
 TfravListor::~TfravListor()

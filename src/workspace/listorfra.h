@@ -32,6 +32,8 @@ public:
     virtual QAction* ViewImageAction() { return nullptr; }
     virtual TqxDBGrid* CurrentGrid() { return DBGrid1; }
     virtual void ClearFind();
+    // A double click on the list; the centres edit the record directly.
+    virtual void DBGrid1DblClick() { DoEdit(); }
     virtual void DoAdd() {}
     virtual void DoEdit() {}
     virtual void DoDrop() {}

@@ -204,6 +204,28 @@ private Q_SLOTS:
         QCOMPARE(ModalHook::unscripted(), 0);
     }
 
+    void doubleClickEditsWhileToolButtonOpensThePicker()
+    {
+        THouseMgr mgr;
+        THouseCenterFra f(mgr);
+        f.Button1Click();
+        int pickers = 0;
+        TfravListor::SetOpeners(0, {}, [&](TfravListor&) { ++pickers; }, {});
+        QStringList opened;
+        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        Q_EMIT f.DBGrid1->doubleClicked(f.DBGrid1->model()->index(0, 0));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(pickers, 0);
+        f.DoEdit();
+        QCOMPARE(pickers, 1);
+        TfravListor::SetOpeners(0, {}, {}, {});
+        // Without a picker the tool button falls back to the manager's command.
+        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        f.DoEdit();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[1], opened[0]);
+    }
+
     void pagesFollowTheSelector()
     {
         THouseMgr mgr;

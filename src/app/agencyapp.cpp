@@ -18,7 +18,13 @@
 #include "core/commandrunner.h"
 #include "operations/hintmgr.h"
 #include "operations/placardmgr.h"
+#include "operations/clientmgr.h"
+#include "operations/housemgr.h"
+#include "workspace/clientcenterfra.h"
 #include "workspace/editorregistry.h"
+#include "workspace/housecenterfra.h"
+#include "workspace/qxdbgrids.h"
+#include <QFrame>
 #include "workspace/noticewindows.h"
 #include "workspace/shoplistorfrm.h"
 #include "data/eventset.h"
@@ -35,6 +41,8 @@ TAgencyApp::TAgencyApp() = default;
 
 TAgencyApp::~TAgencyApp()
 {
+    SetRelatedRecordHooks({}, {});
+    // The centres point into the managers: the window goes first.
     m_main.reset();
 }
 
@@ -43,6 +51,9 @@ void TAgencyApp::createGlobals()
     m_sn = std::make_unique<TSN>();
     m_rate = std::make_unique<TRate>();
     m_options = std::make_unique<TOptions>();
+    // The managers read nothing until a centre asks.
+    m_houseMgr = std::make_unique<THouseMgr>();
+    m_clientMgr = std::make_unique<TClientMgr>();
 }
 
 bool TAgencyApp::Start()
@@ -113,7 +124,75 @@ bool TAgencyApp::PrepareForLogin()
 
 void TAgencyApp::prepareMainWindow()
 {
-    m_main->SetView(0);
+    m_main->SetCommand(QStringLiteral("miHouse1"), [this] { switchView(0); });
+    m_main->SetCommand(QStringLiteral("miClient1"), [this] { switchView(1); });
+    m_main->SetCommand(QStringLiteral("N2"), [this] { m_houseMgr->AddClick(); });
+    m_main->SetCommand(QStringLiteral("N3"), [this] { m_clientMgr->AddClick(); });
+    m_main->SetToolCommand(QStringLiteral("tbAdd1"), [this] { FrontCentre()->DoAdd(); });
+    m_main->SetToolCommand(QStringLiteral("tbEdit1"), [this] { FrontCentre()->DoEdit(); });
+    m_main->SetToolCommand(QStringLiteral("tbDelete1"), [this] { FrontCentre()->DoDrop(); });
+    m_main->SetToolCommand(QStringLiteral("tbFind1"), [this] { FrontCentre()->DoFind(); });
+    m_main->SetCommand(QStringLiteral("N4"), [this] { FrontCentre()->DoExport(); });
+    m_main->SetCommand(QStringLiteral("miExcel1"), [this] { FrontCentre()->CurrentGrid()->SaveToExcelClick(); });
+    m_main->SetCommand(QStringLiteral("miHtml1"), [this] { FrontCentre()->CurrentGrid()->SaveToHtmlClick(); });
+    m_main->SetCommand(QStringLiteral("miFindPanel1"),
+                       [this] { FrontCentre()->TopPanel1->setVisible(!FrontCentre()->TopPanel1->isVisible()); });
+    m_main->SetCommand(QStringLiteral("miDetailPanel1"),
+                       [this] { FrontCentre()->BtmPanel1->setVisible(!FrontCentre()->BtmPanel1->isVisible()); });
+    m_main->SetOperateSource([this] { return FrontCentre()->pmDBGrid1; });
+    SetRelatedRecordHooks([this](int id) { ShowHouse(id); }, [this](int id) { ShowClient(id); });
+    switchView(0);
+}
+
+THouseCenterFra* TAgencyApp::HouseCentre()
+{
+    if (!m_houseCentre) {
+        m_houseCentre = new THouseCenterFra(*m_houseMgr, m_options.get());
+        m_houseCentre->OnOpenClient = [this](int id) { ShowClient(id); };
+        m_main->SetCentre(0, m_houseCentre);
+        // The list is there when the centre first shows.
+        CommandRunner::run([this] { m_houseCentre->Button1Click(); });
+    }
+    return m_houseCentre;
+}
+
+TClientCenterFra* TAgencyApp::ClientCentre()
+{
+    if (!m_clientCentre) {
+        m_clientCentre = new TClientCenterFra(*m_clientMgr, m_options.get());
+        m_clientCentre->OnOpenHouse = [this](int id) { ShowHouse(id); };
+        m_main->SetCentre(1, m_clientCentre);
+        CommandRunner::run([this] { m_clientCentre->ListBox1Click(); });
+    }
+    return m_clientCentre;
+}
+
+TfravListor* TAgencyApp::FrontCentre()
+{
+    if (m_main->View() == 1)
+        return ClientCentre();
+    return HouseCentre();
+}
+
+void TAgencyApp::switchView(int view)
+{
+    if (view == 0)
+        HouseCentre();
+    else
+        ClientCentre();
+    m_main->SetView(view);
+}
+
+void TAgencyApp::ShowHouse(int id)
+{
+    switchView(0);
+    m_houseCentre->OpenHouse(id);
+}
+
+void TAgencyApp::ShowClient(int id)
+{
+    switchView(1);
+    m_clientCentre->OpenClient(id);
 }
 
 bool TAgencyApp::LoginStep()

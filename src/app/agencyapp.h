@@ -5,6 +5,11 @@
 #include <functional>
 #include <memory>
 
+class TClientCenterFra;
+class TClientMgr;
+class THouseCenterFra;
+class THouseMgr;
+class TfravListor;
 class TmainFrm;
 class TOptions;
 class TRate;
@@ -34,6 +39,17 @@ public:
     // After "连接失败": reopen the connection, reload the company and the shops.
     void Reconnect();
 
+    THouseMgr& HouseMgr() const { return *m_houseMgr; }
+    TClientMgr& ClientMgr() const { return *m_clientMgr; }
+    // The centres, created on first need.
+    THouseCenterFra* HouseCentre();
+    TClientCenterFra* ClientCentre();
+    // The centre in front.
+    TfravListor* FrontCentre();
+    // Open-by-Id: loads that one record and brings its centre to the front.
+    void ShowHouse(int id);
+    void ShowClient(int id);
+
     QDateTime LoginTime() const { return m_loginTime; }
     void SetLoginTime(const QDateTime& t) { m_loginTime = t; }
     QString LogoutText() const;
@@ -44,6 +60,11 @@ public:
 private:
     void createGlobals();
     void prepareMainWindow();
+    void switchView(int view);
+    std::unique_ptr<THouseMgr> m_houseMgr;
+    std::unique_ptr<TClientMgr> m_clientMgr;
+    THouseCenterFra* m_houseCentre = nullptr;
+    TClientCenterFra* m_clientCentre = nullptr;
     std::unique_ptr<TSN> m_sn;
     std::unique_ptr<TRate> m_rate;
     std::unique_ptr<TOptions> m_options;

@@ -105,6 +105,7 @@ int TClientSet::Find(const TClientCriteria& c)
     w.contains(QStringLiteral("HouseName"), c.HouseName);
     w.contains(QStringLiteral("Purpose"), c.Purpose);
     w.contains(QStringLiteral("Address"), c.Address);
+    w.contains(QStringLiteral("Place"), c.Place);
     w.contains(QStringLiteral("State"), c.State);
     w.contains(QStringLiteral("Code"), c.Code);
     w.equals(QStringLiteral("ComeFrom"), c.ComeFrom);

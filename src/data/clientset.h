@@ -16,6 +16,7 @@ struct TClientCriteria {
     QString HouseName;  // contains
     QString Purpose;    // contains
     QString Address;    // contains
+    QString Place;      // contains: the wanted place
     QString State;      // contains
     QString Code;       // contains
     QString ComeFrom;

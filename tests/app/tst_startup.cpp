@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSqlQuery>
+#include <QStackedWidget>
 #include <QtTest>
 
 #include "app/agencyapp.h"
@@ -18,6 +19,12 @@
 #include "core/modalhook.h"
 #include "core/paths.h"
 #include "core/session.h"
+#include "core/dataset.h"
+#include "core/field.h"
+#include "operations/clientmgr.h"
+#include "operations/housemgr.h"
+#include "workspace/clientcenterfra.h"
+#include "workspace/housecenterfra.h"
 #include "core/ui/mainfrm.h"
 #include "core/utils.h"
 #include "testdb.h"
@@ -157,6 +164,74 @@ private Q_SLOTS:
         QCOMPARE(all.size(), 4);
         QVERIFY2(all.last().startsWith("zhangwei|登出系统|成功! 登陆时间是"), qPrintable(all.last()));
         QVERIFY(all.last().endsWith(" , 停留0分钟."));
+    }
+
+    void centresAreWiredIntoTheMainWindow()
+    {
+        TAgencyApp app;
+        pushLogin("sa", 0);
+        for (int i = 0; i < 2; ++i)
+            ModalHook::push([](QDialog* d) { d->reject(); });
+        QVERIFY(app.Start());
+        TmainFrm* w = app.MainWindow();
+        auto front = [w] { return qobject_cast<QStackedWidget*>(w->centralWidget())->currentWidget(); };
+        QCOMPARE(front()->objectName(), QStringLiteral("HouseCenterFra"));
+        QVERIFY(app.HouseMgr().DataSet()->RecordCount() > 0);
+        QCOMPARE(w->Action("miHouse1")->shortcut(), QKeySequence(Qt::Key_F5));
+        QCOMPARE(w->Action("miClient1")->shortcut(), QKeySequence(Qt::Key_F6));
+
+        // "操作(&O)" copies the popup of the centre in front, and its items run the originals.
+        auto operate = [w] {
+            w->RebuildOperateMenu();
+            QStringList names;
+            for (QAction* a : w->findChild<QMenu*>("miOperate1")->actions())
+                names << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            return names;
+        };
+        auto popup = [](TfravListor* c) {
+            QStringList names;
+            for (QAction* a : c->pmDBGrid1->actions())
+                names << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            return names;
+        };
+        QCOMPARE(operate(), popup(app.HouseCentre()));
+        w->Trigger("miClient1");
+        QCOMPARE(w->View(), 1);
+        QCOMPARE(front()->objectName(), QStringLiteral("ClientCenterFra"));
+        QCOMPARE(operate(), popup(app.ClientCentre()));
+        QVERIFY(operate().contains(QStringLiteral("显示我关注的客户")));
+
+        // The tool buttons act on the centre in front.
+        QStringList opened;
+        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        w->findChild<QAction*>("tbEdit1")->trigger();
+        w->Trigger("miHouse1");
+        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        w->findChild<QAction*>("tbFind1")->trigger();
+        QCOMPARE(opened.size(), 2);
+        QVERIFY2(opened[0] != opened[1], qPrintable(opened.join(',')));
+
+        // The find and details panels of the centre in front toggle.
+        w->Trigger("miFindPanel1");
+        QVERIFY(app.HouseCentre()->TopPanel1->isHidden());
+        w->Trigger("miFindPanel1");
+        QVERIFY(!app.HouseCentre()->TopPanel1->isHidden());
+
+        // Open-by-Id brings the other centre to the front with that record.
+        app.ShowClient(4);
+        QCOMPARE(w->View(), 1);
+        QCOMPARE(app.ClientMgr().IdFld->AsInteger(), 4);
+        app.ShowHouse(5);
+        QCOMPARE(w->View(), 0);
+        QCOMPARE(app.HouseMgr().IdFld->AsInteger(), 5);
+        // "导出..." keeps its guard for an operator without right 10.
+        pushLogin("liuyang", 0);
+        w->Trigger("N31");
+        if (!CurrentOperator().HasRight(10)) {
+            w->Trigger("N4");
+            QVERIFY(Messages::lastText().contains("(10)"));
+        }
+        w->close();
     }
 
     void cancelledLoginEndsWithoutMainWindow()

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -200,6 +201,13 @@ void TmainFrm::buildMenus()
         for (const Item& it : m.items)
             addItem(menu, it);
     }
+    if (auto* operate = menuBar()->findChild<QMenu*>(QStringLiteral("miOperate1")))
+        connect(operate, &QMenu::aboutToShow, this, &TmainFrm::RebuildOperateMenu);
+    // The drop-down items of the tool button "输出".
+    auto* output = new QMenu(this);
+    output->setObjectName(QStringLiteral("pmOutput1"));
+    addItem(output, {"Excel 文档", "miExcel1", kNoGuard, {}});
+    addItem(output, {"Html 网页文件", "miHtml1", kNoGuard, {}});
     m_actions.value(QStringLiteral("miHouse1"))->setCheckable(true);
     m_actions.value(QStringLiteral("miClient1"))->setCheckable(true);
     for (const char* name : {"miToolBar1", "miFindPanel1", "miDetailPanel1", "miStatusBar1"})
@@ -208,6 +216,11 @@ void TmainFrm::buildMenus()
     if (auto* view = menuBar()->findChild<QMenu*>(QStringLiteral("miView1")))
         connect(view, &QMenu::aboutToShow, this, [this] {
             m_actions.value(QStringLiteral("miToolBar1"))->setChecked(m_toolBar->isVisible());
+            QWidget* centre = m_centres->currentWidget();
+            for (const auto& [item, panel] : {std::pair{"miFindPanel1", "TopPanel1"}, std::pair{"miDetailPanel1", "BtmPanel1"}}) {
+                QWidget* w = centre ? centre->findChild<QWidget*>(QString::fromLatin1(panel)) : nullptr;
+                m_actions.value(QString::fromLatin1(item))->setChecked(w && !w->isHidden());
+            }
             m_actions.value(QStringLiteral("miStatusBar1"))->setChecked(statusBar()->isVisible());
         });
 }
@@ -236,6 +249,12 @@ void TmainFrm::buildToolBars()
     addButton(m_toolBar, "查找", "tbFind1", "");
     addButton(m_toolBar, "输出", "tbOutput1", "N4");
     addButton(m_toolBar, "退出", "tbExit1", "N44");
+    if (auto* output = findChild<QMenu*>(QStringLiteral("pmOutput1")))
+        if (QAction* a = findChild<QAction*>(QStringLiteral("tbOutput1")))
+            if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(a))) {
+                button->setMenu(output);
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+            }
 
     addToolBarBreak(Qt::LeftToolBarArea);
     m_viewBar = new QToolBar(QStringLiteral("视图栏"), this);
@@ -270,6 +289,45 @@ void TmainFrm::SetCommand(const QString& objectName, std::function<void()> comma
         return;
     m_commands.insert(objectName, std::move(command));
     a->setEnabled(true);
+}
+
+void TmainFrm::SetToolCommand(const QString& toolName, std::function<void()> command)
+{
+    QAction* a = findChild<QAction*>(toolName);
+    if (!a || !m_toolBar->actions().contains(a))
+        return;
+    a->disconnect(this);
+    a->setEnabled(true);
+    connect(a, &QAction::triggered, this, [command = std::move(command)] { CommandRunner::run(command); });
+}
+
+void TmainFrm::RebuildOperateMenu()
+{
+    auto* operate = menuBar()->findChild<QMenu*>(QStringLiteral("miOperate1"));
+    if (!operate)
+        return;
+    operate->clear();
+    QMenu* source = m_operateSource ? m_operateSource() : nullptr;
+    if (!source)
+        return;
+    // A copy: the clicks go to the source's items, so their guards run too.
+    for (QAction* src : source->actions()) {
+        if (src->isSeparator()) {
+            operate->addSeparator();
+            continue;
+        }
+        QAction* a = operate->addAction(src->text());
+        a->setObjectName(src->objectName());
+        a->setShortcut(src->shortcut());
+        a->setShortcutContext(Qt::WidgetShortcut);  // shown only; the source keeps the key
+        a->setData(src->data());
+        a->setCheckable(src->isCheckable());
+        a->setChecked(src->isChecked());
+        a->setEnabled(src->isEnabled());
+        if (src->actionGroup())
+            a->setProperty("radio", true);
+        connect(a, &QAction::triggered, src, [src] { src->trigger(); });
+    }
 }
 
 void TmainFrm::runGuarded(const QString& objectName)

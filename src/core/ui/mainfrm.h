@@ -36,6 +36,13 @@ public:
     // Runs an item as the user would (guard first).
     void Trigger(const QString& objectName);
 
+    // The tool buttons "添加", "修改", "删除", "查找" (tbAdd1...): they act on
+    // the centre in front, through the command runner.
+    void SetToolCommand(const QString& toolName, std::function<void()> command);
+    // "操作(&O)" is rebuilt from this menu each time it opens.
+    void SetOperateSource(std::function<QMenu*()> source) { m_operateSource = std::move(source); }
+    void RebuildOperateMenu();
+
     int View() const { return m_view; }
     void SetView(int view);  // 0 houses, 1 clients
     // The centre shown for a view (the house and client centres).
@@ -67,6 +74,7 @@ private:
     QToolBar* m_toolBar = nullptr;
     QToolBar* m_viewBar = nullptr;
     QList<QLabel*> m_panels;
+    std::function<QMenu*()> m_operateSource;
     int m_view = -1;
     bool m_closed = false;
 };

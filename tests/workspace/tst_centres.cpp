@@ -1,0 +1,435 @@
+// The house and client centres: quick finds and their "不限" conventions,
+// bad numbers, the popup menus, the details pages (masked secrets, covered
+// contacts, the guarded change page), broker assignment and open-by-Id.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "core/database.h"
+#include "core/errors.h"
+#include "core/dataset.h"
+#include "core/field.h"
+#include "core/messages.h"
+#include "core/modalhook.h"
+#include "operations/clientmgr.h"
+#include "operations/housemgr.h"
+#include "testdb.h"
+#include "users/operator.h"
+#include "users/operatorset.h"
+#include "workspace/brokerpickerfrm.h"
+#include "workspace/clientcenterfra.h"
+#include "workspace/editorregistry.h"
+#include "workspace/housecenterfra.h"
+#include "workspace/qxdbgrids.h"
+#include "workspace/detailgrids.h"
+
+namespace {
+void loginAs(const QString& loginId, const QString& rights = {})
+{
+    TOperator op;
+    QVERIFY(op.Load(loginId));
+    if (loginId != QLatin1String("sa"))
+        op.Rights = rights;
+    SetCurrentOperator(op, 1);
+}
+
+int count(const QString& sql)
+{
+    return Database().SelectValue(sql).toInt();
+}
+
+QStringList column(TDataSet* ds, const QString& field)
+{
+    QStringList out;
+    for (int r = 0; r < ds->RecordCount(); ++r)
+        out << ds->FieldByName(field)->ValueAt(r).toString();
+    return out;
+}
+
+QStringList menuNames(QMenu* m)
+{
+    QStringList out;
+    for (QAction* a : m->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + QLatin1Char(' ') + a->text());
+    return out;
+}
+
+void focus(QWidget* w, bool in)
+{
+    QFocusEvent e(in ? QEvent::FocusIn : QEvent::FocusOut);
+    QApplication::sendEvent(w, &e);
+}
+}  // namespace
+
+class TestCentres : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { RegisterWorkspaceEditors(); }
+    void init()
+    {
+        loginAs("sa");
+        Messages::clearShown();
+    }
+
+    void houseFindByDealType_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("全部") << 0 << "";
+        QTest::newRow("出售 takes 租售 too") << 1 << " and DealType in ('出售','租售')";
+        QTest::newRow("出租 takes 租售 too") << 2 << " and DealType in ('出租','租售')";
+        QTest::newRow("租售 alone") << 3 << " and DealType='租售'";
+    }
+    void houseFindByDealType()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, where);
+        THouseMgr mgr;
+        THouseCenterFra f(mgr);
+        f.ListBox1->setCurrentRow(row);
+        // Every box left at "不限" or empty adds nothing.
+        f.findChild<QComboBox*>("cmbRoomQty1")->setCurrentIndex(0);
+        QCOMPARE(f.findChild<QComboBox*>("cmbRoomQty1")->currentText(), QStringLiteral("不限"));
+        f.Button1Click();
+        const int expected = count("select count(*) from house where abs(IsRecycle)=0" + where);
+        QVERIFY(expected > 0);
+        QCOMPARE(mgr.DataSet()->RecordCount(), expected);
+        QCOMPARE(mgr.DataSet()->FieldByName("Id")->ValueAt(0).toInt(),
+                 count("select max(Id) from house where abs(IsRecycle)=0" + where));
+    }
+
+    void houseFindByRoomsAndBadNumber()
+    {
+        THouseMgr mgr;
+        THouseCenterFra f(mgr);
+        f.ListBox1->setCurrentRow(0);
+        auto* rooms = f.findChild<QComboBox*>("cmbRoomQty1");
+        rooms->setEditText("3");
+        f.Button1Click();
+        const int threes = mgr.DataSet()->RecordCount();
+        QCOMPARE(threes, count("select count(*) from house where abs(IsRecycle)=0 and Room=3"));
+        QVERIFY(!column(mgr.DataSet(), "Room").contains("2"));
+        // Text that is no number: a message, and the list stays as it was.
+        rooms->setEditText("三");
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, f.Button1Click());
+        QVERIFY(Messages::lastText().contains("三"));
+        QCOMPARE(mgr.DataSet()->RecordCount(), threes);
+        // "重置" empties the boxes without a new query.
+        f.ResetClick();
+        QCOMPARE(rooms->currentText(), QString());
+        QCOMPARE(mgr.DataSet()->RecordCount(), threes);
+    }
+
+    void houseComboBoxesStartWithAny()
+    {
+        THouseMgr mgr;
+        THouseCenterFra f(mgr);
+        for (QComboBox* c : f.TopPanel1->findChildren<QComboBox*>()) {
+            QCOMPARE(c->itemText(0), QStringLiteral("不限"));
+            QCOMPARE(c->itemText(1) == QStringLiteral("不限"), false);
+        }
+        QCOMPARE(f.findChild<QComboBox*>("cmbBuildYear1")->itemText(1), QStringLiteral("2010"));
+        QCOMPARE(f.findChild<QComboBox*>("cmbState1")->count() > 1, true);
+        QCOMPARE(f.ListBox1->currentItem()->text(), QStringLiteral(" 出售"));
+    }
+
+    void clientFindPlaceAndLiteralDistrict()
+    {
+        TClientMgr mgr;
+        TClientCenterFra f(mgr);
+        f.ResetClick();
+        f.ListBox1->setCurrentRow(0);
+        const QString place = Database().SelectValue("select Place from client where Place<>'' order by Id").toString();
+        QVERIFY(!place.isEmpty());
+        f.findChild<QComboBox*>("cmbPlace1")->setEditText(place);
+        f.Button1Click();
+        QCOMPARE(mgr.DataSet()->RecordCount(),
+                 Database().SelectValue("select count(*) from client where abs(IsRecycle)=0 and Place like :P",
+                                        {{"P", "%" + place + "%"}}).toInt());
+        QVERIFY(mgr.DataSet()->RecordCount() > 0);
+        // The client centre adds no "不限" and searches it as typed.
+        f.ResetClick();
+        f.findChild<QComboBox*>("cmbDistrict1")->setEditText("不限");
+        f.Button1Click();
+        QCOMPARE(mgr.DataSet()->RecordCount(), 0);
+        // A click on the deal-type list finds by that alone.
+        f.ListBox1->setCurrentRow(2);
+        f.ListBox1Click();
+        QCOMPARE(mgr.DataSet()->RecordCount(),
+                 count("select count(*) from client where abs(IsRecycle)=0 and DealType='求租'"));
+        // A bad price stops with a message.
+        f.findChild<QComboBox*>("cmbFund1")->setEditText("abc");
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, f.Button1Click());
+        QVERIFY(Messages::lastText().contains("abc"));
+    }
+
+    void popupMenusInOrder()
+    {
+        THouseMgr hm;
+        THouseCenterFra h(hm);
+        QCOMPARE(menuNames(h.pmDBGrid1),
+                 QStringList({"N1 添加", "N19 复制添加", "N2 修改", "N3 删除", "-", "N12 指定经纪人", "N15 图片信息",
+                              "-", "N10 添加跟进记录", "N11 添加成交记录", "-", "N18 关注设定",
+                              "N17 显示我关注的房源", "-", "N4 购房计算器", "-", "N14 排序", "N5 选择列栏目",
+                              "N6 保存当前表格样式"}));
+        QCOMPARE(h.CalcAction()->isEnabled(), false);
+        TClientMgr cm;
+        TClientCenterFra c(cm);
+        QCOMPARE(menuNames(c.pmDBGrid1),
+                 QStringList({"N1 添加", "-", "N2 修改", "N3 删除", "-", "N12 指定经纪人", "N4 添加跟进记录", "-",
+                              "N11 关注设定", "N13 显示我关注的客户", "-", "N9 排序", "N5 选择列栏目",
+                              "N6 保存当前表格样式"}));
+    }
+
+    void layoutCommandsNeedTheSystemUser()
+    {
+        loginAs("lina", ",1,2,3,4,");
+        THouseMgr mgr;
+        THouseCenterFra f(mgr);
+        f.Button1Click();
+        f.findChild<QAction*>("N6")->trigger();
+        QVERIFY(Messages::lastText().contains(QStringLiteral("只有系统用户(sa)才能执行此操作.")));
+        QCOMPARE(ModalHook::unscripted(), 0);
+    }
+
+    void doubleClickEditsWhileToolButtonOpensThePicker()
+    {
+        THouseMgr mgr;
+        THouseCenterFra f(mgr);
+        f.Button1Click();
+        int pickers = 0;
+        TfravListor::SetOpeners(0, {}, [&](TfravListor&) { ++pickers; }, {});
+        QStringList opened;
+        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        Q_EMIT f.DBGrid1->doubleClicked(f.DBGrid1->model()->index(0, 0));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(pickers, 0);
+        f.DoEdit();
+        QCOMPARE(pickers, 1);
+        TfravListor::SetOpeners(0, {}, {}, {});
+        // Without a picker the tool button falls back to the manager's command.
+        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        f.DoEdit();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[1], opened[0]);
+    }
+
+    void pagesFollowTheSelector()
+    {
+        THouseMgr mgr;
+        THouseCenterFra f(mgr);
+        f.Button1Click();
+        QCOMPARE(f.TreeView1->topLevelItemCount(), 8);
+        const QStringList names = {"HouseDetailsFra", "HouseImageFra",  "HouseDealsFra",  "HouseContactFra",
+                                   "ClientMathGrid",  "HouseVisitGrid", "HouseDealGrid", "HouseChangePage"};
+        for (int i = 0; i < names.size(); ++i) {
+            f.TreeView1->setCurrentItem(f.TreeView1->topLevelItem(i));
+            QCOMPARE(f.PageIndex(), i);
+            QVERIFY(f.CurrentPage());
+            QCOMPARE(f.CurrentPage()->objectName(), names[i]);
+            // Exactly one page at a time.
+            int pages = 0;
+            for (const QString& n : names)
+                pages += f.findChildren<QWidget*>(n).size();
+            QCOMPARE(pages, 1);
+        }
+        TClientMgr cm;
+        TClientCenterFra c(cm);
+        QCOMPARE(c.TreeView1->topLevelItemCount(), 5);
+        c.SelectPage(3);
+        QCOMPARE(c.CurrentPage()->objectName(), QStringLiteral("HouseMathGrid"));
+        c.SelectPage(0);
+        QVERIFY(!cm.OnRecordChange.IsSet());
+    }
+
+    void secretBoxesMaskAndReveal()
+    {
+        THouseMgr mgr;
+        THouseCenterFra f(mgr);
+        f.Button1Click();
+        QVERIFY(mgr.DataSet()->Locate("Id", 1));
+        auto* door = f.findChild<QLineEdit*>("edtDoorNo1");
+        QVERIFY(door);
+        QCOMPARE(door->text(), QStringLiteral("******"));
+        focus(door, true);
+        QCOMPARE(door->text(), mgr.DoorNoFld->AsString());
+        focus(door, false);
+        QCOMPARE(door->text(), QStringLiteral("******"));
+        auto* code = f.findChild<QLineEdit*>("edtCode1");
+        QCOMPARE(code->text(), mgr.CodeFld->AsString());
+        // Another house refreshes the boxes.
+        mgr.DataSet()->Next();
+        QCOMPARE(code->text(), mgr.CodeFld->AsString());
+        // An operator without the right reads "无权限".
+        loginAs("liuyang", ",1,");
+        mgr.DataSet()->First();
+        if (mgr.BrokerFld->AsString() != QLatin1String("liuyang")) {
+            focus(door, true);
+            QCOMPARE(door->text(), QStringLiteral("无权限"));
+        }
+    }
+
+    void contactAndChangePagesWithoutRights()
+    {
+        THouseMgr mgr;
+        THouseCenterFra f(mgr);
+        f.Button1Click();
+        // Houses of another broker only.
+        QVERIFY(mgr.DataSet()->Locate("Broker", "zhangwei"));
+        loginAs("liuyang", ",1,");
+        f.SelectPage(3);
+        auto* contact = qobject_cast<QStackedWidget*>(f.CurrentPage());
+        QCOMPARE(contact->currentWidget()->objectName(), QStringLiteral("pnlNoRight1"));
+        f.SelectPage(7);
+        auto* change = qobject_cast<QStackedWidget*>(f.CurrentPage());
+        QCOMPARE(qobject_cast<QLabel*>(change->currentWidget())->text(), THouseCenterFra::kNoChangeRight);
+        mgr.DataSet()->Locate("Id", mgr.IdFld->AsInteger() == 1 ? 2 : 1);
+        QVERIFY(!mgr.Changes->DataSet()->Active() || mgr.Changes->DataSet()->IsEmpty());
+        // The system user sees the list.
+        loginAs("sa");
+        if (mgr.DataSet()->RecNo() == 0)
+            mgr.DataSet()->Next();
+        else
+            mgr.DataSet()->First();
+        QCOMPARE(change->currentWidget()->objectName(), QStringLiteral("HouseChangeGrid"));
+        f.SelectPage(3);
+        QCOMPARE(qobject_cast<QStackedWidget*>(f.CurrentPage())->currentIndex(), 0);
+        QCOMPARE(f.findChild<QLineEdit*>("edtLinkman1")->text(), mgr.LinkmanFld->AsString());
+    }
+
+    void assignBroker_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<bool>("none");
+        QTest::newRow("current only") << false << false;
+        QTest::newRow("whole list") << true << false;
+        QTest::newRow("whole list, no broker") << true << true;
+    }
+    void assignBroker()
+    {
+        QFETCH(bool, all);
+        QFETCH(bool, none);
+        THouseMgr mgr;
+        THouseCenterFra f(mgr);
+        f.ListBox1->setCurrentRow(3);
+        f.Button1Click();
+        TDataSet* ds = mgr.DataSet();
+        QVERIFY(ds->RecordCount() > 1);
+        ds->Last();
+        const int current = mgr.IdFld->AsInteger();
+        QString chosen;
+        ModalHook::push([&](QDialog* d) {
+            auto* p = qobject_cast<TBrokerPickerFrm*>(d);
+            QVERIFY(p);
+            QVERIFY(p->Operators()->DataSet()->Locate("LoginId", "liuyang"));
+            if (none)
+                d->findChild<QRadioButton*>("RadioButton1")->setChecked(true);
+            d->findChild<QCheckBox*>("cbUpdateAll1")->setChecked(all);
+            chosen = p->Broker();
+            ModalHook::clickButton(d, "OkBtn1");
+        });
+        if (all)
+            Messages::queueAnswer(true);
+        f.findChild<QAction*>("N12")->trigger();
+        QCOMPARE(chosen, none ? QString() : QStringLiteral("liuyang"));
+        if (all) {
+            QVERIFY(Messages::lastText().startsWith("确定要将当前列表中的房源全部指定给"));
+            QCOMPARE(ds->RecNo(), 0);
+            QCOMPARE(Database()
+                         .SelectValue("select count(*) from house where abs(IsRecycle)=0 and DealType='租售' and "
+                                      "coalesce(Broker,'')=:B",
+                                      {{"B", none ? QStringLiteral("") : chosen}})
+                         .toInt(),
+                     ds->RecordCount());
+        } else {
+            QCOMPARE(Database().SelectValue("select Broker from house where Id=:Id", {{"Id", current}}).toString(),
+                     chosen);
+            QVERIFY(count("select count(*) from house where abs(IsRecycle)=0 and DealType='租售' and Broker='liuyang'") <
+                    ds->RecordCount());
+        }
+    }
+
+    void assignBrokerNeedsRightOne()
+    {
+        loginAs("liuyang", ",2,");
+        THouseMgr mgr;
+        THouseCenterFra f(mgr);
+        f.Button1Click();
+        const QString before = mgr.BrokerFld->AsString();
+        const int unscripted = ModalHook::unscripted();
+        f.findChild<QAction*>("N12")->trigger();
+        QCOMPARE(ModalHook::unscripted(), unscripted);  // no picker
+        QCOMPARE(mgr.BrokerFld->AsString(), before);
+        QVERIFY(Messages::shown().size() > 0);
+    }
+
+    void brokerPickerCancelAsksNothing()
+    {
+        THouseMgr mgr;
+        THouseCenterFra f(mgr);
+        f.Button1Click();
+        ModalHook::push([](QDialog* d) {
+            d->findChild<QCheckBox*>("cbUpdateAll1")->setChecked(true);
+            d->reject();
+        });
+        f.findChild<QAction*>("N12")->trigger();
+        QCOMPARE(Messages::shown().size(), 0);
+    }
+
+    void matchOpensTheOtherCentre()
+    {
+        THouseMgr hm;
+        THouseCenterFra h(hm);
+        TClientMgr cm;
+        TClientCenterFra c(cm);
+        int opened = -1;
+        h.OnOpenClient = [&](int id) {
+            opened = id;
+            c.OpenClient(id);
+        };
+        h.Button1Click();
+        h.SelectPage(4);
+        auto* g = qobject_cast<TClientMathGrid*>(h.CurrentPage());
+        QVERIFY(g);
+        QVERIFY(g->OnOpenClientEvent);
+        g->OnOpenClientEvent(3);
+        QCOMPARE(opened, 3);
+        QCOMPARE(cm.IdFld->AsInteger(), 3);
+    }
+
+    void brokerPickerClosesOnlyWhenItMay()
+    {
+        {
+            TBrokerPickerFrm p;
+            QVERIFY(p.Operators()->DataSet()->Locate("LoginId", "lina"));
+            p.findChild<QCheckBox*>("cbUpdateAll1")->setChecked(true);
+            Messages::queueAnswer(false);
+            p.accept();
+            QCOMPARE(p.result(), int(QDialog::Rejected));
+            QCOMPARE(Messages::lastText(),
+                     QString(TBrokerPickerFrm::kConfirmAll).replace("%s", p.Operators()->NameFld->AsString()));
+        }
+        // With no operator to pick the dialog stays open.
+        TestDb::ClearTables({"operator"});
+        TBrokerPickerFrm p;
+        Messages::clearShown();
+        p.accept();
+        QCOMPARE(p.result(), int(QDialog::Rejected));
+        QCOMPARE(Messages::shown().size(), 0);
+    }
+};
+
+AGENCY_TEST_ON_ENGINES(TestCentres, Delivered)
+#include "tst_centres.moc"

@@ -26,6 +26,8 @@
 #include "workspace/qxdbgrids.h"
 #include <QFrame>
 #include "workspace/noticewindows.h"
+#include "workspace/palettefrm.h"
+#include "workspace/recordpickerfrm.h"
 #include "workspace/shoplistorfrm.h"
 #include "data/eventset.h"
 #include "data/shopset.h"
@@ -128,6 +130,15 @@ void TAgencyApp::prepareMainWindow()
     m_main->SetCommand(QStringLiteral("miClient1"), [this] { switchView(1); });
     m_main->SetCommand(QStringLiteral("N2"), [this] { m_houseMgr->AddClick(); });
     m_main->SetCommand(QStringLiteral("N3"), [this] { m_clientMgr->AddClick(); });
+    // The tool buttons "添加", "修改" and "删除" open the palettes and pickers.
+    TfravListor::SetOpeners(
+        0, [this](TfravListor& c) { ShowHouseAddPalette(*m_houseMgr, &c); },
+        [this](TfravListor& c) { RunHouseEditPicker(*m_houseMgr, &c); },
+        [this](TfravListor& c) { RunHouseDropPicker(*m_houseMgr, &c); });
+    TfravListor::SetOpeners(
+        1, [this](TfravListor& c) { ShowClientAddPalette(*m_clientMgr, &c); },
+        [this](TfravListor& c) { RunClientEditPicker(*m_clientMgr, &c); },
+        [this](TfravListor& c) { RunClientDropPicker(*m_clientMgr, &c); });
     m_main->SetToolCommand(QStringLiteral("tbAdd1"), [this] { FrontCentre()->DoAdd(); });
     m_main->SetToolCommand(QStringLiteral("tbEdit1"), [this] { FrontCentre()->DoEdit(); });
     m_main->SetToolCommand(QStringLiteral("tbDelete1"), [this] { FrontCentre()->DoDrop(); });

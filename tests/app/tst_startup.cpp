@@ -210,6 +210,16 @@ private Q_SLOTS:
         w->findChild<QAction*>("tbFind1")->trigger();
         QCOMPARE(opened.size(), 2);
         QVERIFY2(opened[0] != opened[1], qPrintable(opened.join(',')));
+        QCOMPARE(opened[0], QStringLiteral("TEdtPickerFrm"));  // "修改" opens the edit picker
+
+        // "添加" opens the quick-add palette of the centre in front, modeless.
+        w->findChild<QAction*>("tbAdd1")->trigger();
+        QWidget* palette = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (QString::fromLatin1(top->metaObject()->className()) == "THouseAddDlgFrm" && top->isVisible())
+                palette = top;
+        QVERIFY(palette);
+        palette->close();
 
         // The find and details panels of the centre in front toggle.
         w->Trigger("miFindPanel1");

@@ -32,6 +32,7 @@
 #include "data/schema.h"
 #include "data/shopset.h"
 #include "operations/hintmgr.h"
+#include "data/dataexport.h"
 #include "workspace/gridexport.h"
 
 namespace AgencyBench {
@@ -480,8 +481,8 @@ private:
             double(calls) / pages, cells / pages, 0, QStringLiteral("%1 pages").arg(pages));
     }
 
-    // The whole house list written as the grid exports it, against writing
-    // the same bytes raw. CSV belongs to the data-export module, not yet built.
+    // The whole house list written as the exports write it, against writing
+    // the same bytes raw.
     void exports()
     {
         THouseSet houses;
@@ -507,6 +508,14 @@ private:
             QFile f(path);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
+        TDataExport::Write(out + QStringLiteral(".csv"), TDataExport::Csv, src.DataSet, src.Fields, src.Captions);
+        const QByteArray csv = bytesOf(out + QStringLiteral(".csv"));
+        const auto [c, cr] = bestOfPair(
+            m_c.rounds,
+            [&] { TDataExport::Write(out + QStringLiteral(".csv"), TDataExport::Csv, src.DataSet, src.Fields, src.Captions); },
+            [&] { rawWrite(csv); });
+        add(QStringLiteral("8 house list to CSV"), QStringLiteral("same bytes written raw"), c, cr, 0,
+            QStringLiteral("%1 MB").arg(csv.size() / 1048576.0, 0, 'f', 1));
         TGridExport::WriteHtml(out + QStringLiteral(".html"), src);
         const QByteArray html = bytesOf(out + QStringLiteral(".html"));
         const auto [h, hr] = bestOfPair(m_c.rounds, [&] { TGridExport::WriteHtml(out + QStringLiteral(".html"), src); },

@@ -54,6 +54,7 @@ private Q_SLOTS:
         QTest::newRow("save new") << "5 save a new house" << true;
         QTest::newRow("save edit") << "5 edit a house" << true;
         QTest::newRow("memory") << "6 memory per loaded house row" << true;
+        QTest::newRow("export csv") << "8 house list to CSV" << false;
         QTest::newRow("export html") << "8 house list to HTML" << false;
         QTest::newRow("export xlsx") << "8 house list to .xlsx" << false;
         QTest::newRow("start") << "7 start to the login dialog" << true;

@@ -1,0 +1,71 @@
+// The file formats of the data export: text, CSV and HTML lines.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/dataset.h"
+#include "core/errors.h"
+#include "data/dataexport.h"
+
+namespace {
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+class TestDataExport : public QObject {
+    Q_OBJECT
+    TDataSet m_ds;
+    QList<TField*> m_fields;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_fields << m_ds.AddField(TFieldKind::WideString, "Code", 20, true, "编号")
+                 << m_ds.AddField(TFieldKind::WideString, "Note", 50, true, "备注")
+                 << m_ds.AddField(TFieldKind::Float, "Fund", -1, true, "售价(万元)");
+        m_ds.Open();
+        const QList<QStringList> rows = {{"FY00001", "南北通透", "85.5"}, {"FY00002", "带\"车位\",近地铁\t满五", "120"}};
+        for (const QStringList& r : rows) {
+            m_ds.Append();
+            for (int i = 0; i < 3; ++i)
+                m_fields[i]->SetValue(r[i]);
+            m_ds.Post();
+        }
+        m_ds.First();
+    }
+
+    void csvLinesEndWithTheSeparatorAndQuoteWhatWouldShiftColumns()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.csv");
+        QCOMPARE(TDataExport::Write(path, TDataExport::Csv, &m_ds, m_fields, {"编号", "备注", "售价(万元)"}), 2);
+        QCOMPARE(QString::fromUtf8(readAll(path)),
+                 QStringLiteral("编号,备注,售价(万元),\r\nFY00001,南北通透,85.5,\r\nFY00002,\"带\"\"车位\"\",近地铁\t满五\",120,\r\n"));
+        QCOMPARE(m_ds.RecNo(), 0);  // the current row stays
+    }
+
+    void textAndHtml()
+    {
+        QTemporaryDir dir;
+        TDataExport::Write(dir.filePath("x.txt"), TDataExport::Text, &m_ds, m_fields.mid(0, 2), {"编号", "备注"});
+        QCOMPARE(QString::fromUtf8(readAll(dir.filePath("x.txt"))),
+                 QStringLiteral("编号\t备注\t\r\nFY00001\t南北通透\t\r\nFY00002\t带\"车位\",近地铁 满五\t\r\n"));
+        TDataExport::Write(dir.filePath("x.html"), TDataExport::Html, &m_ds, m_fields.mid(0, 1), {"编号<"});
+        QCOMPARE(QString::fromUtf8(readAll(dir.filePath("x.html"))),
+                 QStringLiteral("<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body>\r\n<table>\r\n<tr>\r\n"
+                                "<td nowrap>编号&lt;&nbsp;</td>\r\n</tr>\r\n<tr>\r\n<td nowrap>FY00001&nbsp;</td>\r\n</tr>\r\n"
+                                "<tr>\r\n<td nowrap>FY00002&nbsp;</td>\r\n</tr>\r\n</table>\r\n</body>\r\n</html>\r\n"));
+    }
+
+    void unwritablePathIsAnError()
+    {
+        QVERIFY_THROWS_EXCEPTION(AgencyError, TDataExport::Write("/nonexistent/dir/x.csv", TDataExport::Csv, &m_ds,
+                                                                 m_fields, {"a", "b", "c"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataExport)
+#include "tst_dataexport.moc"

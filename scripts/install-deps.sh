@@ -6,11 +6,11 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
-  libqt6charts6-dev libqt6svg6-dev qt6-tools-dev qt6-tools-dev-tools
+  qt6-charts-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
   libqt6opengl6-dev libgl-dev libxkbcommon-dev
   postgresql postgresql-client
   libjpeg62-turbo-dev libsodium-dev libxlsxwriter-dev libfreexl-dev libzip-dev libzint-dev
-  fonts-noto-cjk xvfb xauth sqlite3
+  fonts-noto-cjk xvfb xauth sqlite3 unzip
 )
 
 missing=()

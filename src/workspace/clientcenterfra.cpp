@@ -270,11 +270,6 @@ void TClientCenterFra::DoDrop()
     open(1, 2, [this] { m_mgr.DropClick(); });
 }
 
-void TClientCenterFra::DoExport()
-{
-    DBGrid1->ExportClick();
-}
-
 void TClientCenterFra::OpenClient(int id)
 {
     m_mgr.OpenById(id);

@@ -25,7 +25,6 @@ public:
     void DoEdit() override;
     void DoDrop() override;
     void DoFind() override {}
-    void DoExport() override;
 
     // "查 找", "重置"; a click on the deal-type list finds by it alone.
     void Button1Click();

@@ -364,11 +364,6 @@ void THouseCenterFra::DoDrop()
     open(0, 2, [this] { m_mgr.PutinRecycleClick(); });
 }
 
-void THouseCenterFra::DoExport()
-{
-    DBGrid1->ExportClick();
-}
-
 void THouseCenterFra::OpenHouse(int id)
 {
     m_mgr.OpenById(id);

@@ -28,7 +28,6 @@ public:
     void DoEdit() override;
     void DoDrop() override;
     void DoFind() override;
-    void DoExport() override;
 
     // "查 找", "重置".
     void Button1Click();

@@ -287,3 +287,8 @@ void AssignBroker(TRegisterSet& records, QWidget* parent)
     }
     ds->First();
 }
+
+void TfravListor::DoExport()
+{
+    DBGrid1->ExportClick();
+}

@@ -38,7 +38,8 @@ public:
     virtual void DoEdit() {}
     virtual void DoDrop() {}
     virtual void DoFind() = 0;
-    virtual void DoExport() = 0;
+    // "导出...": the list grid hands its rows to the export.
+    virtual void DoExport();
 
     // The details page on show (exactly one) and its node position.
     QWidget* CurrentPage() const { return m_page; }

@@ -16,4 +16,4 @@ while IFS= read -r line; do export "$line"; done <<<"$envlines"
 
 export QT_QPA_PLATFORM=offscreen
 export AGENCY_TEST_ENGINES=${AGENCY_TEST_ENGINES:-sqlite,postgres}
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+ctest --test-dir "$build" --output-on-failure -j "${JOBS:-$(nproc)}" "$@"

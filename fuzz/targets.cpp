@@ -52,6 +52,9 @@ int SqlScript(const uint8_t* data, size_t size)
     for (const QString& st : Schema::SplitScript(text)) {
         for (Engine e : {Engine::SQLite, Engine::PostgreSQL}) {
             const QString sql = SqlDialect::Rewrite(Schema::TranslateDdl(st, e), e);
+            // A rewritten statement is already in the engine's form.
+            if (SqlDialect::Rewrite(sql, e) != sql)
+                qFatal("rewriting a rewritten statement changed it");
             QStringList names;
             SqlDialect::Positional(sql, &names);
         }

@@ -47,6 +47,7 @@ QString SqlDialect::Rewrite(const QString& sql, Engine engine)
     QString out;
     out.reserve(sql.size() + 16);
     QString limit;
+    QString trailingComment;
     bool firstSelectSeen = false;
     int i = 0;
     const int n = sql.size();
@@ -59,6 +60,16 @@ QString SqlDialect::Rewrite(const QString& sql, Engine engine)
         if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
             const int e = sql.indexOf(QLatin1Char('\n'), i);
             const int end = e < 0 ? n : e;
+            if (e < 0)
+                trailingComment = sql.mid(i);  // kept after the limit, which it would swallow
+            else
+                out += QStringView(sql).mid(i, end - i);
+            i = end;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const int e = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const int end = e < 0 ? n : e + 2;
             out += QStringView(sql).mid(i, end - i);
             i = end;
             continue;
@@ -145,8 +156,10 @@ QString SqlDialect::Rewrite(const QString& sql, Engine engine)
         while (end > 0 && (out[end - 1].isSpace() || out[end - 1] == QLatin1Char(';')))
             --end;
         out = out.left(end) + QStringLiteral(" limit ") + limit;
+        if (!trailingComment.isEmpty())
+            out += QLatin1Char(' ');
     }
-    return out;
+    return out + trailingComment;
 }
 
 QString SqlDialect::Positional(const QString& sql, QStringList* names)

@@ -125,9 +125,13 @@ private Q_SLOTS:
         w->Trigger("N30");
         QCOMPARE(opened, QStringList({"TOperatorsFrm", "TPasswordChangerFrm"}));
         // The view menu's reminder centre and operation log, and the view bar's announcements.
+        Database().Execute("insert into housevisits(Id, HouseId, VizDate, VizType, Handman, Details, HintDate, "
+                           "HintDays, Billman) values (901, 1, :T, '电话', 'sa', '回访', :H, 3, 'sa')",
+                           {{"T", Database().ServerNow()}, {"H", Database().ServerNow().addDays(1)}});
         ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
         w->Trigger("miHintCenter1");
-        QVERIFY(opened.contains("THintCenterFrm") || Messages::lastText().contains("没有任何事务提醒记录."));
+        Database().Execute("delete from housevisits where Id=901");
+        QVERIFY2(opened.contains("THintCenterFrm"), qPrintable(Messages::lastText()));
         ModalHook::clear();
         ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
         w->findChild<QAction*>("tbPlacard1")->trigger();
@@ -235,12 +239,13 @@ private Q_SLOTS:
         QCOMPARE(w->View(), 0);
         QCOMPARE(app.HouseMgr().IdFld->AsInteger(), 5);
         // "导出..." keeps its guard for an operator without right 10.
-        pushLogin("liuyang", 0);
+        pushLogin("liuyang", 1);  // liuyang may log in to 武侯分店 only
         w->Trigger("N31");
-        if (!CurrentOperator().HasRight(10)) {
-            w->Trigger("N4");
-            QVERIFY(Messages::lastText().contains("(10)"));
-        }
+        QCOMPARE(CurrentOperator().LoginId, QStringLiteral("liuyang"));
+        QVERIFY(!CurrentOperator().HasRight(10));
+        Messages::clearShown();
+        w->Trigger("N4");
+        QCOMPARE(Messages::lastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10).\t"));
         w->close();
     }
 
@@ -264,6 +269,8 @@ private Q_SLOTS:
         Database().Execute("insert into housevisits(Id, HouseId, VizDate, VizType, Handman, Details, HintDate, "
                            "HintDays, Billman) values (900, 1, :T, '电话', 'zhangwei', '回访', :H, 3, 'zhangwei')",
                            {{"T", Database().ServerNow()}, {"H", Database().ServerNow().addDays(1)}});
+        // Without right 30 the help menu is off.
+        Database().Execute("update operator set Rights=replace(Rights, ',30,', '') where LoginId='zhangwei'");
         pushLogin("zhangwei", 0);
         QStringList shown;
         for (int i = 0; i < 3; ++i)
@@ -278,8 +285,9 @@ private Q_SLOTS:
         QCOMPARE(ModalHook::unscripted(), unscripted);
         Database().Execute("delete from placard where Id=900");
         Database().Execute("delete from housevisits where Id=900");
-        QVERIFY(!app.MainWindow()->findChild<QMenu*>("miHelp1")->menuAction()->isEnabled() ||
-                CurrentOperator().HasRight(30));
+        QVERIFY(!CurrentOperator().HasRight(30));
+        QVERIFY(!app.MainWindow()->findChild<QMenu*>("miHelp1")->menuAction()->isEnabled());
+        Database().Execute("update operator set Rights=Rights || ',30,' where LoginId='zhangwei'");
         app.MainWindow()->close();
         QVERIFY(Database().TryConnect(m_conn, nullptr));
     }

@@ -106,6 +106,8 @@ private Q_SLOTS:
         // character 1 uses the second key character
         QCOMPARE(static_cast<unsigned char>(one[0]), static_cast<unsigned char>('A' ^ (key[1] % 10)));
         QCOMPARE(ScrambleText(QByteArray()), QByteArray());
+        // A known vector with a fixed key: characters 11 to 13 use key characters 1 to 3 again.
+        QCOMPARE(ScrambleText("Password#2026", "hausmkqyle"), QByteArray("Wfvzplsl\"6753"));
         const QByteArray text = QStringLiteral("口令 secret 123").toUtf8();
         QCOMPARE(ScrambleText(ScrambleText(text)), text);
         QCOMPARE(ScrambleText(text).size(), text.size());

@@ -12,6 +12,7 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/messages.h"
+#include "core/sqldialect.h"
 #include "core/utils.h"
 #include "testdb.h"
 
@@ -52,6 +53,54 @@ private Q_SLOTS:
         QCOMPARE(Database().ExecSQL("update t1 set [Note]=:N where Id>:Id", {{"N", "x"}, {"Id", 1}}), 2);
         QCOMPARE(Database().ExecSQL("update t1 set [Note]='y' where Id=99"), 0);
         QCOMPARE(VarToStr(Database().SelectValue("select [Note] from t1 where Id=1")), QStringLiteral("C1"));
+    }
+
+    // The one rewriting of the program's statements, text for text per engine.
+    void rewritingPerEngine_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("sqlite");
+        QTest::addColumn<QString>("postgres");
+        QTest::newRow("top N, bracketed names") << "select top 10 [Id], [HouseName] from [house] order by [Id] desc"
+                                                << "select [Id], [HouseName] from [house] order by [Id] desc limit 10"
+                                                << "select \"id\", \"housename\" from \"house\" order by \"id\" desc limit 10";
+        QTest::newRow("distinct top") << "select distinct top 3 City from house"
+                                      << "select distinct City from house limit 3"
+                                      << "select distinct City from house limit 3";
+        QTest::newRow("trailing semicolon") << "select top 2 Id from t1 where [Note] is null order by Id desc;"
+                                            << "select Id from t1 where [Note] is null order by Id desc limit 2"
+                                            << "select Id from t1 where \"note\" is null order by Id desc limit 2";
+        QTest::newRow("trailing comment keeps the limit")
+            << "select top 4 Id from t1 -- newest first" << "select Id from t1 limit 4 -- newest first"
+            << "select Id from t1 limit 4 -- newest first";
+        QTest::newRow("like outside quotes and comments only")
+            << "select * from house where HouseName like 'like%' and /* like */ [Note] like :N -- like"
+            << "select * from house where HouseName like 'like%' and /* like */ [Note] like :N -- like"
+            << "select * from house where HouseName ilike 'like%' and /* like */ \"note\" ilike :N -- like";
+        QTest::newRow("nested select: the outer top only")
+            << "select top 5 Id from house where Id in (select HouseId from housevisits where [Details] like :D)"
+            << "select Id from house where Id in (select HouseId from housevisits where [Details] like :D) limit 5"
+            << "select Id from house where Id in (select HouseId from housevisits where \"details\" ilike :D) limit 5";
+        QTest::newRow("quoted text is left alone") << "select 'select top 3 [x] like' as x from t where N='it''s like'"
+                                                   << "select 'select top 3 [x] like' as x from t where N='it''s like'"
+                                                   << "select 'select top 3 [x] like' as x from t where N='it''s like'";
+        QTest::newRow("words that only start like keywords") << "select topic, likes from t"
+                                                             << "select topic, likes from t"
+                                                             << "select topic, likes from t";
+        QTest::newRow("current time") << "update t set AddTime=getdate() where Id=1"
+                                      << "update t set AddTime=datetime('now','localtime') where Id=1"
+                                      << "update t set AddTime=localtimestamp(0) where Id=1";
+    }
+    void rewritingPerEngine()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, sqlite);
+        QFETCH(QString, postgres);
+        QCOMPARE(SqlDialect::Rewrite(sql, Engine::SQLite), sqlite);
+        QCOMPARE(SqlDialect::Rewrite(sql, Engine::PostgreSQL), postgres);
+        // Rewriting what is already rewritten changes nothing.
+        QCOMPARE(SqlDialect::Rewrite(sqlite, Engine::SQLite), sqlite);
+        QCOMPARE(SqlDialect::Rewrite(postgres, Engine::PostgreSQL), postgres);
     }
 
     void rewrittenStatementsRunOnBothEngines()

@@ -32,6 +32,15 @@ inline QString Column(TRecordSet& s, const QString& name, bool sorted = false)
     return out.join(QLatin1Char(','));
 }
 
+// Sale prices of 万元 that binary floating point holds only nearly
+// (0.57 * 10000 = 5699.999...), as the rows of a "fund" table.
+inline void InexactPrices()
+{
+    QTest::addColumn<double>("fund");
+    for (const double v : {0.29, 0.57, 1.13, 123.4567})
+        QTest::newRow(qPrintable(QString::number(v))) << v;
+}
+
 // A table of field declarations: name, label, size, visible.
 inline void FieldColumns()
 {

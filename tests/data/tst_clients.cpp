@@ -2,6 +2,7 @@
 // demonstration clients, the search, the match against a house and the writes.
 #include <QApplication>
 #include <QtTest>
+#include <cmath>
 
 #include "core/errors.h"
 #include "core/messages.h"
@@ -228,6 +229,20 @@ private Q_SLOTS:
         const int n = s.MatchForHouse(room, area, salePrice, rent);
         QCOMPARE(ids(s, true), expected);
         QCOMPARE(n, s.DataSet()->RecordCount());
+    }
+
+    // A house price of 万元 turned into yuan lands just off the whole yuan
+    // (0.57 * 10000 = 5699.999...); it still matches a client asking exactly that.
+    void priceBoundsMatchTheStoredValue_data() { Checks::InexactPrices(); }
+    void priceBoundsMatchTheStoredValue()
+    {
+        QFETCH(double, fund);
+        const double yuan = std::round(fund * 10000);
+        const int id = addClient({{"Room1", 9}, {"Room2", 9}, {"Area1", 999}, {"Area2", 999}, {"Fund1", yuan},
+                                  {"Fund2", yuan}, {"DealType", "求购"}});
+        TClientSet s;
+        s.MatchForHouse(9, 999, fund * 10000, 99990000);
+        QCOMPARE(ids(s), QString::number(id));
     }
 
     void rentMatchesWhateverTheSalePrice()

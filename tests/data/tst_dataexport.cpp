@@ -27,7 +27,9 @@ private Q_SLOTS:
                  << m_ds.AddField(TFieldKind::WideString, "Note", 50, true, "备注")
                  << m_ds.AddField(TFieldKind::Float, "Fund", -1, true, "售价(万元)");
         m_ds.Open();
-        const QList<QStringList> rows = {{"FY00001", "南北通透", "85.5"}, {"FY00002", "带\"车位\",近地铁\t满五", "120"}};
+        const QList<QStringList> rows = {{"FY00001", "南北通透", "85.5"}, {"FY00002", "带\"车位\",近地铁\t满五", "120"},
+                                         // memos hold CR LF; a lone LF or CR breaks a line just as well
+                                         {"FY00003", "满五\r\n唯一\n近地铁\r", "0.5"}};
         for (const QStringList& r : rows) {
             m_ds.Append();
             for (int i = 0; i < 3; ++i)
@@ -41,10 +43,31 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("x.csv");
-        QCOMPARE(TDataExport::Write(path, TDataExport::Csv, &m_ds, m_fields, {"编号", "备注", "售价(万元)"}), 2);
+        QCOMPARE(TDataExport::Write(path, TDataExport::Csv, &m_ds, m_fields, {"编号", "备注", "售价(万元)"}), 3);
         QCOMPARE(QString::fromUtf8(readAll(path)),
-                 QStringLiteral("编号,备注,售价(万元),\r\nFY00001,南北通透,85.5,\r\nFY00002,\"带\"\"车位\"\",近地铁\t满五\",120,\r\n"));
+                 QStringLiteral("编号,备注,售价(万元),\r\nFY00001,南北通透,85.5,\r\nFY00002,\"带\"\"车位\"\",近地铁\t满五\",120,\r\n"
+                                "FY00003,\"满五\r\n唯一\n近地铁\r\",0.5,\r\n"));
         QCOMPARE(m_ds.RecNo(), 0);  // the current row stays
+    }
+
+    // Whatever would end a CSV line or a field inside a value is quoted.
+    void csvValue_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("plain") << "南北通透" << "南北通透";
+        QTest::newRow("comma") << "a,b" << "\"a,b\"";
+        QTest::newRow("quote") << "带\"车位\"" << "\"带\"\"车位\"\"\"";
+        QTest::newRow("CR LF of a memo") << "满五\r\n唯一" << "\"满五\r\n唯一\"";
+        QTest::newRow("LF alone") << "满五\n唯一" << "\"满五\n唯一\"";
+        QTest::newRow("CR alone") << "满五\r唯一" << "\"满五\r唯一\"";
+        QTest::newRow("tab stays bare") << "a\tb" << "a\tb";
+    }
+    void csvValue()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, written);
+        QCOMPARE(TDataExport::CsvValue(value), written);
     }
 
     void textAndHtml()
@@ -52,12 +75,13 @@ private Q_SLOTS:
         QTemporaryDir dir;
         TDataExport::Write(dir.filePath("x.txt"), TDataExport::Text, &m_ds, m_fields.mid(0, 2), {"编号", "备注"});
         QCOMPARE(QString::fromUtf8(readAll(dir.filePath("x.txt"))),
-                 QStringLiteral("编号\t备注\t\r\nFY00001\t南北通透\t\r\nFY00002\t带\"车位\",近地铁 满五\t\r\n"));
+                 QStringLiteral("编号\t备注\t\r\nFY00001\t南北通透\t\r\nFY00002\t带\"车位\",近地铁 满五\t\r\n"
+                                "FY00003\t满五  唯一 近地铁 \t\r\n"));
         TDataExport::Write(dir.filePath("x.html"), TDataExport::Html, &m_ds, m_fields.mid(0, 1), {"编号<"});
         QCOMPARE(QString::fromUtf8(readAll(dir.filePath("x.html"))),
                  QStringLiteral("<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body>\r\n<table>\r\n<tr>\r\n"
                                 "<td nowrap>编号&lt;&nbsp;</td>\r\n</tr>\r\n<tr>\r\n<td nowrap>FY00001&nbsp;</td>\r\n</tr>\r\n"
-                                "<tr>\r\n<td nowrap>FY00002&nbsp;</td>\r\n</tr>\r\n</table>\r\n</body>\r\n</html>\r\n"));
+                                "<tr>\r\n<td nowrap>FY00002&nbsp;</td>\r\n</tr>\r\n<tr>\r\n<td nowrap>FY00003&nbsp;</td>\r\n</tr>\r\n</table>\r\n</body>\r\n</html>\r\n"));
     }
 
     void unwritablePathIsAnError()

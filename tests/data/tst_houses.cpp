@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QScopeGuard>
 #include <QtTest>
+#include <cmath>
 
 #include "core/errors.h"
 #include "core/messages.h"
@@ -353,6 +354,19 @@ private Q_SLOTS:
         THouseSet s;
         s.MatchForClient(2, 2, 69, 71, 500000, 800000);
         QCOMPARE(ids(s, true), QStringLiteral("%1,%2").arg(byPrice).arg(byRent));
+    }
+
+    // Sale prices of 万元 that binary floating point holds only nearly
+    // (0.57 * 10000 = 5699.999...): a bound of exactly the stored figure finds it.
+    void priceBoundsMatchTheStoredValue_data() { Checks::InexactPrices(); }
+    void priceBoundsMatchTheStoredValue()
+    {
+        QFETCH(double, fund);
+        const int id = addHouse({{"Room", 2}, {"BuildArea", 70}, {"Fund", fund}, {"RentFund", 0}});
+        const double yuan = std::round(fund * 10000);
+        THouseSet s;
+        s.MatchForClient(2, 2, 69, 71, yuan, yuan);
+        QCOMPARE(ids(s, true), QString::number(id));
     }
 
     void duplicateAddressIsReported_data()

@@ -133,13 +133,16 @@ private Q_SLOTS:
         QVERIFY(qAbs(added.secsTo(Database().ServerNow())) < 120);
         Database().Execute("delete from house where Id=:Id", {{"Id", id}});
 
-        for (const char* t : {"insert into events(LoginId, EventItem) values ('sa', 'x')",
-                              "insert into link(GroupId, Title) values (1, 'x')",
-                              "insert into doc(Title) values ('x')"})
-            Database().Execute(QString::fromLatin1(t));
-        QVERIFY(count("select max(AutoId) from events") > 0);
-        QVERIFY(count("select max(Id) from link") > 0);
-        QVERIFY(count("select max(Id) from doc") > 0);
+        // Generated keys follow the delivered rows, on both engines.
+        const QList<QPair<QString, QString>> generated = {
+            {"select max(AutoId) from events", "insert into events(LoginId, EventItem) values ('sa', 'x')"},
+            {"select max(Id) from link", "insert into link(GroupId, Title) values (1, 'x')"},
+            {"select max(Id) from doc", "insert into doc(Title) values ('x')"}};
+        for (const auto& [maxKey, insert] : generated) {
+            const int before = count(maxKey);
+            Database().Execute(insert);
+            QCOMPARE(count(maxKey), before + 1);
+        }
     }
 
     void deliveredData()
@@ -151,16 +154,17 @@ private Q_SLOTS:
         QCOMPARE(count("select count(*) from backup"), 1);
         QCOMPARE(count("select count(*) from shops"), 2);
         QCOMPARE(VarToStr(Database().SelectValue("select CompanyName from Company")), QString());
-        QVERIFY(count("select count(*) from tax") >= 5);
-        QVERIFY(count("select count(*) from house") >= 20);
-        QVERIFY(count("select count(*) from client") >= 10);
-        QVERIFY(count("select count(*) from housevisits") > 0);
-        QVERIFY(count("select count(*) from deals") > 0);
-        QVERIFY(count("select count(*) from house where abs(IsRecycle)=1") > 0);
+        QCOMPARE(count("select count(*) from tax"), 9);
+        QCOMPARE(count("select count(*) from house"), 30);
+        QCOMPARE(count("select count(*) from client"), 20);
+        QCOMPARE(count("select count(*) from housevisits"), 14);
+        QCOMPARE(count("select count(*) from clientvisits"), 10);
+        QCOMPARE(count("select count(*) from deals"), 3);
+        QCOMPARE(count("select count(*) from house where abs(IsRecycle)=1"), 2);
         // numbering rules: prefix, digits, suffix on three CR LF lines
         const QString rule = VarToStr(Database().SelectValue("select List from options where [Key]=11"));
         QCOMPARE(rule.count("\r\n"), 2);
-        QVERIFY(!rule.contains(QLatin1Char('\n')) || rule.contains("\r\n"));
+        QCOMPARE(rule.count(QLatin1Char('\n')), rule.count("\r\n"));  // every LF follows a CR
     }
 
     void loanTablesAreEqualInstalments()

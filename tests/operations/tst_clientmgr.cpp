@@ -251,6 +251,7 @@ private Q_SLOTS:
         ds.AddField(TFieldKind::Integer, "Floor", -1, true, "楼层");
         ds.AddField(TFieldKind::Float, "Fund", -1, true, "售价(万元)");
         ds.AddField(TFieldKind::Float, "BuildArea", -1, true, "建筑面积");
+        ds.AddField(TFieldKind::Float, "Price", -1, true, "单价(元)");
         ds.AddField(TFieldKind::DateTime, "BillTime", -1, true, "登记日期");
         ds.AddField(TFieldKind::Memo, "Note", -1, true, "备注");
         ds.Open();
@@ -258,10 +259,11 @@ private Q_SLOTS:
         ds.FieldByName("Code")->SetValue("FY00001");
         ds.FieldByName("Fund")->SetValue(158.0);
         ds.FieldByName("BuildArea")->SetValue(108.5);
+        ds.FieldByName("Price")->SetValue(14567.89);
         ds.FieldByName("BillTime")->SetValue(QDateTime(QDate(2026, 1, 8), QTime(0, 0)));
         ds.FieldByName("Note")->SetValue("南北通透");
         ds.Post();
-        const QStringList props = {"Code", "Floor", "Fund", "BuildArea", "BillTime", "Note"};
+        const QStringList props = {"Code", "Floor", "Fund", "BuildArea", "Price", "BillTime", "Note"};
 
         // The stored values read back unchanged: a Null floor and 0 read the same.
         TFakeEditor same;
@@ -269,6 +271,7 @@ private Q_SLOTS:
         same.Set("Floor", 0);
         same.Set("Fund", 158.0);
         same.Set("BuildArea", 108.5);
+        same.Set("Price", 14567.89);
         same.Set("BillTime", QDateTime(QDate(2026, 1, 8), QTime(0, 0)));
         same.Set("Note", "南北通透");
         QCOMPARE(BuildChangeList(&ds, same, props), QString());
@@ -278,11 +281,14 @@ private Q_SLOTS:
         changed.Set("Floor", -1);
         changed.Set("Fund", 158.5);
         changed.Set("BuildArea", 108.5);
+        // Differs only past the sixth significant digit.
+        changed.Set("Price", 14567.91);
         changed.Set("BillTime", QDateTime());
         changed.Set("Note", "\"东\" → 西");
         QCOMPARE(BuildChangeList(&ds, changed, props),
                  QStringLiteral("楼层: \"0\" → \"-1\"\r\n"
                                 "售价(万元): \"158\" → \"158.5\"\r\n"
+                                "单价(元): \"14567.89\" → \"14567.91\"\r\n"
                                 "登记日期: \"2026-01-08\" → \"\"\r\n"
                                 "备注: \"南北通透\" → \"\"东\" → 西\"\r\n"));
         // A time of day shows with the date.

@@ -517,6 +517,8 @@ private Q_SLOTS:
     void editWritesTheChangeList()
     {
         loginAs("zhangwei", {}, 1);  // the broker of house 1
+        // A unit price that differs from the typed one only past its sixth digit.
+        Database().ExecSQL("update house set Price=14567.89 where Id=1");
         THouseMgr m;
         m.OpenById(1);
         QString title;
@@ -528,6 +530,7 @@ private Q_SLOTS:
             type(d, "edtFloor1", "9");
             type(d, "edtBuildArea1", "110");
             type(d, "edtFund1", "160.5");
+            type(d, "edtPrice1", "14567.91");
             type(d, "edtLinkTel1", "13800001038");
             type(d, "edtHouseName1", name);
         });
@@ -537,6 +540,7 @@ private Q_SLOTS:
                                             "物业名称: \"锦华苑\" → \"%1\"\r\n"
                                             "层次: \"8\" → \"9\"\r\n"
                                             "建筑面积: \"108.5\" → \"110\"\r\n"
+                                            "单价(元): \"14567.89\" → \"14567.91\"\r\n"
                                             "售价(万元): \"158\" → \"160.5\"\r\n")
                                  .arg(name);
         QCOMPARE(houseText(1, "HouseName"), name);
@@ -877,15 +881,18 @@ private Q_SLOTS:
         THouseMgr m;
         m.OpenById(3);
         QCOMPARE(m.Changes->DataSet()->RecordCount(), 1);
-        if (allowed)
-            pushOk([](QDialog* d) { type(d, "Memo1", "业主'确认%"); });
+        const QString before = VarToStr(value("select Notes from housechanges where HouseId=3"));
+        // Scripted either way: a refusal must not even open the editor.
+        pushOk([](QDialog* d) { type(d, "Memo1", "业主'确认%"); });
         m.ChangeNotesUpdateClick();
         const QString notes = VarToStr(value("select Notes from housechanges where HouseId=3"));
         if (allowed) {
             QCOMPARE(notes, QStringLiteral("业主'确认%"));
             QVERIFY(Messages::shown().isEmpty());
         } else {
-            QVERIFY(notes != QStringLiteral("业主'确认%"));
+            QCOMPARE(notes, before);
+            QCOMPARE(ModalHook::pending(), 1);
+            ModalHook::clear();
             QCOMPARE(Messages::lastText(), info("只有修改人才有权限备注"));
         }
     }
@@ -935,27 +942,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("dealType");
         QTest::addColumn<QStringList>("inputs");  // control=text, ticked check boxes by name
-        QTest::addColumn<QString>("where");       // the same houses, asked directly
+        QTest::addColumn<QString>("ids");         // the houses found, in Id order
         QTest::newRow("nothing given") << "全部" << QStringList{"cmbDistrict1=不限", "cmbRoomQty1=不限", "cmbFloor1=不限",
                                                           "cmbFundBgn1=", "edtHouseName1=不限"}
-                                       << "1=1";
-        QTest::newRow("floors -1 to 3") << "全部" << QStringList{"cmbFloor1=-1", "cmbFloorCount1=3"}
-                                        << "Floor>=-1 and Floor<=3";
-        QTest::newRow("up to floor 3") << "全部" << QStringList{"cmbFloorCount1=3"} << "Floor<=3";
-        QTest::newRow("for rent, 1 room") << "出租" << QStringList{"cmbRoomQty1=1"}
-                                          << "(DealType='出租' or DealType='租售') and Room=1";
-        QTest::newRow("follow-up person") << "全部" << QStringList{"cmbVizman1=zhangwei"}
-                                          << "Id in (select HouseId from housevisits where Handman='zhangwei')";
-        QTest::newRow("district and price") << "出售" << QStringList{"cmbDistrict1=锦江区", "cmbFundBgn1=100"}
-                                            << "(DealType='出售' or DealType='租售') and District='锦江区' and Fund>=100";
+                                       << "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28";
+        QTest::newRow("floors -1 to 3") << "全部" << QStringList{"cmbFloor1=-1", "cmbFloorCount1=3"} << "8,20,26";
+        QTest::newRow("up to floor 3") << "全部" << QStringList{"cmbFloorCount1=3"} << "8,12,20,26";
+        QTest::newRow("for rent, 1 room") << "出租" << QStringList{"cmbRoomQty1=1"} << "3,15";
+        QTest::newRow("follow-up person") << "全部" << QStringList{"cmbVizman1=zhangwei"} << "1,3,6,10,18";
+        QTest::newRow("district and price") << "出售" << QStringList{"cmbDistrict1=锦江区", "cmbFundBgn1=100"} << "1,2";
         QTest::newRow("settling, shop 2") << "全部" << QStringList{"cbCanSettle1", "cmbShop1=武侯分店"}
-                                          << "CanSettle='能' and ShopId=2";
+                                          << "13,14,15,16,17";
     }
     void finder()
     {
         QFETCH(QString, dealType);
         QFETCH(QStringList, inputs);
-        QFETCH(QString, where);
+        QFETCH(QString, ids);
         Database().Execute("update house set Floor=-1 where Id=8");
         Database().Execute("update house set Floor=-3 where Id=12");
         THouseMgr m;
@@ -972,11 +975,14 @@ private Q_SLOTS:
             }
         });
         QVERIFY(m.OpenFinder(dealType));
-        const int expected = count("select count(*) from house where abs(IsRecycle)=0 and " + where);
-        QVERIFY(expected > 0);
-        QCOMPARE(m.DataSet()->RecordCount(), expected);
+        QList<int> found;
         for (m.DataSet()->First(); !m.DataSet()->Eof(); m.DataSet()->Next())
-            QCOMPARE(count("select count(*) from house where Id=:Id and " + where, {{"Id", m.IdFld->AsInteger()}}), 1);
+            found << m.IdFld->AsInteger();
+        std::sort(found.begin(), found.end());
+        QStringList texts;
+        for (const int id : found)
+            texts << QString::number(id);
+        QCOMPARE(texts.join(','), ids);
         QVERIFY(scrolled.count() > 0);
         QCOMPARE(scrolled.first().first().value<QObject*>(), &m);
     }

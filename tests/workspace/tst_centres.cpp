@@ -86,16 +86,16 @@ private Q_SLOTS:
     void houseFindByDealType_data()
     {
         QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("where");
-        QTest::newRow("全部") << 0 << "";
-        QTest::newRow("出售 takes 租售 too") << 1 << " and DealType in ('出售','租售')";
-        QTest::newRow("出租 takes 租售 too") << 2 << " and DealType in ('出租','租售')";
-        QTest::newRow("租售 alone") << 3 << " and DealType='租售'";
+        QTest::addColumn<QString>("ids");  // newest first
+        QTest::newRow("全部") << 0 << "28,27,26,25,24,23,22,21,20,19,18,17,16,15,14,13,12,11,10,9,8,7,6,5,4,3,2,1";
+        QTest::newRow("出售 takes 租售 too") << 1 << "28,27,26,25,24,22,21,19,18,17,16,14,13,12,10,9,7,6,5,3,2,1";
+        QTest::newRow("出租 takes 租售 too") << 2 << "24,23,20,19,15,14,12,11,8,6,4,3";
+        QTest::newRow("租售 alone") << 3 << "24,19,14,12,6,3";
     }
     void houseFindByDealType()
     {
         QFETCH(int, row);
-        QFETCH(QString, where);
+        QFETCH(QString, ids);
         THouseMgr mgr;
         THouseCenterFra f(mgr);
         f.ListBox1->setCurrentRow(row);
@@ -103,11 +103,7 @@ private Q_SLOTS:
         f.findChild<QComboBox*>("cmbRoomQty1")->setCurrentIndex(0);
         QCOMPARE(f.findChild<QComboBox*>("cmbRoomQty1")->currentText(), QStringLiteral("不限"));
         f.Button1Click();
-        const int expected = count("select count(*) from house where abs(IsRecycle)=0" + where);
-        QVERIFY(expected > 0);
-        QCOMPARE(mgr.DataSet()->RecordCount(), expected);
-        QCOMPARE(mgr.DataSet()->FieldByName("Id")->ValueAt(0).toInt(),
-                 count("select max(Id) from house where abs(IsRecycle)=0" + where));
+        QCOMPARE(column(mgr.DataSet(), "Id").join(','), ids);
     }
 
     void houseFindByRoomsAndBadNumber()
@@ -119,7 +115,7 @@ private Q_SLOTS:
         rooms->setEditText("3");
         f.Button1Click();
         const int threes = mgr.DataSet()->RecordCount();
-        QCOMPARE(threes, count("select count(*) from house where abs(IsRecycle)=0 and Room=3"));
+        QCOMPARE(column(mgr.DataSet(), "Id").join(','), QStringLiteral("28,27,25,22,18,17,16,14,9,6,2,1"));
         QVERIFY(!column(mgr.DataSet(), "Room").contains("2"));
         // Text that is no number: a message, and the list stays as it was.
         rooms->setEditText("三");
@@ -151,14 +147,10 @@ private Q_SLOTS:
         TClientCenterFra f(mgr);
         f.ResetClick();
         f.ListBox1->setCurrentRow(0);
-        const QString place = Database().SelectValue("select Place from client where Place<>'' order by Id").toString();
-        QVERIFY(!place.isEmpty());
-        f.findChild<QComboBox*>("cmbPlace1")->setEditText(place);
+        // "桥" stands inside 九眼桥 and 驷马桥.
+        f.findChild<QComboBox*>("cmbPlace1")->setEditText(QStringLiteral("桥"));
         f.Button1Click();
-        QCOMPARE(mgr.DataSet()->RecordCount(),
-                 Database().SelectValue("select count(*) from client where abs(IsRecycle)=0 and Place like :P",
-                                        {{"P", "%" + place + "%"}}).toInt());
-        QVERIFY(mgr.DataSet()->RecordCount() > 0);
+        QCOMPARE(column(mgr.DataSet(), "Id").join(','), QStringLiteral("6,2"));
         // The client centre adds no "不限" and searches it as typed.
         f.ResetClick();
         f.findChild<QComboBox*>("cmbDistrict1")->setEditText("不限");
@@ -167,8 +159,7 @@ private Q_SLOTS:
         // A click on the deal-type list finds by that alone.
         f.ListBox1->setCurrentRow(2);
         f.ListBox1Click();
-        QCOMPARE(mgr.DataSet()->RecordCount(),
-                 count("select count(*) from client where abs(IsRecycle)=0 and DealType='求租'"));
+        QCOMPARE(column(mgr.DataSet(), "Id").join(','), QStringLiteral("17,12,11,9,8,5,3"));
         // A bad price stops with a message.
         f.findChild<QComboBox*>("cmbFund1")->setEditText("abc");
         QVERIFY_THROWS_EXCEPTION(SilentAbort, f.Button1Click());

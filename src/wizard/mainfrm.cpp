@@ -175,6 +175,11 @@ bool TmainFrm::connectServer()
                      .arg(ui->mssqlPortEdit1->text()));
         return false;
     }
+    // A workstation without a database name would open the maintenance database.
+    if (ui->edtDatabase1->isEnabled() && ui->edtDatabase1->text().trimmed().isEmpty()) {
+        ShowInfo(QStringLiteral("请输入数据库名."));
+        return false;
+    }
     takeEdits();
     const bool isServer = m_settings.asServer;
     WriteClientAlias(m_settings.server, m_settings.port, m_smartConnect);

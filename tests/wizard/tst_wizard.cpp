@@ -170,6 +170,8 @@ class TestWizard : public QObject {
         child<QLineEdit>(&w, "mssqlPortEdit1")->setText(pgPort());
         child<QLineEdit>(&w, "mssqlUserEdit1")->setText(pgUser());
         child<QLineEdit>(&w, "mssqlPwEdit1")->setText("pw:se\\cret");
+        if (!asServer)
+            child<QLineEdit>(&w, "edtDatabase1")->setText("agency");
     }
     // Connects in the server role and installs db; the success question is answered with Cancel.
     void installThroughWindow(Wizard::TmainFrm& w)
@@ -360,6 +362,7 @@ private Q_SLOTS:
         child<QRadioButton>(&w, "RadioButton2")->click();
         child<QLineEdit>(&w, "mssqlServerEdit1")->setText("nohost.invalid");
         child<QLineEdit>(&w, "mssqlPortEdit1")->setText(port);
+        child<QLineEdit>(&w, "edtDatabase1")->setText("shop");
         child<QCheckBox>(&w, "CheckBox1")->setChecked(smart);
         child<QPushButton>(&w, "BitBtn2")->click();
 
@@ -380,13 +383,30 @@ private Q_SLOTS:
         QVERIFY(!child<QPushButton>(&w, "btnSetup1")->isEnabled());
     }
 
-    void badPortIsRefused()
+    void badInputIsRefused_data()
     {
+        QTest::addColumn<bool>("asServer");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("port out of range") << true << "70000" << "" << "监听端口 '70000' 无效";
+        QTest::newRow("port no number") << false << "54x" << "shop" << "监听端口 '54x' 无效";
+        QTest::newRow("workstation without database") << false << "5432" << " " << "请输入数据库名.";
+    }
+    void badInputIsRefused()
+    {
+        QFETCH(bool, asServer);
+        QFETCH(QString, port);
+        QFETCH(QString, database);
+        QFETCH(QString, message);
         Wizard::TmainFrm w(m_places);
+        child<QRadioButton>(&w, asServer ? "RadioButton1" : "RadioButton2")->click();
         child<QLineEdit>(&w, "mssqlServerEdit1")->setText("nohost.invalid");
-        child<QLineEdit>(&w, "mssqlPortEdit1")->setText("70000");
+        child<QLineEdit>(&w, "mssqlPortEdit1")->setText(port);
+        child<QLineEdit>(&w, "edtDatabase1")->setText(database);
         child<QPushButton>(&w, "BitBtn2")->click();
-        QVERIFY(Messages::lastText().contains("监听端口 '70000' 无效"));
+        QCOMPARE(Messages::shown().size(), 1);
+        QVERIFY2(Messages::lastText().contains(message), qPrintable(Messages::lastText()));
         QVERIFY(!QFile::exists(m_home->filePath("pg_service.conf")));
         QVERIFY(!QFile::exists(cfg()));
     }

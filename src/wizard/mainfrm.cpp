@@ -71,11 +71,11 @@ TmainFrm::TmainFrm(const TPlaces& places, QWidget* parent)
 
     connect(ui->RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            RadioButton1Click();
+            CommandRunner::run([this] { RadioButton1Click(); });
     });
     connect(ui->RadioButton2, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            RadioButton2Click();
+            CommandRunner::run([this] { RadioButton2Click(); });
     });
     connect(ui->BitBtn2, &QPushButton::clicked, this, &TmainFrm::BitBtn2Click);
     connect(ui->btnSetup1, &QPushButton::clicked, this, &TmainFrm::btnSetup1Click);

@@ -347,16 +347,20 @@ private Q_SLOTS:
         QTest::newRow("with port") << "5439" << false << "nohost.invalid|5439";
         QTest::newRow("without port") << "" << false << "nohost.invalid|";
         QTest::newRow("smart connect removes it") << "5439" << true << "";
+        QTest::newRow("file cannot be written: silently skipped") << "5439" << false << "-";
     }
     void clientAlias()
     {
         QFETCH(QString, port);
         QFETCH(bool, smart);
         QFETCH(QString, entry);
-        const QString services = m_home->filePath("pg_service.conf");
+        const bool writable = entry != "-";
+        const QString services = m_home->filePath(writable ? "pg_service.conf" : "missing/pg_service.conf");
+        qputenv("PGSERVICEFILE", QFile::encodeName(services));
         // The entry exists beforehand only where removing it is the point.
-        writeFile(services, QByteArray(smart ? "[nohost.invalid]\nhost=nohost.invalid\nport=5439\n" : "") +
-                                "[other]\nhost=h2\n");
+        if (writable)
+            writeFile(services, QByteArray(smart ? "[nohost.invalid]\nhost=nohost.invalid\nport=5439\n" : "") +
+                                    "[other]\nhost=h2\n");
         Wizard::TmainFrm w(m_places);
         QVERIFY(w.Ready());
         child<QRadioButton>(&w, "RadioButton2")->click();
@@ -370,8 +374,12 @@ private Q_SLOTS:
         const QString have = ini.sectionExists("nohost.invalid") ? ini.readString("nohost.invalid", "host") + "|" +
                                                                          ini.readString("nohost.invalid", "port")
                                                                    : QString();
-        QCOMPARE(have, entry);
-        QCOMPARE(ini.readString("other", "host"), QStringLiteral("h2"));
+        if (writable) {
+            QCOMPARE(have, entry);
+            QCOMPARE(ini.readString("other", "host"), QStringLiteral("h2"));
+        } else {
+            QVERIFY(!QFile::exists(services));
+        }
         // The host does not exist: the failure text with the driver's message, nothing saved, nothing enabled.
         QVERIFY(!w.Connected());
         QCOMPARE(Messages::shown().size(), 1);

@@ -107,6 +107,30 @@ QString Schema::DataScript()
     return readResource(QStringLiteral(":/sql/data.sql"));
 }
 
+QStringList Schema::TableNames()
+{
+    static const QRegularExpression create(QStringLiteral("^create\\s+table\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const QString& st : SplitScript(SchemaScript()))
+        if (const auto m = create.match(st); m.hasMatch())
+            out << m.captured(1);
+    return out;
+}
+
+QStringList Schema::MissingTables(TDatabase& db)
+{
+    const QString sql = db.engine() == Engine::PostgreSQL
+                            ? QStringLiteral("select count(*) from information_schema.tables "
+                                             "where table_schema = current_schema() and lower(table_name) = lower(:n)")
+                            : QStringLiteral("select count(*) from sqlite_master where type = 'table' and lower(name) = lower(:n)");
+    QStringList missing;
+    for (const QString& t : TableNames())
+        if (db.SelectValue(sql, {{QStringLiteral("n"), t}}).toInt() == 0)
+            missing << t;
+    return missing;
+}
+
 void Schema::Create(TDatabase& db, bool withDeliveredData)
 {
     const QStringList ddl = SplitScript(SchemaScript());

@@ -18,6 +18,12 @@ QString TranslateDdl(const QString& statement, Engine engine);
 QString SchemaScript();
 QString DataScript();
 
+// The tables that the schema script creates, in its order.
+QStringList TableNames();
+// The tables of the schema that the database lacks: empty for a database of
+// this system (a restored backup is checked with it before it is used).
+QStringList MissingTables(TDatabase& db);
+
 // Creates every table and index, then (when asked) the delivered data, in
 // one transaction: a failure leaves nothing behind.
 void Create(TDatabase& db, bool withDeliveredData);

@@ -1,12 +1,24 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
-#include "core/appidentity.h"
-#include "core/messages.h"
+#include "wizard/mainfrm.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("agency"));
-    ShowInfo(QStringLiteral("PostgreSQL 数据库服务器安装向导尚未提供,请使用 agency 的数据库配置."));
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("sqlwizard"));
+    QApplication::setApplicationDisplayName(Wizard::TmainFrm::Title);
+    // Qt's own texts (standard buttons) in Chinese, as in agency.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+
+    Wizard::TmainFrm window;
+    if (!window.Ready())
+        return 0;
+    window.show();
+    return QApplication::exec();
 }

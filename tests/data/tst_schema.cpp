@@ -113,6 +113,27 @@ private Q_SLOTS:
             QVERIFY2(have.contains(c), qPrintable(table + "." + c));
     }
 
+    void missingTablesTellASystemDatabase()
+    {
+        const QStringList tables = Schema::TableNames();
+        QCOMPARE(tables.size(), 26);
+        QVERIFY(tables.contains("house") && tables.contains("Company") && tables.contains("backup"));
+        QCOMPARE(Schema::MissingTables(Database()), QStringList());
+
+        // A database of something else lacks them; a table it happens to share is not reported.
+        QString error;
+        const QString other = TestDb::CreateDatabase(TestDb::Current(), &error);
+        QVERIFY2(!other.isEmpty(), qPrintable(error));
+        TDatabase db;
+        QVERIFY2(db.TryConnect(other, &error), qPrintable(error));
+        QCOMPARE(Schema::MissingTables(db), tables);
+        db.ExecuteDirect("create table House (Id integer)");
+        QStringList rest = tables;
+        rest.removeAll("house");
+        QCOMPARE(Schema::MissingTables(db), rest);
+        db.Close();
+    }
+
     void textWidthsHoldOnTheServer()
     {
         if (!pg())

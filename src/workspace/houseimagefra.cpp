@@ -6,6 +6,7 @@
 #include "data/houseimageset.h"
 #include "data/houseset.h"
 #include "workspace/imagebox.h"
+#include "workspace/thumbnailloader.h"
 
 THouseImageFra::THouseImageFra(THouseSet& houses, THouseImageSet& images, QWidget* parent)
     : QWidget(parent), FBox(new TImageBox(houses, images, this)), FPending(new QTimer(this))
@@ -19,8 +20,13 @@ THouseImageFra::THouseImageFra(THouseSet& houses, THouseImageSet& images, QWidge
     FPending->setInterval(0);
     connect(FPending, &QTimer::timeout, this, &THouseImageFra::Reload);
     TDataSet* ds = houses.DataSet();
-    connect(ds, &TDataSet::currentChanged, FPending, qOverload<>(&QTimer::start));
-    connect(ds, &TDataSet::resetDone, FPending, qOverload<>(&QTimer::start));
+    // The house left behind gets nothing more, even while the reload waits.
+    auto schedule = [this] {
+        FBox->Loader()->cancel();
+        FPending->start();
+    };
+    connect(ds, &TDataSet::currentChanged, this, schedule);
+    connect(ds, &TDataSet::resetDone, this, schedule);
     Reload();
 }
 

@@ -42,9 +42,10 @@ void TBrokerPickerFrm::accept()
     if (!ds->Active() || ds->IsEmpty())
         return;
     if (ui->cbUpdateAll1->isChecked()) {
-        const QString question = ui->RadioButton2->isChecked()
-                                     ? QString(kConfirmAll).replace(QStringLiteral("%s"), m_operators->NameFld->AsString())
-                                     : kConfirmClearAll;
+        const QString question =
+            ui->RadioButton2->isChecked()
+                ? QString(kConfirmAll).replace(QStringLiteral("%s"), m_operators->NameFld->AsString())
+                : kConfirmClearAll;
         if (!Confirm(question))
             return;
     }

@@ -221,7 +221,8 @@ private Q_SLOTS:
             QVERIFY(!d->Checked());
             QCOMPARE(d->editor()->date(), QDate::currentDate());
         }
-        const QString name = Database().SelectValue("select Linkman from client where abs(IsRecycle)=0 order by Id").toString();
+        const QString name =
+            Database().SelectValue("select Linkman from client where abs(IsRecycle)=0 order by Id").toString();
         QVERIFY(!name.isEmpty());
         f.ListBox1->setCurrentRow(0);
         f.findChild<QLineEdit*>("edtLinkman1")->setText(name);

@@ -13,7 +13,10 @@ THouseImageSet::THouseImageSet(QObject* owner) : TRecordSet(owner)
 
 int THouseImageSet::OpenByOwner(int houseId)
 {
-    return Query(QStringLiteral("select * from houseimages where HouseId=:HouseId"), {{"HouseId", houseId}});
+    // In the order the pictures were added: without an order an engine hands
+    // rows back as it keeps them, which after deletes or a restore is another.
+    return Query(QStringLiteral("select * from houseimages where HouseId=:HouseId order by Id"),
+                 {{"HouseId", houseId}});
 }
 
 int THouseImageSet::AddImage(int houseId, const QString& ext, const QByteArray& graphic, const QString& subject)

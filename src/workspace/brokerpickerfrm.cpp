@@ -42,8 +42,11 @@ void TBrokerPickerFrm::accept()
     if (!ds->Active() || ds->IsEmpty())
         return;
     if (ui->cbUpdateAll1->isChecked()) {
-        const QString name = ui->RadioButton2->isChecked() ? m_operators->NameFld->AsString() : QString();
-        if (!Confirm(QString(kConfirmAll).replace(QStringLiteral("%s"), name)))
+        const QString question =
+            ui->RadioButton2->isChecked()
+                ? QString(kConfirmAll).replace(QStringLiteral("%s"), m_operators->NameFld->AsString())
+                : kConfirmClearAll;
+        if (!Confirm(question))
             return;
     }
     QDialog::accept();

@@ -17,6 +17,8 @@ public:
     ~TBrokerPickerFrm() override;
 
     static inline const QString kConfirmAll = QStringLiteral("确定要将当前列表中的房源全部指定给%s吗?");
+    // "不指定经纪人" for the whole list clears every broker.
+    static inline const QString kConfirmClearAll = QStringLiteral("确定要清除当前列表中房源的经纪人吗?");
 
     // After OK: the operator's login id, or empty for "不指定经纪人".
     QString Broker() const;

@@ -125,8 +125,9 @@ TClientCenterFra::TClientCenterFra(TClientMgr& mgr, TOptions* options, QWidget* 
         d->setObjectName(QString::fromLatin1(name));
         d->SetShowCheckbox(true);
         d->SetDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->SetAsDateTime(QDateTime::currentDateTime());
-        d->SetChecked(true);
+        // Unchecked, showing today: a checked pair of "now" bounds would find nothing.
+        d->SetAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        d->SetChecked(false);
         row2->addWidget(d);
         if (qstrcmp(name, "dtpBilDateBgn1") == 0)
             row2->addWidget(label(QStringLiteral("截止")));

@@ -1,11 +1,13 @@
 #include "workspace/commenteditorfrm.h"
 
 #include "core/modalhook.h"
+#include "workspace/veditor.h"
 #include "ui_commenteditorfrm.h"
 
 TCommentEditorFrm::TCommentEditorFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TCommentEditorFrm>())
 {
     ui->setupUi(this);
+    EnterMovesOn(this);
     connect(ui->OkBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->CancelBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }

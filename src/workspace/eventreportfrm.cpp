@@ -82,6 +82,8 @@ void TEventReportFrm::SelectTable(int index)
     separator();
     item("ActionDeleteAll", QStringLiteral("全部删除"), &TEventReportFrm::DeleteAllClick);
     item("ActionDelete", QStringLiteral("删除"), &TEventReportFrm::DeleteClick);
+    // The new list is empty until the next query: the count says so.
+    updateStatus();
 }
 
 void TEventReportFrm::OpenClick()

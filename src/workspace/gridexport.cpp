@@ -136,6 +136,11 @@ QString TGridExport::AskSaveFileName(QWidget* parent, const QString& filter, con
     return files.isEmpty() ? QString() : files.first();
 }
 
+QString TGridExport::NoSpreadsheetAppText(const QString& path)
+{
+    return NoSpreadsheetApp + QStringLiteral("\r\n工作簿已保存为: ") + QDir::toNativeSeparators(path);
+}
+
 bool TGridExport::OpenFile(const QString& path)
 {
     if (openHook())

@@ -50,4 +50,6 @@ public:
     static void RunExportDialog(TDataSet* dataSet, QWidget* parent);
 
     static inline const QString NoSpreadsheetApp = QStringLiteral("没有找到能打开 .xlsx 工作簿的应用程序!");
+    // The message, naming where the workbook was kept.
+    static QString NoSpreadsheetAppText(const QString& path);
 };

@@ -251,7 +251,7 @@ THouseCenterFra::THouseCenterFra(THouseMgr& mgr, TOptions* options, QWidget* par
     addItem(QStringLiteral("N3"), QStringLiteral("删除"), [this] { m_mgr.PutinRecycleClick(); });
     addSeparator(QStringLiteral("N13"));
     addItem(QStringLiteral("N12"), QStringLiteral("指定经纪人"), [this] { AssignBroker(m_mgr, this); });
-    addItem(QStringLiteral("N15"), QStringLiteral("图片信息"), [this] { m_mgr.PictureClick(); });
+    addItem(QStringLiteral("N15"), QStringLiteral("图片信息"), [this] { PictureClick(); });
     addSeparator(QStringLiteral("N9"));
     addItem(QStringLiteral("N10"), QStringLiteral("添加跟进记录"), [this] { m_mgr.VisitAddClick(); });
     addItem(QStringLiteral("N11"), QStringLiteral("添加成交记录"), [this] { m_mgr.DealAddClick(); });
@@ -330,6 +330,15 @@ void THouseCenterFra::Button1Click()
     c.Code = findChild<QLineEdit*>(QStringLiteral("edtCodes1"))->text();
     c.FloorFrom = -5;
     m_mgr.Find(c);
+}
+
+void THouseCenterFra::PictureClick()
+{
+    // The manager's own commands report their failures inside it; once it
+    // is closed the page shows the pictures as they are now stored.
+    m_mgr.PictureClick();
+    if (auto* page = qobject_cast<THouseImageFra*>(CurrentPage()))
+        page->Reload();
 }
 
 void THouseCenterFra::ResetClick()

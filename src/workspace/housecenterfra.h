@@ -34,6 +34,8 @@ public:
     void ResetClick();
     // Loads that one house and shows it.
     void OpenHouse(int id);
+    // "图片信息": the picture manager; the picture page shows what it left.
+    void PictureClick();
 
     static inline const QString kNoChangeRight =
         QStringLiteral("您没有该房源记录的业主信息查阅权限不能查看修改记录.");

@@ -360,7 +360,7 @@ void THouseEditorFrm::edtPrice1DblClick()
 void THouseEditorFrm::PickFacility(QLineEdit* box, int optionList)
 {
     QString picked;
-    if (PickMulti(m_options->GetList(optionList), box->text(), &picked, this))
+    if (PickMulti(m_options->GetList(optionList), box->text(), &picked, this, box->maxLength()))
         box->setText(picked);
 }
 

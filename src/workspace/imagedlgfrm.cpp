@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QScreen>
 
 #include "core/commandrunner.h"
 #include "core/errors.h"
@@ -152,11 +153,50 @@ void TImageDlgFrm::ShowPicture()
     }
     ui->Image1->setPixmap(QPixmap::fromImage(FPicture));
     ui->Image1->resize(FPicture.size());
-    const QSize pic = FPicture.size();
-    if (width() < pic.width())
-        resize(pic.width() + 30, height());
-    if (height() - 50 < pic.height())
-        resize(width(), pic.height() + 100);
+    resize(FittedSize(size(), FPicture.size(), ScreenRoom()));
+    keepOnScreen();
+}
+
+QSize TImageDlgFrm::FittedSize(const QSize& current, const QSize& picture, const QSize& room)
+{
+    QSize s = current;
+    if (s.width() < picture.width())
+        s.setWidth(picture.width() + 30);
+    if (s.height() - 50 < picture.height())
+        s.setHeight(picture.height() + 100);
+    return s.boundedTo(room);
+}
+
+QSize TImageDlgFrm::ScreenRoom() const
+{
+    const QScreen* s = screen();
+    if (!s)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Before the window is shown its frame is not known: allow for a usual one.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.isEmpty())
+        frame = QSize(16, 40);
+    return s->availableGeometry().size() - frame;
+}
+
+void TImageDlgFrm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    resize(size().boundedTo(ScreenRoom()));
+    keepOnScreen();
+}
+
+void TImageDlgFrm::keepOnScreen()
+{
+    const QScreen* s = screen();
+    if (!s || !isVisible())
+        return;
+    const QRect room = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int x = qMax(room.left(), qMin(frame.left(), room.right() + 1 - frame.width()));
+    const int y = qMax(room.top(), qMin(frame.top(), room.bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top())
+        move(x, y);
 }
 
 void TImageDlgFrm::LoadClick()

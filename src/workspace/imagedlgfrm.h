@@ -62,7 +62,19 @@ public:
     void ClearClick();
     void OkClick();
 
+    // The form's size for a picture: 30 wider than the picture when it is
+    // narrower, 100 taller than it when its height less 50 is below the
+    // picture's, but never more than room (the screen's free area less the
+    // window frame); the scroll box shows the rest.
+    static QSize FittedSize(const QSize& current, const QSize& picture, const QSize& room);
+    // Room for the form on its screen, frame allowed for.
+    QSize ScreenRoom() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void keepOnScreen();
     bool Take(const QByteArray& bytes, const QString& ext, QString* error);
     void ShowPicture();
 

@@ -25,8 +25,10 @@ double numberOf(const QComboBox* box, bool whole)
         return -1;
     bool ok = false;
     const double v = whole ? double(t.trimmed().toInt(&ok)) : t.trimmed().toDouble(&ok);
+    // A whole-number box says so: "85.5" is a number, just not one it takes.
     if (!ok)
-        throw AgencyError(QStringLiteral("'%1' 不是有效的数字.").arg(t));
+        throw AgencyError(whole ? QStringLiteral("'%1' 不是有效的整数, 请输入整数.").arg(t)
+                                : QStringLiteral("'%1' 不是有效的数字.").arg(t));
     return v;
 }
 }  // namespace

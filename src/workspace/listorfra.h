@@ -48,8 +48,8 @@ public:
 
     // A combo box's criterion: empty or "不限" is none.
     static QString TextOf(const QComboBox* box);
-    // Numeric criteria: none is -1; text that is no number stops the find
-    // with a message naming the box's text.
+    // Numeric criteria: none is -1; text that is no number (for IntOf, no
+    // whole number) stops the find with a message naming the box's text.
     static int IntOf(const QComboBox* box);
     static double FloatOf(const QComboBox* box);
 

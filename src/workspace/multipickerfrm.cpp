@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QEvent>
 
+#include "core/messages.h"
 #include "core/modalhook.h"
 #include "core/options.h"
 #include "ui_multipickerfrm.h"
@@ -124,6 +125,15 @@ QString TMultiPickerFrm::CommaText() const
     return CommaTextJoin(ticked);
 }
 
+void TMultiPickerFrm::accept()
+{
+    if (m_maxLength > 0 && CommaText().size() > m_maxLength) {
+        ShowInfo(kTooLong.arg(m_maxLength));
+        return;
+    }
+    QDialog::accept();
+}
+
 bool TMultiPickerFrm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->CheckListBox1->viewport() && event->type() == QEvent::Resize)
@@ -141,9 +151,11 @@ void TMultiPickerFrm::layoutColumns()
     list->setGridSize(QSize(w, h));
 }
 
-bool PickMulti(const QString& optionText, const QString& currentCommaText, QString* result, QWidget* parent)
+bool PickMulti(const QString& optionText, const QString& currentCommaText, QString* result, QWidget* parent,
+               int maxLength)
 {
     TMultiPickerFrm picker(parent);
+    picker.SetMaxLength(maxLength);
     picker.SetItems(OptionChoices(optionText));
     picker.SetCommaText(currentCommaText);
     if (ExecModal(&picker) != QDialog::Accepted)

@@ -27,6 +27,12 @@ public:
     void SetCommaText(const QString& commaText);
     // The ticked items in list order.
     QString CommaText() const;
+    // The most characters the comma text may hold (the column behind the
+    // box); 0: no limit. OK refuses a longer one: nothing is ever cut.
+    void SetMaxLength(int chars) { m_maxLength = chars; }
+    static inline const QString kTooLong = QStringLiteral("所选内容超过 %1 个字符,请减少选择.");
+
+    void accept() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,8 +40,10 @@ protected:
 private:
     void layoutColumns();
     std::unique_ptr<Ui::TMultiPickerFrm> ui;
+    int m_maxLength = 0;
 };
 
 // Shows the picker on the choices of an option list; true (and *result
-// set) on OK.
-bool PickMulti(const QString& optionText, const QString& currentCommaText, QString* result, QWidget* parent = nullptr);
+// set) on OK. maxLength: see SetMaxLength.
+bool PickMulti(const QString& optionText, const QString& currentCommaText, QString* result, QWidget* parent = nullptr,
+               int maxLength = 0);

@@ -21,21 +21,33 @@ void PaintNormal(QWidget* w, const QColor& color)
     PaintFocused(w, color);
 }
 
+void MoveFocusOn(QWidget* from, bool back)
+{
+    QWidget* top = from->window();
+    // focusNextPrevChild is protected on the window; walk the chain instead.
+    QWidget* next = from;
+    do {
+        next = back ? next->previousInFocusChain() : next->nextInFocusChain();
+    } while (next && next != from &&
+             (!next->isEnabled() || !next->isVisible() || next->focusPolicy() == Qt::NoFocus ||
+              !top->isAncestorOf(next) || from->isAncestorOf(next) || next->isAncestorOf(from)));
+    if (next && next != from)
+        next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
 namespace {
+// Enter moves on (Shift+Enter back) and is swallowed; Ctrl+Enter is passed
+// up to the window, whose editors confirm with it. True when the key was Enter.
 bool moveOnEnter(QWidget* w, QKeyEvent* e)
 {
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
         return false;
-    QWidget* top = w->window();
-    // focusNextPrevChild is protected on the window; walk the chain instead.
-    QWidget* next = w;
-    const bool back = e->modifiers() & Qt::ShiftModifier;
-    do {
-        next = back ? next->previousInFocusChain() : next->nextInFocusChain();
-    } while (next && next != w && (!next->isEnabled() || !next->isVisible() || next->focusPolicy() == Qt::NoFocus ||
-                                   !top->isAncestorOf(next) || w->isAncestorOf(next) || next->isAncestorOf(w)));
-    if (next && next != w)
-        next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    if (e->modifiers() & Qt::ControlModifier) {
+        e->ignore();
+        return true;
+    }
+    MoveFocusOn(w, e->modifiers() & Qt::ShiftModifier);
+    e->accept();
     return true;
 }
 }  // namespace
@@ -44,25 +56,30 @@ TqxEdit::TqxEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void TqxEdit::focusInEvent(QFocusEvent* e)
 {
-    m_saved = palette();
-    if (!m_parentColor)
+    // A dialog being shown sends its focus box a focus-in of its own before
+    // the window is active and the real one follows: remember the colour of
+    // the first only, or the focus colour would be what leaving restores.
+    if (!m_parentColor && !m_painted) {
+        m_saved = palette();
+        m_painted = true;
         PaintFocused(this, isReadOnly() ? m_colorOnReadOnly : m_colorOnEnter);
+    }
     QLineEdit::focusInEvent(e);
 }
 
 void TqxEdit::focusOutEvent(QFocusEvent* e)
 {
-    if (!m_parentColor)
+    if (m_painted) {
         setPalette(m_saved);
+        m_painted = false;
+    }
     QLineEdit::focusOutEvent(e);
 }
 
 void TqxEdit::keyPressEvent(QKeyEvent* e)
 {
-    if (m_tabOnEnter && moveOnEnter(this, e)) {
-        e->accept();
+    if (m_tabOnEnter && moveOnEnter(this, e))
         return;
-    }
     if (m_editType != EditType::None && !e->text().isEmpty() && e->key() != Qt::Key_Backspace) {
         const QChar c = e->text().at(0);
         const bool digit = c.isDigit() && c.unicode() < 128;
@@ -177,10 +194,8 @@ void TqxComboBox::focusOutEvent(QFocusEvent* e)
 
 void TqxComboBox::keyPressEvent(QKeyEvent* e)
 {
-    if (moveOnEnter(this, e)) {
-        e->accept();
+    if (moveOnEnter(this, e))
         return;
-    }
     if (!isEditable() && e->key() == Qt::Key_Delete) {
         setCurrentIndex(-1);
         Q_EMIT currentTextChanged(QString());
@@ -275,7 +290,7 @@ bool TqxDateTimePicker::eventFilter(QObject* watched, QEvent* event)
         else if (event->type() == QEvent::FocusOut)
             PaintNormal(m_edit, Qt::white);
         else if (event->type() == QEvent::KeyPress && moveOnEnter(m_edit, static_cast<QKeyEvent*>(event)))
-            return true;
+            return event->isAccepted();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -50,6 +50,7 @@ private:
     QColor m_colorOnReadOnly{255, 255, 0}; // yellow
     bool m_tabOnEnter = true;
     bool m_parentColor = false;
+    bool m_painted = false;  // in the focus colour, m_saved holds the colour to restore
     EditType m_editType = EditType::None;
     QPalette m_saved;
 };
@@ -100,6 +101,10 @@ private:
     QDateTimeEdit* m_edit;
     bool m_showCheck = true;
 };
+
+// Moves the focus from a control to the next one of its window that can
+// take it (back: the previous one), passing over the control's own parts.
+void MoveFocusOn(QWidget* from, bool back = false);
 
 // Focus colours shared by the controls.
 void PaintFocused(QWidget* w, const QColor& color);

@@ -382,10 +382,9 @@ void TqxGridBase::SaveToExcelClick()
         QFile::remove(path);
         throw;
     }
-    if (!TGridExport::OpenFile(path)) {
-        QFile::remove(path);
-        ShowError(TGridExport::NoSpreadsheetApp);
-    }
+    // The workbook is kept when nothing can open it: the user still has it.
+    if (!TGridExport::OpenFile(path))
+        ShowError(TGridExport::NoSpreadsheetAppText(path));
 }
 
 void TqxGridBase::SaveToHtmlClick()

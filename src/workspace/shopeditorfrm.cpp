@@ -1,11 +1,13 @@
 #include "workspace/shopeditorfrm.h"
 
 #include "core/messages.h"
+#include "workspace/veditor.h"
 #include "ui_shopeditorfrm.h"
 
 TShopEditorFrm::TShopEditorFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TShopEditorFrm>())
 {
     ui->setupUi(this);
+    EnterMovesOn(this);
     connect(ui->OkBtn1, &QPushButton::clicked, this, &TShopEditorFrm::OkBtnClick);
     connect(ui->CancelBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }

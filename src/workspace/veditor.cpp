@@ -1,11 +1,74 @@
 #include "workspace/veditor.h"
 
+#include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
-TvEditorFrm::TvEditorFrm(QWidget* parent) : QDialog(parent) {}
+#include "workspace/qxctrls.h"
+
+namespace {
+// Sees the Enter keys that no control of the dialog took for itself: they
+// reach the dialog, which would otherwise press its default button.
+class TEnterFilter : public QObject {
+public:
+    explicit TEnterFilter(QDialog* dialog) : QObject(dialog), m_dialog(dialog) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_dialog || event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods & Qt::ControlModifier) {
+            confirm();
+        } else if (mods & (Qt::AltModifier | Qt::MetaModifier)) {
+            return false;
+        } else if (QWidget* from = m_dialog->focusWidget()) {
+            // A button that does not press itself on Enter is pressed here.
+            if (auto* button = qobject_cast<QAbstractButton*>(from); button && !qobject_cast<QCheckBox*>(from) &&
+                                                                      !qobject_cast<QRadioButton*>(from))
+                button->click();
+            else
+                MoveFocusOn(from, mods & Qt::ShiftModifier);
+        }
+        key->accept();
+        return true;
+    }
+
+private:
+    void confirm()
+    {
+        auto* ok = m_dialog->findChild<QPushButton*>(QStringLiteral("OkBtn1"));
+        if (!ok) {
+            for (QPushButton* b : m_dialog->findChildren<QPushButton*>())
+                if (b->isDefault()) {
+                    ok = b;
+                    break;
+                }
+        }
+        if (ok && ok->isEnabled() && ok->isVisible())
+            ok->click();
+    }
+
+    QDialog* m_dialog;
+};
+}  // namespace
+
+void EnterMovesOn(QDialog* dialog)
+{
+    dialog->installEventFilter(new TEnterFilter(dialog));
+}
+
+TvEditorFrm::TvEditorFrm(QWidget* parent) : QDialog(parent)
+{
+    EnterMovesOn(this);
+}
 
 void TvEditorFrm::bindButtons()
 {

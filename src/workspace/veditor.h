@@ -5,6 +5,12 @@
 
 class QPlainTextEdit;
 
+// Enter in a dialog moves from whatever control has the focus to the next
+// one (Shift+Enter back) instead of pressing the default button; only the
+// OK button itself, or Ctrl+Enter from anywhere, confirms. Controls that
+// use Enter themselves (memos, other buttons) keep it. Every editor has it.
+void EnterMovesOn(QDialog* dialog);
+
 // Base of the workspace editors: OK / Cancel / Help buttons (OkBtn1,
 // CancelBtn1, HelpBtn1 of the derived form), closing checks on OK, first and
 // second focus, and the masking of confidential boxes, whose true value

@@ -298,6 +298,22 @@ private Q_SLOTS:
         QCOMPARE(Count("select count(*) from houseimages"), 1);
     }
 
+    // Pictures read in the order they were added (by Id), whatever order the
+    // engine keeps its rows in: space freed by deletes is reused, a restored
+    // table comes back in dump order.
+    void picturesReadInTheOrderTheyWereAdded()
+    {
+        for (int id : {3, 1, 2})
+            Database().Execute("insert into houseimages(Id, HouseId, Subject) values (:Id, 3, :S)",
+                               {{"Id", id}, {"S", QStringLiteral("图%1").arg(id)}});
+        THouseImageSet s;
+        QCOMPARE(s.OpenByOwner(3), 3);
+        QList<int> order;
+        for (int r = 0; r < s.DataSet()->RecordCount(); ++r)
+            order << s.IdFld->ValueAt(r).toInt();
+        QCOMPARE(order, (QList<int>{1, 2, 3}));
+    }
+
     void picturesThatAreNotLoadedAreLeftAlone()
     {
         Database().Execute("insert into houseimages(Id, HouseId, Subject) values (7, 2, '外景')");

@@ -2,6 +2,9 @@
 // bad numbers, the popup menus, the details pages (masked secrets, covered
 // contacts, the guarded change page), broker assignment and open-by-Id.
 #include <QAction>
+#include <QBuffer>
+#include <QDateTimeEdit>
+#include <QImage>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -34,6 +37,11 @@
 #include "workspace/housecenterfra.h"
 #include "workspace/qxdbgrids.h"
 #include "workspace/detailgrids.h"
+#include "workspace/houseimagefra.h"
+#include "workspace/imagebox.h"
+#include "workspace/qxctrls.h"
+#include "workspace/qxphoto.h"
+#include "data/houseimageset.h"
 
 namespace {
 void loginAs(const QString& loginId, const QString& rights = {})
@@ -164,6 +172,89 @@ private Q_SLOTS:
         f.findChild<QComboBox*>("cmbFund1")->setEditText("abc");
         QVERIFY_THROWS_EXCEPTION(SilentAbort, f.Button1Click());
         QVERIFY(Messages::lastText().contains("abc"));
+    }
+
+    // A box that takes whole numbers says so; "85.5" is a number all the same.
+    void houseFindNeedsWholeNumbers_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("area") << "cmbBldAreaBgn1" << "85.5";
+        QTest::newRow("area to") << "cmbBldAreaEnd1" << "120.25";
+        QTest::newRow("sale price") << "cmbFundBgn1" << "60.5";
+        QTest::newRow("rent") << "cmbRentFundEnd1" << "1500.5";
+        QTest::newRow("no number") << "cmbBldAreaBgn1" << "八十";
+    }
+    void houseFindNeedsWholeNumbers()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        THouseMgr mgr;
+        THouseCenterFra f(mgr);
+        f.Button1Click();
+        const int all = mgr.DataSet()->RecordCount();
+        f.findChild<QComboBox*>(box)->setEditText(text);
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, f.Button1Click());
+        QCOMPARE(Messages::shown().last().kind, MsgKind::Warning);
+        QCOMPARE(Messages::lastText(), QStringLiteral("'%1' 不是有效的整数, 请输入整数.").arg(text));
+        QCOMPARE(mgr.DataSet()->RecordCount(), all);
+    }
+
+    // The registration dates start unticked on today: a find by name alone
+    // finds that client.
+    void clientFindDatesStartUnticked()
+    {
+        TClientMgr mgr;
+        TClientCenterFra f(mgr);
+        for (const char* name : {"dtpBilDateBgn1", "dtpBilDateEnd1"}) {
+            auto* d = f.findChild<TqxDateTimePicker*>(name);
+            QVERIFY(d);
+            QVERIFY(!d->Checked());
+            QCOMPARE(d->editor()->date(), QDate::currentDate());
+        }
+        const QString name =
+            Database().SelectValue("select Linkman from client where abs(IsRecycle)=0 order by Id").toString();
+        QVERIFY(!name.isEmpty());
+        f.ListBox1->setCurrentRow(0);
+        f.findChild<QLineEdit*>("edtLinkman1")->setText(name);
+        f.Button1Click();
+        QCOMPARE(mgr.DataSet()->RecordCount(),
+                 Database().SelectValue("select count(*) from client where abs(IsRecycle)=0 and Linkman like :N",
+                                        {{"N", "%" + name + "%"}}).toInt());
+        QVERIFY(mgr.DataSet()->RecordCount() > 0);
+    }
+
+    // Pictures added in the picture manager show on the picture page once
+    // the manager is closed.
+    void picturePageFollowsTheManager()
+    {
+        THouseMgr mgr;
+        THouseCenterFra f(mgr);
+        f.Button1Click();
+        f.SelectPage(1);
+        auto* page = qobject_cast<THouseImageFra*>(f.CurrentPage());
+        QVERIFY(page);
+        const int houseId = mgr.IdFld->AsInteger();
+        const int before = int(page->ImageBox()->Tiles().size());
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(picture.save(&buffer, "BMP"));
+        bool shown = false;
+        ModalHook::push([&](QDialog* d) {
+            shown = d->windowTitle() == QStringLiteral("图片管理");
+            THouseImageSet images;
+            images.OpenByOwner(houseId);
+            images.AddImage(houseId, ".bmp", bytes, QStringLiteral("客厅"));
+            QVERIFY(ModalHook::clickButton(d, "btnClose1"));
+        });
+        f.findChild<QAction*>("N15")->trigger();
+        QVERIFY(shown);
+        QCOMPARE(ModalHook::pending(), 0);
+        QCOMPARE(page->ImageBox()->Tiles().size(), before + 1);
+        QCOMPARE(page->ImageBox()->Tiles().last()->Caption(), QStringLiteral("客厅"));
     }
 
     void popupMenusInOrder()
@@ -336,7 +427,11 @@ private Q_SLOTS:
         f.findChild<QAction*>("N12")->trigger();
         QCOMPARE(chosen, none ? QString() : QStringLiteral("liuyang"));
         if (all) {
-            QVERIFY(Messages::lastText().startsWith("确定要将当前列表中的房源全部指定给"));
+            // Clearing asks its own question: no empty name in the text.
+            const QString name =
+                Database().SelectValue("select Name from operator where LoginId='liuyang'").toString();
+            QCOMPARE(Messages::lastText(), none ? TBrokerPickerFrm::kConfirmClearAll
+                                                : QString(TBrokerPickerFrm::kConfirmAll).replace("%s", name));
             QCOMPARE(ds->RecNo(), 0);
             QCOMPARE(Database()
                          .SelectValue("select count(*) from house where abs(IsRecycle)=0 and DealType='租售' and "

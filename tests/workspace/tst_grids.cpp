@@ -3,6 +3,7 @@
 // texts, the detail grid's indicator and cream rows, and a large list.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QProcess>
@@ -478,9 +479,16 @@ private Q_SLOTS:
         });
         QVERIFY(ran);
         QVERIFY(!tried.isEmpty());
-        QVERIFY(!QFile::exists(tried));
+        // The workbook stays, whole, and the message says where.
+        QVERIFY(QFile::exists(tried));
         QCOMPARE(Messages::shown().last().kind, MsgKind::Error);
-        QCOMPARE(Messages::lastText(), QString("没有找到能打开 .xlsx 工作簿的应用程序!"));
+        QCOMPARE(Messages::lastText(), QString("没有找到能打开 .xlsx 工作簿的应用程序!\r\n工作簿已保存为: ") +
+                                           QDir::toNativeSeparators(tried));
+        const QString strings = QString::fromUtf8(unzipEntry(tried, "xl/sharedStrings.xml"));
+        QVERIFY(!g.ExportSource().Captions.isEmpty());
+        for (const QString& caption : g.ExportSource().Captions)
+            QVERIFY2(strings.contains(QString("<t>%1</t>").arg(caption)), qPrintable(caption));
+        QFile::remove(tried);
     }
 
     void htmlExportWritesExactLines_data()

@@ -592,6 +592,54 @@ private Q_SLOTS:
         QCOMPARE(edit->text(), CommaTextJoin({choices[0], choices[1]}));
         QCOMPARE(ModalHook::pending(), 0);
     }
+
+    // A pick that does not fit the column is refused with a message and the
+    // picker stays open: a cut list is never stored.
+    void facilityPickNeverCutsTheList_data()
+    {
+        QTest::addColumn<int>("ticked");
+        QTest::addColumn<bool>("fits");
+        // Eight lines make 47 characters; the box holds 30.
+        QTest::newRow("all eight") << 8 << false;
+        QTest::newRow("six, one too many") << 6 << false;
+        QTest::newRow("five, 29 characters") << 5 << true;
+    }
+    void facilityPickNeverCutsTheList()
+    {
+        QFETCH(int, ticked);
+        QFETCH(bool, fits);
+        TOptions options;
+        QStringList lines;
+        for (int i = 1; i <= 8; ++i)
+            lines << QStringLiteral("地铁%1号线").arg(i);
+        options.SetList(10, lines.join("\r\n"));
+        THouseEditorFrm ed(&options);
+        auto* box = child<QLineEdit>(&ed, "edtTraffics1");
+        QCOMPARE(box->maxLength(), 30);
+        box->setText("公交27路");
+        const QString picked = CommaTextJoin(lines.mid(0, ticked));
+        bool openAfterOk = false;
+        ModalHook::push([&](QDialog* d) {
+            auto* items = child<QListWidget>(d, "CheckListBox1");
+            for (int i = 0; i < items->count(); ++i)
+                items->item(i)->setCheckState(i < ticked ? Qt::Checked : Qt::Unchecked);
+            ModalHook::clickButton(d, "OkBtn1");
+            openAfterOk = d->isVisible();
+            if (openAfterOk)
+                ModalHook::clickButton(d, "CancelBtn1");
+        });
+        child<QPushButton>(&ed, "Button6")->click();
+        QCOMPARE(ModalHook::pending(), 0);
+        QCOMPARE(openAfterOk, !fits);
+        if (fits) {
+            QCOMPARE(Messages::shown().size(), 0);
+            QCOMPARE(box->text(), picked);
+        } else {
+            QCOMPARE(Messages::lastText(), info(TMultiPickerFrm::kTooLong.arg(30)));
+            QVERIFY(picked.size() > 30);
+            QCOMPARE(box->text(), QStringLiteral("公交27路"));
+        }
+    }
 };
 
 AGENCY_TEST_ON_ENGINES(TestHouseEditor, Delivered)

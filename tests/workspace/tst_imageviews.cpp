@@ -9,6 +9,8 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -738,6 +740,45 @@ private Q_SLOTS:
         QCOMPARE(dlg.size(), form);
         QCOMPARE(dlg.findChild<QLabel*>(QStringLiteral("Image1"))->size(), picture);
         QVERIFY(!dlg.findChild<QToolButton*>(QStringLiteral("btnZoomIn1"))->isVisibleTo(&dlg));
+    }
+    // A picture larger than the screen never takes the form past it: the
+    // caption and the scroll bars stay reachable.
+    void dialogFitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<QSize>("form");
+        QTest::newRow("large photo") << QSize(4030, 3100) << QSize(1584, 960) << QSize(1584, 960);
+        QTest::newRow("wide strip") << QSize(3000, 100) << QSize(1584, 960) << QSize(1584, 300);
+        QTest::newRow("tall strip") << QSize(100, 2000) << QSize(1584, 960) << QSize(400, 960);
+        QTest::newRow("fits") << QSize(640, 480) << QSize(1584, 960) << QSize(670, 580);
+    }
+    void dialogFitsTheScreen()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, room);
+        QFETCH(QSize, form);
+        QCOMPARE(TImageDlgFrm::FittedSize(QSize(400, 300), picture, room), form);
+    }
+    void dialogShownWithinTheScreen()
+    {
+        TImageDlgFrm dlg;
+        const QRect screen = dlg.screen()->availableGeometry();
+        const QSize picture = screen.size() + QSize(300, 200);
+        QVERIFY(dlg.SetPicture(Encode(picture, Qt::blue, "jpg"), QStringLiteral(".jpg")));
+        QVERIFY(dlg.width() <= dlg.ScreenRoom().width() && dlg.height() <= dlg.ScreenRoom().height());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY2(screen.contains(dlg.frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                      .arg(dlg.frameGeometry().x())
+                                                                      .arg(dlg.frameGeometry().y())
+                                                                      .arg(dlg.frameGeometry().width())
+                                                                      .arg(dlg.frameGeometry().height())));
+        // The whole picture is in the scroll box, which scrolls to it.
+        QCOMPARE(dlg.findChild<QLabel*>(QStringLiteral("Image1"))->size(), dlg.Picture().size());
+        auto* scroll = dlg.findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+        QVERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
     }
     void dialogCheck()
     {

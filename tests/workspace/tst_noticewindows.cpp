@@ -547,10 +547,15 @@ private Q_SLOTS:
             menu << (a->isSeparator() ? "-" : a->text());
         QCOMPARE(menu.mid(menu.size() - 8),
                  (QStringList{"-", "打印", "-", "查看相关客户", "查看相关房源", "-", "全部删除", "删除"}));
-        // Choosing the table again rebuilds, rather than repeats, its menu items.
-        frm.SelectTable(0);
+        // Choosing the table again rebuilds, rather than repeats, its menu
+        // items, and the count follows the emptied grid.
+        Q_EMIT child<QComboBox>(&frm, "ComboBox1")->activated(0);
         QCOMPARE(logGrid(&frm)->PopupMenuQx()->actions().size(), menu.size());
         QCOMPARE(logGrid(&frm)->DataSet(), frm.EventMgr()->DataSet());
+        QCOMPARE(logGrid(&frm)->model()->rowCount(), 0);
+        QCOMPARE(frm.StatusText(), QStringLiteral("共 0 条记录"));
+        click(&frm, "btnOpen1");
+        QCOMPARE(frm.StatusText(), QStringLiteral("共 %1 条记录").arg(logGrid(&frm)->model()->rowCount()));
     }
 
     void logFilters_data()

@@ -10,7 +10,7 @@ PKGS=(
   libqt6opengl6-dev libgl-dev libxkbcommon-dev
   postgresql postgresql-client
   libjpeg62-turbo-dev libsodium-dev libxlsxwriter-dev libfreexl-dev libzip-dev libzint-dev
-  fonts-noto-cjk xvfb xauth sqlite3 unzip
+  qt6-translations-l10n fonts-noto-cjk xvfb xauth sqlite3 unzip
 )
 
 missing=()

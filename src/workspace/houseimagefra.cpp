@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/commandrunner.h"
 #include "data/houseimageset.h"
 #include "data/houseset.h"
 #include "workspace/imagebox.h"
@@ -17,7 +18,7 @@ THouseImageFra::THouseImageFra(THouseSet& houses, THouseImageSet& images, QWidge
 
     FPending->setSingleShot(true);
     FPending->setInterval(0);
-    connect(FPending, &QTimer::timeout, this, &THouseImageFra::Reload);
+    ConnectCommand(FPending, &QTimer::timeout, this, &THouseImageFra::Reload);
     TDataSet* ds = houses.DataSet();
     connect(ds, &TDataSet::currentChanged, FPending, qOverload<>(&QTimer::start));
     connect(ds, &TDataSet::resetDone, FPending, qOverload<>(&QTimer::start));

@@ -26,7 +26,7 @@ double numberOf(const QComboBox* box, bool whole)
     bool ok = false;
     const double v = whole ? double(t.trimmed().toInt(&ok)) : t.trimmed().toDouble(&ok);
     if (!ok)
-        throw AgencyError(QStringLiteral("'%1' 不是有效的数字.").arg(t));
+        throw InputError(QStringLiteral("'%1' 不是有效的数字.").arg(t));
     return v;
 }
 }  // namespace
@@ -64,7 +64,7 @@ TfravListor::TfravListor(QWidget* parent) : QWidget(parent)
     new QVBoxLayout(m_pageArea);
     m_pageArea->layout()->setContentsMargins(0, 0, 0, 0);
     bottom->addWidget(m_pageArea, 1);
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    ConnectCommand(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item)
             SelectPage(TreeView1->indexOfTopLevelItem(item));
     });
@@ -73,7 +73,7 @@ TfravListor::TfravListor(QWidget* parent) : QWidget(parent)
     pmDBGrid1->setObjectName(QStringLiteral("pmDBGrid1"));
     DBGrid1->SetPopupMenu(pmDBGrid1);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+    ConnectCommand(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmDBGrid1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { CommandRunner::run([this] { DBGrid1DblClick(); }); });
 }

@@ -44,8 +44,7 @@ TPlacardListorFrm::TPlacardListorFrm(TPlacardMgr* mgr, QWidget* parent)
     connect(ui->ToolButton6, &QToolButton::clicked, this, find);
     connect(ui->Button1, &QPushButton::clicked, this, find);
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->Button4, &QPushButton::clicked, this,
-            [] { CommandRunner::run([] { HelpViewer::Open(QStringLiteral("公告")); }); });
+    HelpViewer::BindButton(ui->Button4, QStringLiteral("公告"));
 }
 
 TPlacardListorFrm::~TPlacardListorFrm()

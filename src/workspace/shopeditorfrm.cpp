@@ -1,13 +1,16 @@
 #include "workspace/shopeditorfrm.h"
 
+#include "core/commandrunner.h"
 #include "core/messages.h"
+#include "core/ui/helpviewer.h"
 #include "ui_shopeditorfrm.h"
 
 TShopEditorFrm::TShopEditorFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TShopEditorFrm>())
 {
     ui->setupUi(this);
-    connect(ui->OkBtn1, &QPushButton::clicked, this, &TShopEditorFrm::OkBtnClick);
+    ConnectCommand(ui->OkBtn1, &QPushButton::clicked, this, &TShopEditorFrm::OkBtnClick);
     connect(ui->CancelBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    HelpViewer::BindButton(ui->HelpBtn1, QStringLiteral("分店"));
 }
 
 TShopEditorFrm::~TShopEditorFrm() = default;

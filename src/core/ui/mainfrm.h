@@ -53,7 +53,7 @@ public:
 
     // Errors reaching the window: "连接失败" reconnects, the rest are shown
     // and may be reported under their class name.
-    void HandleError(const QString& message, const QString& errorClass = QStringLiteral("AgencyError"));
+    void HandleError(const QString& message, const QString& errorClass);
     static QString ErrorText(const QString& message);
 
 protected:

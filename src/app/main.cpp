@@ -1,14 +1,14 @@
 #include <QApplication>
 
 #include "app/agencyapp.h"
-#include "core/appidentity.h"
+#include "app/startup.h"
+#include "core/commandrunner.h"
 #include "core/ui/splashfrm.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("agency"));
-    QApplication::setApplicationDisplayName(AppIdentity::Title);
+    Startup::InitApplication();
 
     auto* splash = new TSplashFrm();
     splash->show();
@@ -16,7 +16,7 @@ int main(int argc, char* argv[])
 
     TAgencyApp agency;
     agency.hint = [&](const QString& text) {
-        if (text.isEmpty()) {  // step 11: the splash goes before the login
+        if (text.isEmpty()) {  // the splash goes before the login
             if (splash) {
                 splash->close();
                 delete splash;
@@ -27,7 +27,9 @@ int main(int argc, char* argv[])
         if (splash)
             splash->SetHint(text);
     };
-    const bool started = agency.Start();
+    // An error the start-up cannot go on from is shown, and the program ends.
+    bool started = false;
+    CommandRunner::run([&] { started = agency.Start(); });
     delete splash;
     if (!started)
         return 0;

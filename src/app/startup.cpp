@@ -11,7 +11,14 @@
 #include "core/inifile.h"
 #include "core/messages.h"
 #include "core/paths.h"
+#include "core/qttranslator.h"
 #include "data/schema.h"
+
+void Startup::InitApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("agency"));
+    InstallQtTranslator();
+}
 
 void Startup::LoadIdentity()
 {

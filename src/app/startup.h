@@ -4,6 +4,9 @@
 
 // The start-up steps of agency up to a connected database.
 namespace Startup {
+// Before anything is shown: the program's name (the window titles stay as
+// each window gives them, with nothing appended) and Qt's Chinese texts.
+void InitApplication();
 // Steps 1-3: application title, identity texts, section "publish" of cfg.ini.
 void LoadIdentity();
 // Step 5: builds the connection string from cfg.ini and connects; while that

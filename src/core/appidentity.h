@@ -20,4 +20,7 @@ struct AppIdentity {
     // Reads section "publish"; leaves the defaults when the file is absent.
     void loadFrom(const IniFile& ini, bool fileExists);
     QString versionLine() const;
+    // The build part of the main window's caption: the build text, or the
+    // build without a suffix when there is none.
+    QString captionBuildText() const;
 };

@@ -9,10 +9,10 @@ CommandRunner::ErrorHandler& handler()
     static CommandRunner::ErrorHandler h;
     return h;
 }
-void report(const QString& message)
+void report(const QString& message, const QString& errorClass)
 {
     if (handler())
-        handler()(message);
+        handler()(message, errorClass);
     else
         ShowError(message);
 }
@@ -29,12 +29,14 @@ bool CommandRunner::run(const std::function<void()>& command)
         command();
         return true;
     } catch (const SilentAbort&) {
+    } catch (const InputError& e) {
+        ShowInfo(e.message());
     } catch (const AgencyError& e) {
-        report(e.message());
+        report(e.message(), ErrorClassName(e));
     } catch (const std::exception& e) {
-        report(QString::fromLocal8Bit(e.what()));
+        report(QString::fromLocal8Bit(e.what()), ErrorClassName(e));
     } catch (...) {
-        report(QStringLiteral("未知错误"));
+        report(QStringLiteral("未知错误"), QStringLiteral("(未知)"));
     }
     return false;
 }

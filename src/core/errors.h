@@ -20,6 +20,13 @@ private:
     QByteArray m_utf8;
 };
 
+// Input the user can correct (a damaged picture file, a number that is not
+// one): shown as an information box with its text only, never as a fault.
+class InputError : public AgencyError {
+public:
+    using AgencyError::AgencyError;
+};
+
 // A statement failed: the driver's message, "\r\n" and the statement text.
 class DbError : public AgencyError {
 public:
@@ -30,3 +37,7 @@ public:
 private:
     QString m_driver;
 };
+
+// The exception's own class name as the error report records it
+// ("DbError", "std::bad_alloc").
+QString ErrorClassName(const std::exception& error);

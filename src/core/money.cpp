@@ -184,7 +184,7 @@ Money Money::FromString(const QString& text)
     if (!parseRaw(text, &raw, &outOfRange)) {
         if (outOfRange)
             overflow();
-        throw AgencyError(QStringLiteral("\"%1\"不是有效的数值.").arg(text));
+        throw InputError(QStringLiteral("\"%1\"不是有效的数值.").arg(text));
     }
     return FromRaw(raw);
 }

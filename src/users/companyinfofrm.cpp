@@ -1,5 +1,6 @@
 #include "users/companyinfofrm.h"
 
+#include "core/ui/helpviewer.h"
 #include "ui_companyinfofrm.h"
 #include "users/company.h"
 
@@ -8,6 +9,7 @@ TCompanyInfoFrm::TCompanyInfoFrm(QWidget* parent) : QDialog(parent), ui(std::mak
     ui->setupUi(this);
     connect(ui->OkBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->CancelBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    HelpViewer::BindButton(ui->HelpBtn1, QStringLiteral("公司信息"));
 }
 
 TCompanyInfoFrm::~TCompanyInfoFrm() = default;

@@ -1,10 +1,12 @@
 #include "users/loginfrm.h"
 
 #include "core/appidentity.h"
+#include "core/commandrunner.h"
 #include "core/inifile.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
 #include "core/paths.h"
+#include "core/ui/helpviewer.h"
 #include "data/shopset.h"
 #include "ui_loginfrm.h"
 #include "users/operatorset.h"
@@ -17,8 +19,9 @@ TLoginFrm::TLoginFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
 {
     ui->setupUi(this);
     ui->lblProductName1->setText(AppIdentity::ProductName);
-    connect(ui->OkBtn1, &QPushButton::clicked, this, &TLoginFrm::OkBtnClick);
+    ConnectCommand(ui->OkBtn1, &QPushButton::clicked, this, &TLoginFrm::OkBtnClick);
     connect(ui->CancelBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    HelpViewer::BindButton(ui->HelpBtn1, QStringLiteral("登录"));
 
     TShopSet& shops = SharedShopSet();
     if (!shops.DataSet()->Active())

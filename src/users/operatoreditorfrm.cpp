@@ -3,7 +3,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "core/commandrunner.h"
 #include "core/messages.h"
+#include "core/ui/helpviewer.h"
 #include "ui_operatoreditorfrm.h"
 #include "users/rights.h"
 
@@ -15,9 +17,10 @@ TOperatorEditorFrm::TOperatorEditorFrm(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TOperatorEditorFrm>())
 {
     ui->setupUi(this);
-    connect(ui->OkBtn1, &QPushButton::clicked, this, &TOperatorEditorFrm::OkBtnClick);
+    ConnectCommand(ui->OkBtn1, &QPushButton::clicked, this, &TOperatorEditorFrm::OkBtnClick);
     connect(ui->CancelBtn1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->CheckListBox1, &QListWidget::itemDoubleClicked, this, &TOperatorEditorFrm::RightDblClick);
+    HelpViewer::BindButton(ui->HelpBtn1, QStringLiteral("操作员属性"));
+    ConnectCommand(ui->CheckListBox1, &QListWidget::itemDoubleClicked, this, &TOperatorEditorFrm::RightDblClick);
     Clear();
 }
 

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
+#include "core/ui/helpviewer.h"
 #include "ui_operatorsfrm.h"
 #include "users/operatoreditorfrm.h"
 #include "users/operatorset.h"
@@ -22,14 +23,12 @@ TOperatorsFrm::TOperatorsFrm(QWidget* parent)
         ui->ListView1->addItems(logins.split(QLatin1Char('\n')));
 
     // Button handlers run inside the event loop: nothing may escape them.
-    const auto guarded = [this](void (TOperatorsFrm::*slot)()) {
-        return [this, slot] { CommandRunner::run([this, slot] { (this->*slot)(); }); };
-    };
-    connect(ui->Button2, &QPushButton::clicked, this, guarded(&TOperatorsFrm::AddClick));
-    connect(ui->btnProp1, &QPushButton::clicked, this, guarded(&TOperatorsFrm::PropClick));
-    connect(ui->btnDelete1, &QPushButton::clicked, this, guarded(&TOperatorsFrm::DeleteClick));
-    connect(ui->ListView1, &QListWidget::itemDoubleClicked, this, guarded(&TOperatorsFrm::PropClick));
+    ConnectCommand(ui->Button2, &QPushButton::clicked, this, &TOperatorsFrm::AddClick);
+    ConnectCommand(ui->btnProp1, &QPushButton::clicked, this, &TOperatorsFrm::PropClick);
+    ConnectCommand(ui->btnDelete1, &QPushButton::clicked, this, &TOperatorsFrm::DeleteClick);
+    ConnectCommand(ui->ListView1, &QListWidget::itemDoubleClicked, this, &TOperatorsFrm::PropClick);
     connect(ui->CloseBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    HelpViewer::BindButton(ui->HelpBtn1, QStringLiteral("操作员及权限"));
     connect(ui->ListView1, &QListWidget::itemSelectionChanged, this, &TOperatorsFrm::selectionChanged);
     selectionChanged();
 }

@@ -1,5 +1,6 @@
 #include "users/passwordchangerfrm.h"
 
+#include "core/commandrunner.h"
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/messages.h"
@@ -13,7 +14,7 @@ TPasswordChangerFrm::TPasswordChangerFrm(const QString& loginId, QWidget* parent
 {
     ui->setupUi(this);
     ui->edtUserId1->setText(loginId);
-    connect(ui->OkBtn1, &QPushButton::clicked, this, &TPasswordChangerFrm::OkBtnClick);
+    ConnectCommand(ui->OkBtn1, &QPushButton::clicked, this, &TPasswordChangerFrm::OkBtnClick);
     connect(ui->CancelBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -1,20 +1,14 @@
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
+#include "core/qttranslator.h"
 #include "wizard/mainfrm.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("sqlwizard"));
-    QApplication::setApplicationDisplayName(Wizard::TmainFrm::Title);
-    // Qt's own texts (standard buttons) in Chinese, as in agency.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    // The same program folder as agency: both resolve it by the application's name.
+    QApplication::setApplicationName(QStringLiteral("agency"));
+    InstallQtTranslator();
 
     Wizard::TmainFrm window;
     if (!window.Ready())

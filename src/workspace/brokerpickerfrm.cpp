@@ -1,5 +1,6 @@
 #include "workspace/brokerpickerfrm.h"
 
+#include "core/commandrunner.h"
 #include "core/dataset.h"
 #include "core/field.h"
 #include "core/messages.h"
@@ -15,7 +16,7 @@ TBrokerPickerFrm::TBrokerPickerFrm(QWidget* parent) : QDialog(parent), ui(std::m
     m_grid->setObjectName(QStringLiteral("DetailGrid1"));
     m_grid->SetOperatorSet(m_operators);
     ui->Panel1->layout()->addWidget(m_grid);
-    connect(ui->OkBtn1, &QPushButton::clicked, this, &TBrokerPickerFrm::accept);
+    ConnectCommand(ui->OkBtn1, &QPushButton::clicked, this, &TBrokerPickerFrm::accept);
     connect(ui->CancelBtn1, &QPushButton::clicked, this, &QDialog::reject);
     // The list counts only while an operator is to be picked.
     connect(ui->RadioButton2, &QRadioButton::toggled, m_grid, &QWidget::setEnabled);

@@ -10,7 +10,7 @@
 TClientEditorFrm::TClientEditorFrm(QWidget* parent) : TvEditorFrm(parent), ui(std::make_unique<Ui::TClientEditorFrm>())
 {
     ui->setupUi(this);
-    bindButtons();
+    bindButtons(QStringLiteral("客户"));
     LimitComboTexts(this);
     setFocusControls(ui->edtCode1, ui->cmbDistrict1);
     bindConfidential(nullptr, ui->edtLinkman1, ui->edtLinkTel1, ui->memLinkNote1);

@@ -27,8 +27,7 @@ TCommentListorFrm::TCommentListorFrm(QWidget* parent)
     connect(ui->tbDrop1, &QToolButton::clicked, this, command(&TCommentListorFrm::OnDeleteClick));
     connect(ui->ToolButton6, &QToolButton::clicked, this, command(&TCommentListorFrm::OnRefreshClick));
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->Button4, &QPushButton::clicked, this,
-            [] { CommandRunner::run([] { HelpViewer::Open(QStringLiteral("公告")); }); });
+    HelpViewer::BindButton(ui->Button4, QStringLiteral("公告"));
 }
 
 TCommentListorFrm::~TCommentListorFrm() = default;

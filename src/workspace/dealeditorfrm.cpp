@@ -2,20 +2,21 @@
 
 #include <QCheckBox>
 
+#include "core/commandrunner.h"
 #include "core/utils.h"
 #include "ui_dealeditorfrm.h"
 
 TDealEditorFrm::TDealEditorFrm(QWidget* parent) : TvEditorFrm(parent), ui(std::make_unique<Ui::TDealEditorFrm>())
 {
     ui->setupUi(this);
-    bindButtons();
+    bindButtons(QStringLiteral("成交"));
     LimitComboTexts(this);
     ui->dtpSignDate1->SetShowCheckbox(false);
     ui->dtpSignDate1->SetDisplayFormat(kDateFormat);
     ui->dtpSignDate1->SetAsDateTime(QDateTime::currentDateTime());
     FillWithOperators(ui->cmbHandman1);
     m_reminder.Bind(ui->CheckBox1, ui->dtpHintDate1, ui->edtHintDays1);
-    connect(ui->CheckBox1, &QCheckBox::toggled, this, &TDealEditorFrm::CheckBox1Click);
+    ConnectCommand(ui->CheckBox1, &QCheckBox::toggled, this, &TDealEditorFrm::CheckBox1Click);
     setFocusControls(ui->edtClientName1, ui->memContent1);
 }
 

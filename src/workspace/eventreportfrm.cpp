@@ -25,12 +25,9 @@ TEventReportFrm::TEventReportFrm(QWidget* parent) : QMainWindow(parent), ui(std:
     ui->cmbItem1->addItems(EventCatalogue::Items());
     ui->cmbItem1->setEditText(QString());
 
-    const auto guarded = [this](void (TEventReportFrm::*slot)()) {
-        return [this, slot] { CommandRunner::run([this, slot] { (this->*slot)(); }); };
-    };
-    connect(ui->btnOpen1, &QPushButton::clicked, this, guarded(&TEventReportFrm::OpenClick));
-    connect(ui->btnClear1, &QPushButton::clicked, this, guarded(&TEventReportFrm::ClearClick));
-    connect(ui->Button2, &QPushButton::clicked, this, [this] { ui->DBGrid1->PopupButtonClick(ui->Button2); });
+    ConnectCommand(ui->btnOpen1, &QPushButton::clicked, this, &TEventReportFrm::OpenClick);
+    ConnectCommand(ui->btnClear1, &QPushButton::clicked, this, &TEventReportFrm::ClearClick);
+    ConnectCommand(ui->Button2, &QPushButton::clicked, this, [this] { ui->DBGrid1->PopupButtonClick(ui->Button2); });
     connect(ui->ComboBox1, &QComboBox::activated, this,
             [this](int index) { CommandRunner::run([this, index] { SelectTable(index); }); });
 

@@ -18,8 +18,7 @@ THintCenterFrm::THintCenterFrm(THintMgr* mgr, QWidget* parent)
     for (QRadioButton* b : {ui->RadioButton1, ui->RadioButton2, ui->RadioButton3})
         connect(b, &QRadioButton::clicked, this, [this] { CommandRunner::run([this] { RadioButtonClick(); }); });
     connect(ui->Button2, &QPushButton::clicked, this, [this] { done(CloseResult); });
-    connect(ui->Button4, &QPushButton::clicked, this,
-            [] { CommandRunner::run([] { HelpViewer::Open(QStringLiteral("事务提醒")); }); });
+    HelpViewer::BindButton(ui->Button4, QStringLiteral("事务提醒"));
     ui->RadioButton1->setChecked(true);
     RadioButtonClick();
 }

@@ -99,7 +99,7 @@ THouseEditorFrm::THouseEditorFrm(TOptions* options, QWidget* parent)
         m_ownOptions = std::make_unique<TOptions>();
         m_options = m_ownOptions.get();
     }
-    bindButtons();
+    bindButtons(QStringLiteral("房源"));
     ui->PageControl1->setCurrentIndex(0);
     setFocusControls(ui->edtCode1, ui->edtHouseName1);
 
@@ -113,8 +113,8 @@ THouseEditorFrm::THouseEditorFrm(TOptions* options, QWidget* parent)
     fillLists();
     limitLengths();
 
-    connect(ui->cbSale1, &QCheckBox::toggled, this, &THouseEditorFrm::cbSale1Click);
-    connect(ui->cbRent1, &QCheckBox::toggled, this, &THouseEditorFrm::cbRent1Click);
+    ConnectCommand(ui->cbSale1, &QCheckBox::toggled, this, &THouseEditorFrm::cbSale1Click);
+    ConnectCommand(ui->cbRent1, &QCheckBox::toggled, this, &THouseEditorFrm::cbRent1Click);
     ui->edtFund1->installEventFilter(this);
     ui->edtPrice1->installEventFilter(this);
 
@@ -126,7 +126,7 @@ THouseEditorFrm::THouseEditorFrm(TOptions* options, QWidget* parent)
     for (const auto& [button, target] : facilities) {
         QLineEdit* box = target.first;
         const int list = target.second;
-        connect(button, &QPushButton::clicked, this, [this, box, list] { PickFacility(box, list); });
+        ConnectCommand(button, &QPushButton::clicked, this, [this, box, list] { PickFacility(box, list); });
     }
 
     // Both groups start cleared and disabled.

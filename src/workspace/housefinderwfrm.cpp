@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
+#include "core/commandrunner.h"
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/options.h"
@@ -87,8 +88,8 @@ THouseFinderwFrm::THouseFinderwFrm(TOptions* options, QWidget* parent)
         p->SetAsDateTime(QDateTime::currentDateTime());
         setRangeEnabled(p, false);
     }
-    connect(ui->CheckBox1, &QCheckBox::toggled, this, &THouseFinderwFrm::CheckBox1Click);
-    connect(ui->CheckBox2, &QCheckBox::toggled, this, &THouseFinderwFrm::CheckBox2Click);
+    ConnectCommand(ui->CheckBox1, &QCheckBox::toggled, this, &THouseFinderwFrm::CheckBox1Click);
+    ConnectCommand(ui->CheckBox2, &QCheckBox::toggled, this, &THouseFinderwFrm::CheckBox2Click);
 }
 
 THouseFinderwFrm::~THouseFinderwFrm() = default;
@@ -139,7 +140,7 @@ int THouseFinderwFrm::pickInt(const QString& text, int notGiven)
     bool ok = false;
     const int v = t.toInt(&ok, 10);
     if (!ok)
-        throw AgencyError(QStringLiteral("\"%1\" 不是有效的整数.").arg(text));
+        throw InputError(QStringLiteral("\"%1\" 不是有效的整数.").arg(text));
     return v;
 }
 

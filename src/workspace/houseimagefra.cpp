@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/commandrunner.h"
 #include "data/houseimageset.h"
 #include "data/houseset.h"
 #include "workspace/imagebox.h"
@@ -18,7 +19,7 @@ THouseImageFra::THouseImageFra(THouseSet& houses, THouseImageSet& images, QWidge
 
     FPending->setSingleShot(true);
     FPending->setInterval(0);
-    connect(FPending, &QTimer::timeout, this, &THouseImageFra::Reload);
+    ConnectCommand(FPending, &QTimer::timeout, this, &THouseImageFra::Reload);
     TDataSet* ds = houses.DataSet();
     // The house left behind gets nothing more, even while the reload waits.
     auto schedule = [this] {

@@ -48,20 +48,20 @@ TImageBox::TImageBox(THouseSet& houses, THouseImageSet& images, QWidget* parent)
     item(FTileMenu, "miDelete1", QStringLiteral("删除"), &TImageBox::DeleteClick);
     item(FBoxMenu, "miAdd2", QStringLiteral("添加"), &TImageBox::AddClick);
 
-    connect(FLoader, &ThumbnailLoader::thumbnailReady, this, [this](quint64, int id, const QImage& image) {
+    ConnectCommand(FLoader, &ThumbnailLoader::thumbnailReady, this, [this](quint64, int id, const QImage& image) {
         if (TqxPhoto* tile = TileOf(id)) {
             tile->SetThumbnail(image);
             Q_EMIT ThumbnailShown(id);
         }
     });
-    connect(FLoader, &ThumbnailLoader::thumbnailFailed, this, [this](quint64, int id, const QString&) {
+    ConnectCommand(FLoader, &ThumbnailLoader::thumbnailFailed, this, [this](quint64, int id, const QString&) {
         TqxPhoto* tile = TileOf(id);
         if (tile && !tile->HasPicture()) {
             RemoveTile(tile);
             Arrange();
         }
     });
-    connect(FLoader, &ThumbnailLoader::finished, this, [this](quint64) {
+    ConnectCommand(FLoader, &ThumbnailLoader::finished, this, [this](quint64) {
         FLoading = false;
         Q_EMIT Loaded();
     });
@@ -103,8 +103,8 @@ TqxPhoto* TImageBox::NewTile(int id, const QString& subject, const QString& ext)
     tile->SetTag(id);
     tile->SetCaption(subject);
     tile->SetExt(ext);
-    connect(tile, &TqxPhoto::OnMouseDown, this, [this, tile](Qt::MouseButton, QPoint) { Select(tile); });
-    connect(tile, &TqxPhoto::OnRightClick, this,
+    ConnectCommand(tile, &TqxPhoto::OnMouseDown, this, [this, tile](Qt::MouseButton, QPoint) { Select(tile); });
+    ConnectCommand(tile, &TqxPhoto::OnRightClick, this,
             [this](QPoint globalPos) { FTileMenu->popup(globalPos + QPoint(10, 15)); });
     connect(tile, &TqxPhoto::OnDblClick, this, [this] { Run(&TImageBox::OpenClick); });
     tile->show();
@@ -221,7 +221,7 @@ void TImageBox::AddClick()
     QString error;
     const QImage thumbnail = PhotoDecoder::Thumbnail(bytes, ext, TileSize, &error);
     if (thumbnail.isNull())
-        throw AgencyError(error);
+        throw InputError(error);
     const int id = FImages.AddImage(FHouses.IdFld->AsInteger(), ext, bytes, caption);
     // The set already holds the new row at its end: the strip follows locally.
     TqxPhoto* tile = NewTile(id, caption, ext);
@@ -266,7 +266,7 @@ void TImageBox::OpenClick()
     TImageDlgFrm dialog(this);
     QString error;
     if (!dialog.SetPicture(FImages.PhotoFld->ValueAt(row).toByteArray(), tile->Ext(), &error))
-        throw AgencyError(error);
+        throw InputError(error);
     while (ExecModal(&dialog) == QDialog::Accepted) {
         CheckEdit();
         try {

@@ -86,12 +86,14 @@ bool PictureDialogs::AskText(QWidget* parent, const QString& title, const QStrin
 
 QByteArray PictureDialogs::ReadFile(const QString& fileName)
 {
+    // A file the user can replace or fix: told in Chinese, not as a fault.
+    const QString cannotRead = QStringLiteral("无法读取文件:\r\n%1").arg(QDir::toNativeSeparators(fileName));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw AgencyError(QDir::toNativeSeparators(fileName) + QStringLiteral("\r\n") + file.errorString());
+        throw InputError(cannotRead);
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw AgencyError(QDir::toNativeSeparators(fileName) + QStringLiteral("\r\n") + file.errorString());
+        throw InputError(cannotRead);
     return bytes;
 }
 
@@ -99,7 +101,7 @@ void PictureDialogs::WriteFile(const QString& fileName, const QByteArray& bytes)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-        throw AgencyError(QDir::toNativeSeparators(fileName) + QStringLiteral("\r\n") + file.errorString());
+        throw InputError(QStringLiteral("无法写入文件:\r\n%1").arg(QDir::toNativeSeparators(fileName)));
 }
 
 QString PictureDialogs::ExtOf(const QString& fileName)
@@ -113,10 +115,10 @@ const QString TImageDlgFrm::FileFilter = QStringLiteral("JPEG Image File (*.jpg)
 TImageDlgFrm::TImageDlgFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TImageDlgFrm>())
 {
     ui->setupUi(this);
-    connect(ui->btnLoad1, &QToolButton::clicked, this, [this] { CommandRunner::run([this] { LoadClick(); }); });
-    connect(ui->btnSave1, &QToolButton::clicked, this, [this] { CommandRunner::run([this] { SaveClick(); }); });
-    connect(ui->btnClear1, &QToolButton::clicked, this, [this] { ClearClick(); });
-    connect(ui->OkBtn1, &QToolButton::clicked, this, [this] { OkClick(); });
+    ConnectCommand(ui->btnLoad1, &QToolButton::clicked, this, &TImageDlgFrm::LoadClick);
+    ConnectCommand(ui->btnSave1, &QToolButton::clicked, this, &TImageDlgFrm::SaveClick);
+    ConnectCommand(ui->btnClear1, &QToolButton::clicked, this, &TImageDlgFrm::ClearClick);
+    ConnectCommand(ui->OkBtn1, &QToolButton::clicked, this, &TImageDlgFrm::OkClick);
     connect(ui->CancelBtn1, &QToolButton::clicked, this, &QDialog::reject);
 }
 
@@ -208,7 +210,7 @@ void TImageDlgFrm::LoadClick()
     QString error;
     // A file that cannot be shown leaves the current picture as it was.
     if (!Take(bytes, PictureDialogs::ExtOf(fileName), &error))
-        throw AgencyError(error);
+        throw InputError(error);
 }
 
 void TImageDlgFrm::SaveClick()

@@ -27,8 +27,8 @@ double numberOf(const QComboBox* box, bool whole)
     const double v = whole ? double(t.trimmed().toInt(&ok)) : t.trimmed().toDouble(&ok);
     // A whole-number box says so: "85.5" is a number, just not one it takes.
     if (!ok)
-        throw AgencyError(whole ? QStringLiteral("'%1' 不是有效的整数, 请输入整数.").arg(t)
-                                : QStringLiteral("'%1' 不是有效的数字.").arg(t));
+        throw InputError(whole ? QStringLiteral("'%1' 不是有效的整数, 请输入整数.").arg(t)
+                               : QStringLiteral("'%1' 不是有效的数字.").arg(t));
     return v;
 }
 }  // namespace
@@ -66,7 +66,7 @@ TfravListor::TfravListor(QWidget* parent) : QWidget(parent)
     new QVBoxLayout(m_pageArea);
     m_pageArea->layout()->setContentsMargins(0, 0, 0, 0);
     bottom->addWidget(m_pageArea, 1);
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+    ConnectCommand(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item)
             SelectPage(TreeView1->indexOfTopLevelItem(item));
     });
@@ -75,7 +75,7 @@ TfravListor::TfravListor(QWidget* parent) : QWidget(parent)
     pmDBGrid1->setObjectName(QStringLiteral("pmDBGrid1"));
     DBGrid1->SetPopupMenu(pmDBGrid1);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+    ConnectCommand(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { pmDBGrid1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { CommandRunner::run([this] { DBGrid1DblClick(); }); });
 }

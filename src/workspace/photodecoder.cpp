@@ -271,7 +271,7 @@ QImage DecodeJpeg(const QByteArray& bytes, JpegMode mode, QSize tile, QString* e
         if (job.tooLarge)
             SetError(error, PhotoDecoder::TooLargeText);
         else
-            SetError(error, PhotoDecoder::BadDataText + QStringLiteral("\r\n") + QString::fromLatin1(job.message));
+            SetError(error, PhotoDecoder::BadDataText);
         return QImage();
     }
     QImage image = std::move(*job.image);

@@ -44,8 +44,7 @@ TPlacardListorFrm::TPlacardListorFrm(TPlacardMgr* mgr, QWidget* parent)
     connect(ui->ToolButton6, &QToolButton::clicked, this, find);
     connect(ui->Button1, &QPushButton::clicked, this, find);
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->Button4, &QPushButton::clicked, this,
-            [] { CommandRunner::run([] { HelpViewer::Open(QStringLiteral("公告")); }); });
+    HelpViewer::BindButton(ui->Button4, QStringLiteral("公告"));
 }
 
 TPlacardListorFrm::~TPlacardListorFrm()
@@ -66,12 +65,15 @@ void TPlacardListorFrm::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    // The opening search has its own bound; the filters start empty.
-    const QDateTime today(Database().ServerNow().date(), QTime(0, 0));
-    for (TqxDateTimePicker* p : {ui->DateTimePicker1, ui->DateTimePicker2}) {
-        p->SetAsDateTime(today);
-        p->SetChecked(false);
-    }
+    // The opening search has its own bound; the filters start empty. Shown
+    // from Qt's event handling: a lost connection is told, not thrown.
+    CommandRunner::run([this] {
+        const QDateTime today(Database().ServerNow().date(), QTime(0, 0));
+        for (TqxDateTimePicker* p : {ui->DateTimePicker1, ui->DateTimePicker2}) {
+            p->SetAsDateTime(today);
+            p->SetChecked(false);
+        }
+    });
     ui->cmbTypes1->setEditText(QString());
     ui->edtKeyword1->clear();
 }

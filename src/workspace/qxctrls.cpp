@@ -107,7 +107,7 @@ double TqxEdit::AsDouble() const
     bool ok = false;
     const double v = t.toDouble(&ok);
     if (!ok)
-        throw AgencyError(QStringLiteral("\"%1\" 不是有效的数字.").arg(text()));
+        throw InputError(QStringLiteral("\"%1\" 不是有效的数字.").arg(text()));
     return v;
 }
 
@@ -124,7 +124,7 @@ int TqxEdit::AsInteger() const
     bool ok = false;
     const int v = t.toInt(&ok, 10);
     if (!ok)
-        throw AgencyError(QStringLiteral("\"%1\" 不是有效的整数.").arg(text()));
+        throw InputError(QStringLiteral("\"%1\" 不是有效的整数.").arg(text()));
     return v;
 }
 
@@ -141,7 +141,7 @@ QDateTime TqxEdit::AsDateTime() const
     bool ok = false;
     const QDateTime dt = ParseDateTimeText(t, &ok);
     if (!ok)
-        throw AgencyError(QStringLiteral("\"%1\" 不是有效的日期.").arg(text()));
+        throw InputError(QStringLiteral("\"%1\" 不是有效的日期.").arg(text()));
     return dt;
 }
 

@@ -36,7 +36,7 @@ TqxGridBase::TqxGridBase(QWidget* parent) : QTableView(parent)
     buildActions();
     connectHeader();
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    ConnectCommand(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QMenu* menu = m_popup ? m_popup.data() : m_ownPopup;
         menu->popup(viewport()->mapToGlobal(pos));
     });
@@ -49,8 +49,8 @@ void TqxGridBase::connectHeader()
     QHeaderView* h = horizontalHeader();
     h->setSectionsMovable(true);
     h->setHighlightSections(false);
-    connect(h, &QHeaderView::sectionMoved, this, [this] { headerMoved(); });
-    connect(h, &QHeaderView::sectionResized, this,
+    ConnectCommand(h, &QHeaderView::sectionMoved, this, [this] { headerMoved(); });
+    ConnectCommand(h, &QHeaderView::sectionResized, this,
             [this](int logical, int, int newSize) { headerResized(logical, newSize); });
 }
 
@@ -98,7 +98,7 @@ void TqxGridBase::SetDataSet(TDataSet* dataSet)
         setModel(m_viewModel);
         connect(m_viewModel, &QAbstractItemModel::modelReset, this, [this] { syncHeader(); });
         connect(dataSet, &TDataSet::currentChanged, this, [this](int row) { followDataSet(row); });
-        connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        ConnectCommand(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& current) { followView(current); });
     }
     dataSetBound();
@@ -559,11 +559,11 @@ void TqxDBGrid::keyPressEvent(QKeyEvent* event)
     }
     case Qt::Key_Up:
         if (ds && ds->Active())
-            ds->Prior();
+            CommandRunner::run([ds] { ds->Prior(); });
         break;
     case Qt::Key_Down:
         if (ds && ds->Active())
-            ds->Next();
+            CommandRunner::run([ds] { ds->Next(); });
         break;
     default:
         TqxGridBase::keyPressEvent(event);
@@ -625,11 +625,11 @@ TqxGridcx::TqxGridcx(QWidget* parent) : TqxGridBase(parent)
         corner->setText(IndicatorCaption);
         corner->installEventFilter(this);
     }
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    ConnectCommand(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         Q_EMIT DblClick();
         Q_EMIT CellDblClick(DataSet() && index.isValid() ? DataSet()->Field(index.column()) : nullptr);
     });
-    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    ConnectCommand(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         Q_EMIT CellClick(DataSet() && index.isValid() ? DataSet()->Field(index.column()) : nullptr);
     });
 }
@@ -647,7 +647,7 @@ void TqxGridcx::dataSetBound()
         m_view = nullptr;  // deleted by the base with the binding
         return;
     }
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+    ConnectCommand(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
         if (m_view)
             m_view->SetFocusedRow(current.isValid() ? current.row() : -1);
         Q_EMIT SelectChanged(current.isValid());

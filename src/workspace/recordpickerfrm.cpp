@@ -28,7 +28,7 @@ TEdtPickerFrm::TEdtPickerFrm(QWidget* parent)
     m_grid = new TDetailGrid(ui->Panel1);
     m_grid->setObjectName(QStringLiteral("DetailGrid1"));
     ui->Panel1->layout()->addWidget(m_grid);
-    connect(ui->ListBox1, &QListWidget::currentRowChanged, this, &TEdtPickerFrm::SelectKind);
+    ConnectCommand(ui->ListBox1, &QListWidget::currentRowChanged, this, &TEdtPickerFrm::SelectKind);
     connect(ui->btnClient1, &QPushButton::clicked, this, &TEdtPickerFrm::runMain);
     connect(ui->btnDone1, &QPushButton::clicked, this, &TEdtPickerFrm::runDetail);
     connect(ui->Button3, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,6 +1,8 @@
 #include "workspace/shopeditorfrm.h"
 
+#include "core/commandrunner.h"
 #include "core/messages.h"
+#include "core/ui/helpviewer.h"
 #include "workspace/veditor.h"
 #include "ui_shopeditorfrm.h"
 
@@ -8,8 +10,9 @@ TShopEditorFrm::TShopEditorFrm(QWidget* parent) : QDialog(parent), ui(std::make_
 {
     ui->setupUi(this);
     EnterMovesOn(this);
-    connect(ui->OkBtn1, &QPushButton::clicked, this, &TShopEditorFrm::OkBtnClick);
+    ConnectCommand(ui->OkBtn1, &QPushButton::clicked, this, &TShopEditorFrm::OkBtnClick);
     connect(ui->CancelBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    HelpViewer::BindButton(ui->HelpBtn1, QStringLiteral("分店"));
 }
 
 TShopEditorFrm::~TShopEditorFrm() = default;

@@ -22,16 +22,13 @@ TShopListorFrm::TShopListorFrm(QWidget* parent) : QDialog(parent), ui(std::make_
     m_grid->SetShops(&SharedShopSet());
 
     // Handlers run inside the event loop: nothing may escape them.
-    const auto guarded = [this](void (TShopListorFrm::*command)()) {
-        return [this, command] { CommandRunner::run([this, command] { (this->*command)(); }); };
-    };
-    connect(ui->ToolButton1, &QAction::triggered, this, guarded(&TShopListorFrm::ToolButton1Click));
-    connect(ui->ToolButton2, &QAction::triggered, this, guarded(&TShopListorFrm::ToolButton2Click));
-    connect(ui->tbDrop1, &QAction::triggered, this, guarded(&TShopListorFrm::tbDrop1Click));
-    connect(ui->ToolButton6, &QAction::triggered, this, guarded(&TShopListorFrm::ToolButton6Click));
-    connect(ui->ToolButton8, &QAction::triggered, this, guarded(&TShopListorFrm::ToolButton8Click));
-    connect(m_grid, &TqxGridcx::DblClick, this, guarded(&TShopListorFrm::ToolButton2Click));
-    connect(ui->Button4, &QPushButton::clicked, this, guarded(&TShopListorFrm::Button4Click));
+    ConnectCommand(ui->ToolButton1, &QAction::triggered, this, &TShopListorFrm::ToolButton1Click);
+    ConnectCommand(ui->ToolButton2, &QAction::triggered, this, &TShopListorFrm::ToolButton2Click);
+    ConnectCommand(ui->tbDrop1, &QAction::triggered, this, &TShopListorFrm::tbDrop1Click);
+    ConnectCommand(ui->ToolButton6, &QAction::triggered, this, &TShopListorFrm::ToolButton6Click);
+    ConnectCommand(ui->ToolButton8, &QAction::triggered, this, &TShopListorFrm::ToolButton8Click);
+    ConnectCommand(m_grid, &TqxGridcx::DblClick, this, &TShopListorFrm::ToolButton2Click);
+    ConnectCommand(ui->Button4, &QPushButton::clicked, this, &TShopListorFrm::Button4Click);
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 
+#include "core/ui/helpviewer.h"
 #include "data/shoprightset.h"
 #include "data/shopset.h"
 #include "ui_shoprighteditorfrm.h"
@@ -18,6 +19,7 @@ TShopRightEditorFrm::TShopRightEditorFrm(QWidget* parent)
     ui->setupUi(this);
     connect(ui->OkBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->CancelBtn1, &QPushButton::clicked, this, &QDialog::reject);
+    HelpViewer::BindButton(ui->HelpBtn1, QStringLiteral("分店登陆权限"));
     ui->edtShopName1->setProperty(kShopIdTag, 0);
 
     TOperatorSet operators;

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "core/commandrunner.h"
 #include "core/dataset.h"
 #include "ui_sortfrm.h"
 
@@ -35,12 +36,12 @@ TSortFrm::TSortFrm(TDataSet* dataSet, QWidget* parent) : QDialog(parent), ui(std
         item->setData(0, kNameRole, f->FieldName());
         item->setData(0, kDirRole, QString());
     }
-    connect(grid, &QTreeWidget::itemDoubleClicked, this,
+    ConnectCommand(grid, &QTreeWidget::itemDoubleClicked, this,
             [this, grid](QTreeWidgetItem* item, int) { CycleDirection(grid->indexOfTopLevelItem(item)); });
     connect(grid, &QTreeWidget::currentItemChanged, this, &TSortFrm::updateButtons);
     connect(grid->model(), &QAbstractItemModel::rowsMoved, this, &TSortFrm::updateButtons);
-    connect(ui->UpBtn1, &QPushButton::clicked, this, &TSortFrm::UpClick);
-    connect(ui->DownBtn1, &QPushButton::clicked, this, &TSortFrm::DownClick);
+    ConnectCommand(ui->UpBtn1, &QPushButton::clicked, this, &TSortFrm::UpClick);
+    ConnectCommand(ui->DownBtn1, &QPushButton::clicked, this, &TSortFrm::DownClick);
     connect(ui->OkBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->CancelBtn1, &QPushButton::clicked, this, &QDialog::reject);
     if (grid->topLevelItemCount() > 0)

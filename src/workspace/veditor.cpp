@@ -1,4 +1,6 @@
 #include "workspace/veditor.h"
+#include "core/commandrunner.h"
+#include "core/ui/helpviewer.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -70,12 +72,14 @@ TvEditorFrm::TvEditorFrm(QWidget* parent) : QDialog(parent)
     EnterMovesOn(this);
 }
 
-void TvEditorFrm::bindButtons()
+void TvEditorFrm::bindButtons(const QString& helpTopic)
 {
     if (auto* ok = findChild<QPushButton*>(QStringLiteral("OkBtn1")))
-        connect(ok, &QPushButton::clicked, this, &TvEditorFrm::accept);
+        ConnectCommand(ok, &QPushButton::clicked, this, &TvEditorFrm::accept);
     if (auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelBtn1")))
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    if (!helpTopic.isEmpty())
+        HelpViewer::BindButton(findChild<QPushButton*>(QStringLiteral("HelpBtn1")), helpTopic);
 }
 
 void TvEditorFrm::accept()

@@ -38,8 +38,9 @@ public:
     static QString MemoText(const QPlainTextEdit* memo);
 
 protected:
-    // Call after setupUi: connects the three buttons of the derived form.
-    void bindButtons();
+    // Call after setupUi: connects the three buttons of the derived form;
+    // "帮助" opens helpTopic.
+    void bindButtons(const QString& helpTopic = {});
     void setFocusControls(QWidget* first, QWidget* second);
     // Masks a confidential box (a QLineEdit or QPlainTextEdit) holding *value.
     void addMask(QWidget* box, QString* value);

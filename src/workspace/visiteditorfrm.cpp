@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 
+#include "core/commandrunner.h"
 #include "core/database.h"
 #include "core/utils.h"
 #include "ui_visiteditorfrm.h"
@@ -94,7 +95,7 @@ void TReminderSwitch::SetHintDays(int v)
 TVisitEditorFrm::TVisitEditorFrm(QWidget* parent) : TvEditorFrm(parent), ui(std::make_unique<Ui::TVisitEditorFrm>())
 {
     ui->setupUi(this);
-    bindButtons();
+    bindButtons(QStringLiteral("跟进"));
     LimitComboTexts(this);
     ui->dtpVizDate1->SetShowCheckbox(false);
     ui->dtpVizDate1->SetAsDateTime(QDate::currentDate().startOfDay());
@@ -102,7 +103,7 @@ TVisitEditorFrm::TVisitEditorFrm(QWidget* parent) : TvEditorFrm(parent), ui(std:
     ui->cmbVizType1->setEditText(QString());
     FillWithOperators(ui->cmbHandman1);
     m_reminder.Bind(ui->CheckBox1, ui->dtpHintDate1, ui->edtHintDays1);
-    connect(ui->CheckBox1, &QCheckBox::toggled, this, &TVisitEditorFrm::CheckBox1Click);
+    ConnectCommand(ui->CheckBox1, &QCheckBox::toggled, this, &TVisitEditorFrm::CheckBox1Click);
     setFocusControls(ui->cmbVizType1, ui->MmDetails1);
 }
 

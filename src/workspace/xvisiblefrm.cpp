@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "core/commandrunner.h"
 #include "ui_xvisiblefrm.h"
 
 TxVisibleFrm::TxVisibleFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TxVisibleFrm>())
@@ -11,8 +12,8 @@ TxVisibleFrm::TxVisibleFrm(QWidget* parent) : QDialog(parent), ui(std::make_uniq
     ui->setupUi(this);
     ui->StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     ui->StringGrid1->verticalHeader()->hide();
-    connect(ui->StringGrid1, &QTableWidget::cellClicked, this, [this](int row, int) { ToggleRow(row); });
-    connect(ui->OkBtn1, &QPushButton::clicked, this, &TxVisibleFrm::OkBtnClick);
+    ConnectCommand(ui->StringGrid1, &QTableWidget::cellClicked, this, [this](int row, int) { ToggleRow(row); });
+    ConnectCommand(ui->OkBtn1, &QPushButton::clicked, this, &TxVisibleFrm::OkBtnClick);
     connect(ui->CancelBtn1, &QPushButton::clicked, this, &QDialog::reject);
 }
 

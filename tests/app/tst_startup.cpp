@@ -11,8 +11,6 @@
 
 #include "app/agencyapp.h"
 #include "core/commandrunner.h"
-#include "core/configer.h"
-#include "core/connectionstring.h"
 #include "core/database.h"
 #include "core/inifile.h"
 #include "core/messages.h"
@@ -65,21 +63,7 @@ private Q_SLOTS:
     {
         m_conn = TestDb::CurrentConnectionString();
         // cfg.ini of the program folder points at this engine's test database.
-        TConfiger cfg;
-        const ConnectionString cs(m_conn);
-        if (TestDb::Current() == Engine::SQLite) {
-            cfg.providerIdx = 1;
-            cfg.defaultCon = false;
-            cfg.jetfile = cs.value("Data Source");
-        } else {
-            cfg.providerIdx = 0;
-            const QString source = cs.value("Data Source");
-            cfg.mssqlServer = source.section(',', 0, 0);
-            cfg.mssqlPort = source.section(',', 1, 1).toInt();
-            cfg.mssqlDb = cs.value("Initial Catalog");
-            cfg.mssqlUser = cs.value("User ID");
-        }
-        QVERIFY(cfg.Save());
+        QVERIFY(TestDb::PointConfigAtCurrent());
     }
     void init()
     {

@@ -1,6 +1,7 @@
 // The main window: menus and shortcuts, rights guards on every item, the
 // view switch, the error handler and the closing step.
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -8,11 +9,14 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "core/appidentity.h"
 #include "core/commandrunner.h"
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
 #include <QDialog>
+#include <QLineEdit>
+#include "core/ui/buggerfrm.h"
 #include "core/ui/mainfrm.h"
 
 class TestMainFrm : public QObject {
@@ -162,6 +166,72 @@ private Q_SLOTS:
         QCOMPARE(w.View(), 0);
     }
 
+    // The view bar shows the view in front, also when a switch fails.
+    void viewBarMarksTheViewInFront()
+    {
+        TmainFrm w(hooks());
+        QAction* house = w.findChild<QAction*>("tbHouse1");
+        QAction* client = w.findChild<QAction*>("tbClient1");
+        QVERIFY(house->isCheckable() && client->isCheckable());
+        QVERIFY(house->actionGroup() && house->actionGroup() == client->actionGroup());
+        QVERIFY(house->actionGroup()->isExclusive());
+        QVERIFY(house->isChecked() && !client->isChecked());
+        client->trigger();
+        QCOMPARE(w.View(), 1);
+        QVERIFY(client->isChecked() && !house->isChecked());
+        house->trigger();
+        house->trigger();  // pressing the pressed button keeps it pressed
+        QCOMPARE(w.View(), 0);
+        QVERIFY(house->isChecked() && !client->isChecked());
+        QVERIFY(w.Action("miHouse1")->isChecked() && !w.Action("miClient1")->isChecked());
+
+        w.SetCommand("miClient1", [] { throw AgencyError(QStringLiteral("客户列表打不开")); });
+        client->trigger();
+        QCOMPARE(w.View(), 0);
+        QVERIFY(house->isChecked() && !client->isChecked());
+        QVERIFY(w.Action("miHouse1")->isChecked() && !w.Action("miClient1")->isChecked());
+    }
+
+    // "导入" runs the import of the view in front, behind its guard.
+    void importFollowsTheViewInFront()
+    {
+        TmainFrm w(hooks());
+        QAction* import = w.findChild<QAction*>("tbImport1");
+        QVERIFY(!import->isEnabled());  // no importer wired yet
+        QStringList ran;
+        w.SetCommand("miImpHouse1", [&] { ran << "house"; });
+        QVERIFY(import->isEnabled());
+        w.SetView(1);
+        QVERIFY(!import->isEnabled());  // the client import is not wired
+        w.SetCommand("miImpClient1", [&] { ran << "client"; });
+        QVERIFY(import->isEnabled());
+        m_granted << 23;
+        import->trigger();
+        w.SetView(0);
+        import->trigger();
+        QCOMPARE(ran, QStringList({"client", "house"}));
+        QCOMPARE(m_checked, QList<int>({23, 23}));
+    }
+
+    // The caption is exactly the three texts, with a build text also without cfg.ini.
+    void captionHasTheBuildText_data()
+    {
+        QTest::addColumn<QString>("buildText");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("no cfg.ini") << "" << "凯马房地产中介管理系统 - 互联版 2.55.121123 - (Build101120)";
+        QTest::newRow("suffix X") << "(Build101120X)" << "凯马房地产中介管理系统 - 互联版 2.55.121123 - (Build101120X)";
+    }
+    void captionHasTheBuildText()
+    {
+        QFETCH(QString, buildText);
+        QFETCH(QString, caption);
+        const QString keep = AppIdentity::instance().buildText;
+        AppIdentity::instance().buildText = buildText;
+        TmainFrm w(hooks());
+        AppIdentity::instance().buildText = keep;
+        QCOMPARE(w.windowTitle(), caption);
+    }
+
     void viewToggles()
     {
         TmainFrm w(hooks());
@@ -206,6 +276,69 @@ private Q_SLOTS:
         CommandRunner::run([] { throw AgencyError(QStringLiteral("磁盘已满")); });
         QCOMPARE(report, QStringLiteral("TBuggerFrm"));
         QCOMPARE(ModalHook::pending(), 0);
+    }
+
+    // The report names the error's own class and the window and control
+    // where it happened.
+    void errorReportRecordsTheClassAndTheWindow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("errorClass");
+        QTest::newRow("statement") << "db" << "DbError";
+        QTest::newRow("program") << "agency" << "AgencyError";
+        QTest::newRow("memory") << "alloc" << "std::bad_alloc";
+    }
+    void errorReportRecordsTheClassAndTheWindow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, errorClass);
+        TmainFrm::Hooks h = hooks();
+        h.companyName = [] { return QStringLiteral("成都安居地产"); };
+        TmainFrm w(h);
+        QDialog form;
+        form.setObjectName(QStringLiteral("TShopEditorFrm"));
+        form.setWindowTitle(QStringLiteral("分店"));
+        auto* edit = new QLineEdit(&form);
+        edit->setObjectName(QStringLiteral("edtShopName1"));
+        form.show();
+        QApplication::setActiveWindow(&form);
+        edit->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+
+        TBugReport report;
+        ModalHook::push([&](QDialog* d) {
+            if (auto* bugger = qobject_cast<TBuggerFrm*>(d))
+                report = bugger->Report();
+            d->reject();
+        });
+        CommandRunner::run([kind] {
+            if (kind == QLatin1String("db"))
+                throw DbError(QStringLiteral("no such table: shop"), QStringLiteral("select * from shop"));
+            if (kind == QLatin1String("alloc"))
+                throw std::bad_alloc();
+            throw AgencyError(QStringLiteral("磁盘已满"));
+        });
+        QCOMPARE(ModalHook::pending(), 0);
+        QCOMPARE(report.ErrorClass, errorClass);
+        QCOMPARE(report.ActiveForm, QStringLiteral("分店 (QDialog TShopEditorFrm)"));
+        QCOMPARE(report.ActiveControl, QStringLiteral("QLineEdit edtShopName1"));
+        QCOMPARE(report.Company, QStringLiteral("成都安居地产"));
+    }
+
+    // Input the user can correct is told in an information box; it is no
+    // fault, so no report window follows.
+    void inputErrorsAreNoFaults()
+    {
+        TmainFrm::Hooks h = hooks();
+        h.companyName = [] { return QStringLiteral("成都安居地产"); };
+        TmainFrm w(h);
+        const int unscripted = ModalHook::unscripted();
+        QVERIFY(!CommandRunner::run([] { throw InputError(QStringLiteral("图片数据已损坏!")); }));
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().last().kind, MsgKind::Info);
+        QCOMPARE(Messages::lastText(), QStringLiteral("\r\n图片数据已损坏!\t"));
+        QCOMPARE(ModalHook::unscripted(), unscripted);
     }
 
     void closingRunsOnce()

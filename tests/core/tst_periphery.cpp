@@ -27,6 +27,7 @@
 #include "core/ui/tipsfrm.h"
 #include "core/utils.h"
 #include "testdb.h"
+#include "testui.h"
 
 namespace {
 template <class T>
@@ -39,13 +40,7 @@ T* child(QWidget* w, const char* name)
 }
 
 // Stands in for the browser: records what the help viewer opens.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl& url) { urls << url; }
-};
+using TestUi::UrlCatcher;
 
 const QStringList kIndexTopics{QStringLiteral("登录"), QStringLiteral("房源管理"), QStringLiteral("客户管理"),
                                QStringLiteral("事务提醒"), QStringLiteral("公告"),     QStringLiteral("选项"),

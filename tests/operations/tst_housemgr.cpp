@@ -22,6 +22,7 @@
 #include "core/utils.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
+#include "testui.h"
 #include "users/operator.h"
 #include "workspace/editorregistry.h"
 #include "workspace/qxctrls.h"
@@ -95,21 +96,7 @@ QString textOf(QObject* d, const QString& name)
     return {};
 }
 
-void type(QObject* d, const QString& name, const QString& text)
-{
-    QWidget* w = child(d, name);
-    // A confidential box takes typing only while it has the focus.
-    QApplication::setActiveWindow(w->window());
-    w->setFocus();
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(text);
-    else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
-        c->setEditText(text);
-    else if (c)
-        c->setCurrentText(text);
-    else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
-        m->setPlainText(text);
-}
+using TestUi::type;
 
 struct HouseInput {
     QString name = QStringLiteral("锦'城\"%_\\花园");

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/configer.h"
+#include "core/connectionstring.h"
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/messages.h"
@@ -162,6 +163,47 @@ void TestDb::StopFailing(const QString& table)
     } else {
         Database().ExecuteDirect(QStringLiteral("drop trigger %1").arg(name));
     }
+}
+
+void TestDb::SetReachable(bool reachable)
+{
+    const ConnectionString cs(g_conn);
+    if (Current() == Engine::SQLite) {
+        const QString file = cs.value(QStringLiteral("Data Source"));
+        const QString away = file + QStringLiteral(".away");
+        if (!reachable)
+            Database().Close();
+        QFile::rename(reachable ? away : file, reachable ? file : away);
+        return;
+    }
+    // The server stays up for the other tests: only this database refuses connections.
+    TDatabase admin;
+    if (!admin.TryConnect(pgConn(QStringLiteral("postgres")), nullptr))
+        return;
+    admin.ExecuteDirect(QStringLiteral("alter database %1 with allow_connections %2")
+                            .arg(cs.value(QStringLiteral("Initial Catalog")),
+                                 reachable ? QStringLiteral("true") : QStringLiteral("false")));
+    if (!reachable)
+        Database().Close();
+}
+
+bool TestDb::PointConfigAtCurrent()
+{
+    TConfiger cfg;
+    const ConnectionString cs(g_conn);
+    if (Current() == Engine::SQLite) {
+        cfg.providerIdx = 1;
+        cfg.defaultCon = false;
+        cfg.jetfile = cs.value(QStringLiteral("Data Source"));
+    } else {
+        cfg.providerIdx = 0;
+        const QString source = cs.value(QStringLiteral("Data Source"));
+        cfg.mssqlServer = source.section(QLatin1Char(','), 0, 0);
+        cfg.mssqlPort = source.section(QLatin1Char(','), 1, 1).toInt();
+        cfg.mssqlDb = cs.value(QStringLiteral("Initial Catalog"));
+        cfg.mssqlUser = cs.value(QStringLiteral("User ID"));
+    }
+    return cfg.Save();
 }
 
 int TestDb::RunOnEngines(QObject* test, int argc, char** argv, Content content)

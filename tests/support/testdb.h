@@ -31,6 +31,14 @@ void ReloadDelivered(const QStringList& tables);
 void FailOn(const QString& table, const QString& event, const QString& when = {});
 void StopFailing(const QString& table);
 
+// Makes the current database unreachable, as a stopped server or a vanished
+// file would: the connection is closed and opening it again fails, until
+// SetReachable(true).
+void SetReachable(bool reachable);
+// Writes cfg.ini of the program folder so that agency connects to the
+// current test database.
+bool PointConfigAtCurrent();
+
 int RunOnEngines(QObject* test, int argc, char** argv, Content content);
 }  // namespace TestDb
 

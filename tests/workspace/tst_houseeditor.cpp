@@ -377,8 +377,9 @@ private Q_SLOTS:
         const QString zero = info("建筑面积为0, 无法从售价算出单价.");
         QTest::newRow("price empty area") << "edtPrice1" << "60" << "5" << "" << "5" << zero;
         QTest::newRow("price zero area") << "edtPrice1" << "60" << "5" << "0" << "5" << zero;
-        QTest::newRow("price bad area") << "edtPrice1" << "60" << "5" << "八十" << "5" << "\"八十\" 不是有效的数字.";
-        QTest::newRow("fund bad price") << "edtFund1" << "7" << "8千" << "75" << "7" << "\"8千\" 不是有效的数字.";
+        // Bad input is the user's to correct: an information box, no fault report.
+        QTest::newRow("price bad area") << "edtPrice1" << "60" << "5" << "八十" << "5" << info("\"八十\" 不是有效的数字.");
+        QTest::newRow("fund bad price") << "edtFund1" << "7" << "8千" << "75" << "7" << info("\"8千\" 不是有效的数字.");
     }
     void priceHelpers()
     {

@@ -432,8 +432,12 @@ private Q_SLOTS:
             QVERIFY(Messages::shown().isEmpty());
         } else {
             QCOMPARE(Messages::shown().size(), 1);
-            if (message != QLatin1String("missing"))
-                QVERIFY2(Messages::lastText().startsWith(message), qPrintable(Messages::lastText()));
+            // The user's to correct: an information box with its Chinese text only.
+            QCOMPARE(Messages::shown().last().kind, MsgKind::Info);
+            if (message == QLatin1String("missing"))
+                QVERIFY2(Messages::lastText().startsWith(QStringLiteral("\r\n无法读取文件:\r\n")), qPrintable(Messages::lastText()));
+            else
+                QCOMPARE(Messages::lastText(), QStringLiteral("\r\n") + message + QLatin1Char('\t'));
         }
     }
 

@@ -146,7 +146,8 @@ private Q_SLOTS:
             }
         } else {
             QVERIFY(img.isNull());
-            QVERIFY2(err.startsWith(error), qPrintable(err));
+            // The Chinese text alone: no decoder's English reaches the user.
+            QCOMPARE(err, error);
         }
         // the thumbnail path gives a tile exactly when the full decode does
         QString terr;
@@ -155,7 +156,7 @@ private Q_SLOTS:
         if (!thumb.isNull())
             QCOMPARE(thumb.size(), PhotoDecoder::FitRect(size, Tile).size());
         else
-            QVERIFY2(terr.startsWith(error), qPrintable(terr));
+            QCOMPARE(terr, error);
     }
 
     void cmykJpeg()
@@ -319,7 +320,7 @@ private Q_SLOTS:
         QVERIFY(PhotoDecoder::Decode(jpg, ".jpg", &err, &info).isNull());
         QCOMPARE(info.sourceSize, QSize(40000, 40000));
         QCOMPARE(info.scaleDenom, 8);  // 5000 x 5000 is the most ever allocated
-        QVERIFY(err.startsWith(PhotoDecoder::BadDataText));
+        QCOMPARE(err, PhotoDecoder::BadDataText);
 
         // progressive: all coefficients would be kept, so it is refused first
         QByteArray prog = Encode(Pattern(16, 16), "jpg", true);

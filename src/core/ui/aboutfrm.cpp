@@ -30,8 +30,8 @@ TAboutFrm::TAboutFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     const QString url = id.aboutUrl.toHtmlEscaped();
     ui->lblWebSite1->setText(url.isEmpty() ? QString() : QStringLiteral("<a href=\"%1\">%1</a>").arg(url));
     ui->btnUserInfo1->setEnabled(static_cast<bool>(companyViewer()));
-    connect(ui->btnUserInfo1, &QPushButton::clicked, this, &TAboutFrm::UserInfoClick);
-    connect(ui->lblWebSite1, &QLabel::linkActivated, this, &TAboutFrm::WebSiteClick);
+    ConnectCommand(ui->btnUserInfo1, &QPushButton::clicked, this, &TAboutFrm::UserInfoClick);
+    ConnectCommand(ui->lblWebSite1, &QLabel::linkActivated, this, &TAboutFrm::WebSiteClick);
     connect(ui->OkBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -6,9 +6,9 @@
 #include <QSaveFile>
 #include <QSysInfo>
 #include <QWidget>
-#include <typeinfo>
 
 #include "core/appidentity.h"
+#include "core/commandrunner.h"
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
@@ -56,11 +56,7 @@ TBugReport TBugReport::Collect(const QString& errorClass, const QString& errorTe
 
 QString TBugReport::ClassOf(const std::exception& error)
 {
-    if (dynamic_cast<const DbError*>(&error))
-        return QStringLiteral("DbError");
-    if (dynamic_cast<const AgencyError*>(&error))
-        return QStringLiteral("AgencyError");
-    return QString::fromLatin1(typeid(error).name());
+    return ErrorClassName(error);
 }
 
 QString TBugReport::Text() const
@@ -83,20 +79,25 @@ QString TBugReport::Text() const
 }
 
 TBuggerFrm::TBuggerFrm(const QString& errorClass, const QString& errorText, const QString& company, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TBuggerFrm>()), m_report(TBugReport::Collect(errorClass, errorText, company))
+    : TBuggerFrm(TBugReport::Collect(errorClass, errorText, company), parent)
+{
+}
+
+TBuggerFrm::TBuggerFrm(const TBugReport& report, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TBuggerFrm>()), m_report(report)
 {
     ui->setupUi(this);
     connect(ui->memDescription1, &QPlainTextEdit::textChanged, this, &TBuggerFrm::DescriptionChange);
-    connect(ui->btnSave1, &QPushButton::clicked, this, &TBuggerFrm::SaveClick);
+    ConnectCommand(ui->btnSave1, &QPushButton::clicked, this, &TBuggerFrm::SaveClick);
     connect(ui->CloseBtn1, &QPushButton::clicked, this, &QDialog::reject);
     DescriptionChange();
 }
 
 TBuggerFrm::~TBuggerFrm() = default;
 
-void TBuggerFrm::Execute(const QString& errorClass, const QString& errorText, const QString& company, QWidget* parent)
+void TBuggerFrm::Execute(const TBugReport& report, QWidget* parent)
 {
-    TBuggerFrm frm(errorClass, errorText, company, parent);
+    TBuggerFrm frm(report, parent);
     ExecModal(&frm);
 }
 

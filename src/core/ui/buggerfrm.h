@@ -39,10 +39,11 @@ public:
     // Collects the report at once, so the active window is the one where
     // the error happened, not this dialog.
     TBuggerFrm(const QString& errorClass, const QString& errorText, const QString& company, QWidget* parent = nullptr);
+    // A report collected earlier: before the error box took the focus.
+    explicit TBuggerFrm(const TBugReport& report, QWidget* parent = nullptr);
     ~TBuggerFrm() override;
 
-    static void Execute(const QString& errorClass, const QString& errorText, const QString& company,
-                        QWidget* parent = nullptr);
+    static void Execute(const TBugReport& report, QWidget* parent = nullptr);
 
     TBugReport Report() const;
     QString ReportText() const { return Report().Text(); }

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "core/commandrunner.h"
 #include "core/database.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
@@ -15,11 +16,11 @@ TDBConfigFrm::TDBConfigFrm(QWidget* parent, const QString& iniPath)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    connect(ui->OkBtn1, &QPushButton::clicked, this, &TDBConfigFrm::OkBtnClick);
+    ConnectCommand(ui->OkBtn1, &QPushButton::clicked, this, &TDBConfigFrm::OkBtnClick);
     connect(ui->CancelBtn1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->ComboBox1, &QComboBox::currentIndexChanged, this, &TDBConfigFrm::ProviderChange);
-    connect(ui->jetDefaultCheckBox1, &QCheckBox::toggled, this, &TDBConfigFrm::DefaultConChange);
-    connect(ui->jetFileButton1, &QPushButton::clicked, this, &TDBConfigFrm::FileButtonClick);
+    ConnectCommand(ui->ComboBox1, &QComboBox::currentIndexChanged, this, &TDBConfigFrm::ProviderChange);
+    ConnectCommand(ui->jetDefaultCheckBox1, &QCheckBox::toggled, this, &TDBConfigFrm::DefaultConChange);
+    ConnectCommand(ui->jetFileButton1, &QPushButton::clicked, this, &TDBConfigFrm::FileButtonClick);
     for (QLineEdit* e : findChildren<QLineEdit*>())
         e->installEventFilter(this);
     loadFromSettings();

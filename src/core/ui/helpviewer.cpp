@@ -1,10 +1,12 @@
 #include "core/ui/helpviewer.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/commandrunner.h"
 #include "core/messages.h"
 
 namespace {
@@ -79,4 +81,10 @@ bool HelpViewer::Open(const QString& topic)
         return false;
     }
     return true;
+}
+
+void HelpViewer::BindButton(QAbstractButton* button, const QString& topic)
+{
+    if (button)
+        ConnectCommand(button, &QAbstractButton::clicked, button, [topic] { Open(topic); });
 }

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QUrl>
 
+class QAbstractButton;
+
 // The help pages shipped with the program, opened in the browser at a
 // topic: "<topic>.html" when such a page exists, else index.html#<topic>.
 namespace HelpViewer {
@@ -14,6 +16,8 @@ QUrl TopicUrl(const QString& topic);
 // Opens the topic; a message and false when the pages are missing or no
 // browser opens them.
 bool Open(const QString& topic = {});
+// Makes a window's "帮助" button open the window's topic, as a command.
+void BindButton(QAbstractButton* button, const QString& topic);
 // Tests pin the folder (an empty text goes back to the rule above).
 void SetFolderOverride(const QString& folder);
 }  // namespace HelpViewer

@@ -1,6 +1,7 @@
 #include "core/ui/mainfrm.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -66,7 +67,7 @@ TmainFrm::TmainFrm(Hooks hooks, QWidget* parent) : QMainWindow(parent), m_hooks(
 {
     setObjectName(QStringLiteral("mainFrm"));
     setWindowTitle(QStringLiteral("%1 - %2 - %3")
-                       .arg(AppIdentity::ProductName, AppIdentity::EditionText, AppIdentity::instance().buildText));
+                       .arg(AppIdentity::ProductName, AppIdentity::EditionText, AppIdentity::instance().captionBuildText()));
     m_centres = new QStackedWidget(this);
     for (int v = 0; v < 2; ++v)
         m_centres->addWidget(new QWidget(m_centres));
@@ -74,7 +75,7 @@ TmainFrm::TmainFrm(Hooks hooks, QWidget* parent) : QMainWindow(parent), m_hooks(
     buildMenus();
     buildToolBars();
     buildStatusBar();
-    CommandRunner::setErrorHandler([this](const QString& m) { HandleError(m); });
+    CommandRunner::setErrorHandler([this](const QString& m, const QString& c) { HandleError(m, c); });
 
     SetCommand(QStringLiteral("N44"), [this] { close(); });
     SetCommand(QStringLiteral("miHouse1"), [this] { SetView(0); });
@@ -202,7 +203,7 @@ void TmainFrm::buildMenus()
             addItem(menu, it);
     }
     if (auto* operate = menuBar()->findChild<QMenu*>(QStringLiteral("miOperate1")))
-        connect(operate, &QMenu::aboutToShow, this, &TmainFrm::RebuildOperateMenu);
+        ConnectCommand(operate, &QMenu::aboutToShow, this, &TmainFrm::RebuildOperateMenu);
     // The drop-down items of the tool button "输出".
     auto* output = new QMenu(this);
     output->setObjectName(QStringLiteral("pmOutput1"));
@@ -242,7 +243,7 @@ void TmainFrm::buildToolBars()
     };
     addButton(m_toolBar, "  帮助  ", "tbHelp1", "miHelpFile1");
     addButton(m_toolBar, "选项", "tbOptions1", "miOptions1");
-    addButton(m_toolBar, "导入", "tbImport1", "miImpHouse1");
+    addButton(m_toolBar, "导入", "tbImport1", "");
     addButton(m_toolBar, "添加", "tbAdd1", "");
     addButton(m_toolBar, "修改", "tbEdit1", "");
     addButton(m_toolBar, "删除", "tbDelete1", "");
@@ -265,6 +266,39 @@ void TmainFrm::buildToolBars()
     addButton(m_viewBar, "回收站", "tbRecycle1", "miRecycle1");
     addButton(m_viewBar, "事务提醒", "tbHint1", "miHintCenter1");
     addButton(m_viewBar, "公告评价", "tbPlacard1", "");
+
+    // The view buttons show which view is in front.
+    auto* views = new QActionGroup(this);
+    for (const char* name : {"tbHouse1", "tbClient1"}) {
+        QAction* a = findChild<QAction*>(QString::fromLatin1(name));
+        a->setCheckable(true);
+        views->addAction(a);
+    }
+    for (const char* name : {"miHouse1", "miClient1"})
+        connect(m_actions.value(QString::fromLatin1(name)), &QAction::triggered, this, &TmainFrm::markView);
+
+    // "导入" runs the import of the view in front.
+    QAction* import = findChild<QAction*>(QStringLiteral("tbImport1"));
+    ConnectCommand(import, &QAction::triggered, this, [this] { Trigger(importItem()->objectName()); });
+    for (const char* name : {"miImpHouse1", "miImpClient1"})
+        connect(m_actions.value(QString::fromLatin1(name)), &QAction::changed, this, &TmainFrm::markView);
+}
+
+QAction* TmainFrm::importItem() const
+{
+    return m_actions.value(m_view == 1 ? QStringLiteral("miImpClient1") : QStringLiteral("miImpHouse1"));
+}
+
+void TmainFrm::markView()
+{
+    // Also after a switch that failed: the marks follow the view in front.
+    m_actions.value(QStringLiteral("miHouse1"))->setChecked(m_view == 0);
+    m_actions.value(QStringLiteral("miClient1"))->setChecked(m_view == 1);
+    for (const auto& [name, view] : {std::pair{"tbHouse1", 0}, std::pair{"tbClient1", 1}})
+        if (QAction* a = findChild<QAction*>(QString::fromLatin1(name)))
+            a->setChecked(m_view == view);
+    if (QAction* import = findChild<QAction*>(QStringLiteral("tbImport1")))
+        import->setEnabled(importItem()->isEnabled());
 }
 
 void TmainFrm::buildStatusBar()
@@ -357,8 +391,7 @@ void TmainFrm::SetView(int view)
         return;
     m_view = view;
     m_centres->setCurrentIndex(view);
-    m_actions.value(QStringLiteral("miHouse1"))->setChecked(view == 0);
-    m_actions.value(QStringLiteral("miClient1"))->setChecked(view == 1);
+    markView();
 }
 
 void TmainFrm::SetCentre(int view, QWidget* centre)
@@ -389,7 +422,7 @@ QString TmainFrm::ErrorText(const QString& message)
            QStringLiteral("\r\n\r\n请点击\"确定\"将此问题报告给我们!");
 }
 
-void TmainFrm::HandleError(const QString& message)
+void TmainFrm::HandleError(const QString& message, const QString& errorClass)
 {
     if (message == QStringLiteral("连接失败") && m_hooks.reconnect) {
         setCursor(Qt::WaitCursor);
@@ -403,10 +436,13 @@ void TmainFrm::HandleError(const QString& message)
         unsetCursor();
         return;
     }
+    // The window and the control where it happened, before the box takes the focus.
+    const TBugReport report =
+        TBugReport::Collect(errorClass, message, m_hooks.companyName ? m_hooks.companyName() : QString());
     ShowError(ErrorText(message));
     // "确定" leads to the report window, which shows and saves what it would send.
     if (m_hooks.companyName)
-        TBuggerFrm::Execute(QStringLiteral("AgencyError"), message, m_hooks.companyName(), this);
+        TBuggerFrm::Execute(report, this);
 }
 
 void TmainFrm::closeEvent(QCloseEvent* event)

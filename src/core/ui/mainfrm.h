@@ -51,8 +51,9 @@ public:
     void SetStatus(int panel, const QString& text);
     QString Status(int panel) const;
 
-    // Errors reaching the window: "连接失败" reconnects, the rest are shown.
-    void HandleError(const QString& message);
+    // Errors reaching the window: "连接失败" reconnects, the rest are shown
+    // and may be reported under their class name.
+    void HandleError(const QString& message, const QString& errorClass);
     static QString ErrorText(const QString& message);
 
 protected:
@@ -65,6 +66,10 @@ private:
     void buildToolBars();
     void buildStatusBar();
     void runGuarded(const QString& objectName);
+    // The import item of the view in front, which the tool button "导入" runs.
+    QAction* importItem() const;
+    // Checks the menu item and the view-bar button of the view in front.
+    void markView();
 
     Hooks m_hooks;
     QHash<QString, QAction*> m_actions;

@@ -10,8 +10,8 @@
 TTipsFrm::TTipsFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TTipsFrm>())
 {
     ui->setupUi(this);
-    connect(ui->btnNext1, &QPushButton::clicked, this, &TTipsFrm::NextClick);
-    connect(ui->btnPrior1, &QPushButton::clicked, this, &TTipsFrm::PriorClick);
+    ConnectCommand(ui->btnNext1, &QPushButton::clicked, this, &TTipsFrm::NextClick);
+    ConnectCommand(ui->btnPrior1, &QPushButton::clicked, this, &TTipsFrm::PriorClick);
     connect(ui->CloseBtn1, &QPushButton::clicked, this, &QDialog::accept);
     CommandRunner::run([this] { m_shownAtStart = ShowAtStart(); });
     ui->cbShowTips1->setChecked(m_shownAtStart);

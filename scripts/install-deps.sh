@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running agency needs.
 # Packages already present are skipped, so a second run is quick and offline.
+# Arguments name extra packages a helper script needs (e.g. clang for the
+# sanitizer and fuzzing builds).
 set -euo pipefail
 
 PKGS=(
@@ -11,6 +13,7 @@ PKGS=(
   postgresql postgresql-client
   libjpeg62-turbo-dev libsodium-dev libxlsxwriter-dev libfreexl-dev libzip-dev libzint-dev
   fonts-noto-cjk xvfb xauth sqlite3 unzip qt6-translations-l10n
+  "$@"
 )
 
 missing=()

@@ -88,6 +88,7 @@ QString TvEditorFrm::maskedValue(QWidget* box, const QString& value) const
 void TvEditorFrm::setMaskedValue(QWidget* box, QString* value, const QString& v)
 {
     *value = v;
+    m_withheld.remove(box);  // a value given is no longer withheld
     if (!box)
         return;
     if (box->hasFocus())
@@ -129,11 +130,11 @@ bool TvEditorFrm::IsWithheld(const QString& property) const
 
 void TvEditorFrm::enterWithheld(QWidget* box)
 {
+    // Empty for typing, also when the reveal fails: the mask is never taken for a value.
+    setBoxText(box, QString());
     const std::function<QString()> reveal = m_withheld.value(box);
-    if (!reveal) {
-        setBoxText(box, QString());
+    if (!reveal)
         return;
-    }
     // The value shows only once it was read (and the look logged).
     CommandRunner::run([&] {
         const QString value = reveal();

@@ -14,12 +14,14 @@
 
 #include "core/database.h"
 #include "core/dataset.h"
+#include "core/errors.h"
 #include "core/field.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
 #include "core/utils.h"
 #include "data/dataexport.h"
 #include "operations/clientmgr.h"
+#include "operations/editorhost.h"
 #include "operations/eventmgr.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
@@ -385,6 +387,41 @@ private Q_SLOTS:
         QVERIFY(Messages::shown().isEmpty());
         for (const TSecret& s : kClient)
             QCOMPARE(stored("client", s.Column), s.Value);
+    }
+
+    // A withheld box shows its value only once the reading ran; a reading
+    // that fails leaves it empty and withheld, never holding the mask.
+    void withheldBoxRevealsOnEntryOnly_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("reading succeeds") << false;
+        QTest::newRow("reading fails") << true;
+    }
+    void withheldBoxRevealsOnEntryOnly()
+    {
+        QFETCH(bool, fails);
+        const auto ed = EditorHost::Make("THouseEditorFrm");
+        int reads = 0;
+        ed->Withhold("DoorNo", [&]() -> QString {
+            ++reads;
+            if (fails)
+                throw AgencyError("读取失败");
+            return QStringLiteral("2单元803");
+        });
+        auto* box = ed->Dialog()->findChild<QLineEdit*>("edtDoorNo1");
+        QCOMPARE(box->text(), TvEditorFrm::kMask);
+        QCOMPARE(reads, 0);
+        focus(box, true);
+        QCOMPARE(reads, 1);
+        QCOMPARE(box->text(), fails ? QString() : QStringLiteral("2单元803"));
+        QCOMPARE(ed->IsWithheld("DoorNo"), fails);
+        QCOMPARE(Messages::shown().size(), fails ? 1 : 0);
+        focus(box, false);
+        QCOMPARE(box->text(), TvEditorFrm::kMask);
+        QCOMPARE(ed->Get("DoorNo").toString(), fails ? QString() : QStringLiteral("2单元803"));
+        // Only confidential boxes can be withheld.
+        QVERIFY_THROWS_EXCEPTION(AgencyError, ed->Withhold("HouseName", {}));
+        QVERIFY_THROWS_EXCEPTION(AgencyError, EditorHost::Make("TVisitEditorFrm")->Withhold("Details", {}));
     }
 
     void changeTextEntries_data()

@@ -152,6 +152,11 @@ void TAgencyApp::prepareMainWindow()
                        [this] { FrontCentre()->BtmPanel1->setVisible(!FrontCentre()->BtmPanel1->isVisible()); });
     m_main->SetOperateSource([this] { return FrontCentre()->pmDBGrid1; });
     SetRelatedRecordHooks([this](int id) { ShowHouse(id); }, [this](int id) { ShowClient(id); });
+    // "统一以左对齐方式显示数据": every column of both lists, numbers included.
+    if (TKeyValue::GetBool(Keys::LeftAlignData)) {
+        m_houseMgr->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_clientMgr->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
     switchView(0);
 }
 

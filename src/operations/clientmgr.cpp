@@ -9,6 +9,7 @@
 #include "operations/editorhost.h"
 #include "operations/registermgr.h"
 #include "operations/sn.h"
+#include "users/confidential.h"
 #include "users/operator.h"
 
 namespace {
@@ -29,6 +30,8 @@ const QStringList TClientMgr::ComparedProperties = {
 TClientMgr::TClientMgr(QObject* owner)
     : TClientSet(owner), Visits(new TClientVisitSet(this)), Changes(new TClientChangeSet(this))
 {
+    Confidential::Protect(*this);
+    Confidential::ProtectChanges(*Changes, *this);
     connect(m_ds, &TDataSet::currentChanged, this, [this] {
         emit AfterScroll();
         OnRecordChange.Notify();
@@ -62,15 +65,9 @@ bool TClientMgr::CanViewContact()
 {
     if (isEmpty())
         return false;
-    const TOperator& op = CurrentOperator();
-    const QString broker = BrokerFld->AsString();
-    bool allowed;
-    if (op.IsSystemUser() || broker == op.LoginId)
-        allowed = true;
-    else if (!broker.isEmpty())
-        allowed = false;
-    else
-        allowed = op.HasRight(27) || (op.HasRight(26) && ShopIdFld->AsInteger() == Session::ShopId());
+    const bool allowed = Confidential::MaySee(CurrentOperator(), Session::ShopId(), Confidential::TKind::Client,
+                                              Confidential::TClass::Contact,
+                                              Confidential::OwnerAt(*this, m_ds->CurrentPhys()));
     if (allowed)
         TEventSet::Log(QStringLiteral("查看客户联系信息"), IdAndCode(), IdFld->AsInteger());
     return allowed;
@@ -119,17 +116,19 @@ bool TClientMgr::EditClick()
     if (!CanModify())
         return false;
     const auto ed = EditorHost::Make(kEditor);
-    RegisterMgr::FillEditor(*ed, m_ds, EditorProperties);
+    // The contact data the operator may not see stays out of the editor.
+    RegisterMgr::FillForEdit(*ed, m_ds, EditorProperties, RegisterMgr::Unseen(*this));
     return RegisterMgr::EditLoop(*ed, m_ds, [&] {
+        const QStringList handed = RegisterMgr::Handed(*ed, EditorProperties);
         // Compared before any column is written.
-        const QString changes = BuildChangeList(m_ds, *ed, ComparedProperties);
+        const QString changes = BuildChangeList(m_ds, *ed, RegisterMgr::Handed(*ed, ComparedProperties));
         const int id = IdFld->AsInteger();
         // The row, its change-log entry and the log entry stand or fall together.
         RegisterMgr::SaveEditAtomically(
             *this,
             [&] {
                 m_ds->EditRecord();
-                RegisterMgr::WriteEditor(m_ds, *ed, EditorProperties);
+                RegisterMgr::WriteEditor(m_ds, *ed, handed);
                 Save();
             },
             [&] {

@@ -14,6 +14,16 @@ QHash<QString, EditorHost::Maker>& makers()
 }
 }  // namespace
 
+void IEditor::Withhold(const QString& property, std::function<QString()>)
+{
+    throw AgencyError(QStringLiteral("编辑窗口没有保密属性 %1").arg(property));
+}
+
+bool IEditor::IsWithheld(const QString&) const
+{
+    return false;
+}
+
 void EditorHost::Register(const QString& editorClass, Maker maker)
 {
     makers().insert(editorClass, std::move(maker));

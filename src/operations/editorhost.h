@@ -19,6 +19,15 @@ public:
     // date-times as QDateTime (invalid: none), booleans as bool.
     virtual QVariant Get(const QString& property) const = 0;
     virtual void Set(const QString& property, const QVariant& value) = 0;
+
+    // A stored confidential value the dialog is not given: its box shows the
+    // mask only. reveal, when given, supplies the value the first time the
+    // box is entered; without it the box starts empty there and what is
+    // typed replaces the stored value. Editors without confidential boxes
+    // raise AgencyError.
+    virtual void Withhold(const QString& property, std::function<QString()> reveal);
+    // Still withheld on OK: nothing was revealed or typed, the stored value stands.
+    virtual bool IsWithheld(const QString& property) const;
 };
 
 namespace EditorHost {

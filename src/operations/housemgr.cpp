@@ -14,6 +14,7 @@
 #include "operations/eventmgr.h"
 #include "operations/registermgr.h"
 #include "operations/sn.h"
+#include "users/confidential.h"
 #include "users/operator.h"
 
 namespace {
@@ -38,10 +39,15 @@ QString text(const IEditor& ed, const char* property)
     return ed.Get(QString::fromLatin1(property)).toString();
 }
 
-bool duplicateOf(THouseSet& set, const IEditor& ed, int ownId)
+bool duplicateOf(THouseSet& set, const IEditor& ed, int ownId, const QString& doorNo)
 {
     return set.CheckDuplicate(text(ed, "HouseName"), text(ed, "Seat"), ed.Get("Floor").toInt(),
-                              ed.Get("FloorB").toInt(), text(ed, "DoorNo"), ownId);
+                              ed.Get("FloorB").toInt(), doorNo, ownId);
+}
+
+bool duplicateOf(THouseSet& set, const IEditor& ed, int ownId)
+{
+    return duplicateOf(set, ed, ownId, text(ed, "DoorNo"));
 }
 
 // The house editing loop: shows the editor until Cancel (false) or until
@@ -88,6 +94,8 @@ THouseMgr::THouseMgr(QObject* owner)
     DecorationCalcFld = AddCalcField(TFieldKind::WideString, QStringLiteral("DecorationCalc"), 50, true,
                                      QStringLiteral("装修描述"),
                                      [this](int phys) { return CalcFields(DecorationCalcFld, phys); });
+    Confidential::Protect(*this);
+    Confidential::ProtectChanges(*Changes, *this);
     connect(m_ds, &TDataSet::currentChanged, this, [this] {
         Q_EMIT AfterScroll(this);
         OnRecordChange.Notify();
@@ -131,27 +139,20 @@ bool THouseMgr::CanModify()
     return allowed;
 }
 
-bool THouseMgr::mayView(int allRight, int shopRight) const
+bool THouseMgr::mayView(Confidential::TClass cls) const
 {
-    if (isEmpty())
-        return false;
-    const TOperator& op = CurrentOperator();
-    const QString broker = BrokerFld->AsString();
-    if (op.IsSystemUser() || (!broker.isEmpty() && broker == op.LoginId))
-        return true;
-    if (!broker.isEmpty())
-        return false;
-    return op.HasRight(allRight) || (op.HasRight(shopRight) && ShopIdFld->AsInteger() == Session::ShopId());
+    return !isEmpty() && Confidential::MaySee(CurrentOperator(), Session::ShopId(), Confidential::TKind::House, cls,
+                                              Confidential::OwnerAt(*this, m_ds->CurrentPhys()));
 }
 
 bool THouseMgr::CanViewSecret() const
 {
-    return mayView(16, 25);
+    return mayView(Confidential::TClass::Secret);
 }
 
 bool THouseMgr::CanViewContact()
 {
-    if (!mayView(14, 24))
+    if (!mayView(Confidential::TClass::Contact))
         return false;
     EventCatalogue::LogHouseViewed(EventCatalogue::HouseContactViewed, IdFld->AsInteger(), CodeFld->AsString());
     return true;
@@ -265,19 +266,28 @@ bool THouseMgr::EditClick()
         return false;
     const auto ed = EditorHost::Make(kEditor);
     ed->Dialog()->setWindowTitle(QStringLiteral("修改"));
-    RegisterMgr::FillEditor(*ed, m_ds, EditorProperties);
+    // What the operator may not see stays out of the editor; the secrets he
+    // may see come on request, so that each look is logged.
+    RegisterMgr::TWithheld withheld = RegisterMgr::Unseen(*this);
+    if (!withheld.contains(QStringLiteral("DoorNo")))
+        withheld.insert(QStringLiteral("DoorNo"), [this] { return DoorNo(); });
+    if (!withheld.contains(QStringLiteral("PropNo")))
+        withheld.insert(QStringLiteral("PropNo"), [this] { return PropNo(); });
+    RegisterMgr::FillForEdit(*ed, m_ds, EditorProperties, withheld);
     const int id = IdFld->AsInteger();
     const bool saved = houseLoop(*ed, m_ds, [&] {
-        if (duplicateOf(*this, *ed, id))
+        const QStringList handed = RegisterMgr::Handed(*ed, EditorProperties);
+        const QString doorNo = handed.contains(QStringLiteral("DoorNo")) ? text(*ed, "DoorNo") : DoorNoFld->AsString();
+        if (duplicateOf(*this, *ed, id, doorNo))
             return false;
         // Compared before any column is written.
-        const QString changes = BuildChangeList(m_ds, *ed, EditorProperties);
+        const QString changes = BuildChangeList(m_ds, *ed, handed);
         // The row, its change-log entry and the log entry stand or fall together.
         RegisterMgr::SaveEditAtomically(
             *this,
             [&] {
                 m_ds->EditRecord();
-                RegisterMgr::WriteEditor(m_ds, *ed, EditorProperties);
+                RegisterMgr::WriteEditor(m_ds, *ed, handed);
                 Save();
             },
             [&] {

@@ -10,6 +10,9 @@
 #include "data/housevisitset.h"
 
 class IEditor;
+namespace Confidential {
+enum class TClass;
+}
 
 // The house table as the user works with it: the commands of the house
 // list and its detail grids, who may run them, the values that pass to and
@@ -88,7 +91,7 @@ Q_SIGNALS:
 
 private:
     bool isEmpty() const { return !m_ds->Active() || m_ds->IsEmpty(); }
-    bool mayView(int allRight, int shopRight) const;
+    bool mayView(Confidential::TClass cls) const;
     QString secret(TField* field, const QString& event);
     bool registerHouse(IEditor& ed, bool makeCodeOnSave);
     void prepareNew(IEditor& ed);

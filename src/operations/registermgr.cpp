@@ -8,12 +8,14 @@
 #include "core/keyvalue.h"
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/session.h"
 #include "core/utils.h"
 #include "data/changeset.h"
 #include "data/registerset.h"
 #include "data/visitset.h"
 #include "operations/editorhost.h"
 #include "operations/sn.h"
+#include "users/confidential.h"
 #include "users/operator.h"
 
 namespace RegisterMgr {
@@ -130,8 +132,38 @@ bool EditLoop(IEditor& editor, TDataSet* pending, const std::function<void()>& w
 
 void FillEditor(IEditor& editor, const TDataSet* set, const QStringList& properties)
 {
+    FillForEdit(editor, set, properties, {});
+}
+
+void FillForEdit(IEditor& editor, const TDataSet* set, const QStringList& properties, const TWithheld& withheld)
+{
+    for (const QString& p : properties) {
+        const TField* field = set->FieldByName(p);
+        const auto it = withheld.constFind(p);
+        // An empty value has nothing to hide.
+        if (it == withheld.constEnd() || field->AsString().isEmpty())
+            editor.Set(p, editorValue(field));
+        else
+            editor.Withhold(p, *it);
+    }
+}
+
+QStringList Handed(const IEditor& editor, const QStringList& properties)
+{
+    QStringList handed;
     for (const QString& p : properties)
-        editor.Set(p, editorValue(set->FieldByName(p)));
+        if (!editor.IsWithheld(p))
+            handed << p;
+    return handed;
+}
+
+TWithheld Unseen(const TRegisterSet& set)
+{
+    TWithheld unseen;
+    for (const QString& column :
+         Confidential::MaskedColumns(CurrentOperator(), Session::ShopId(), set, set.DataSet()->CurrentPhys()))
+        unseen.insert(column, {});
+    return unseen;
 }
 
 void WriteEditor(TDataSet* set, const IEditor& editor, const QStringList& properties)

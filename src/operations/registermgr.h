@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -36,6 +37,18 @@ bool EditLoop(IEditor& editor, TDataSet* pending, const std::function<void()>& w
 // The properties of the editor, each from the column of the same name of
 // the current row, converted to the editor's types.
 void FillEditor(IEditor& editor, const TDataSet* set, const QStringList& properties);
+// For an edit of the current row: the properties filled as FillEditor does,
+// except the withheld ones holding a value, which get only their reveal
+// (empty: the operator may not see the value).
+using TWithheld = QHash<QString, std::function<QString()>>;
+void FillForEdit(IEditor& editor, const TDataSet* set, const QStringList& properties, const TWithheld& withheld);
+// The properties the editor hands back on OK: all but those still withheld,
+// whose columns keep their stored values.
+QStringList Handed(const IEditor& editor, const QStringList& properties);
+// The confidential columns of the current row the logged-in operator may not
+// see, withheld without a reveal.
+TWithheld Unseen(const TRegisterSet& set);
+
 // Each property into the column of the same name (the row must be in edit
 // or insert state); a date-time that is not valid is stored as Null.
 void WriteEditor(TDataSet* set, const IEditor& editor, const QStringList& properties);

@@ -35,12 +35,23 @@ TClientEditorFrm::~TClientEditorFrm() = default;
 
 bool TClientEditorFrm::canClose()
 {
-    // Only the telephone is trimmed: a name of blanks is accepted.
-    if (LinkTel().trimmed().isEmpty() || Linkman().isEmpty() || Sex().isEmpty() || District().isEmpty()) {
+    // Only the telephone is trimmed: a name of blanks is accepted. A value
+    // withheld from the operator is there all the same.
+    if ((LinkTel().trimmed().isEmpty() && !isWithheld(ui->edtLinkTel1)) ||
+        (Linkman().isEmpty() && !isWithheld(ui->edtLinkman1)) || Sex().isEmpty() || District().isEmpty()) {
         ShowInfo(kRequiredText);
         return false;
     }
     return true;
+}
+
+QWidget* TClientEditorFrm::confidentialBox(const QString& property) const
+{
+    if (property == QLatin1String("IdCode"))
+        return ui->edtIdCode1;
+    if (property == QLatin1String("Address"))
+        return ui->edtAddress1;
+    return TvEditorFrm::confidentialBox(property);
 }
 
 QString TClientEditorFrm::Code() const { return ui->edtCode1->text(); }

@@ -82,6 +82,8 @@ public:
 
 protected:
     bool canClose() override;
+    // Besides the masked boxes, the identity number and the address.
+    QWidget* confidentialBox(const QString& property) const override;
 
 private:
     std::unique_ptr<Ui::TClientEditorFrm> ui;

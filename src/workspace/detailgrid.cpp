@@ -2,6 +2,8 @@
 
 #include <QResizeEvent>
 
+#include "core/dataset.h"
+
 #include "data/clientchangeset.h"
 #include "data/clientset.h"
 #include "data/clientvisitset.h"
@@ -21,8 +23,12 @@ void TDetailGrid::bindColumns(TRecordSet* set, ColumnList columns, bool autoWidt
 {
     SetDataSet(set ? set->DataSet() : nullptr);
     m_columns.clear();
-    for (const auto& [name, width] : columns)
-        AddColumn(QString::fromLatin1(name), width);
+    TDataSet* ds = DataSet();
+    for (const auto& [name, width] : columns) {
+        const TField* f = ds ? ds->FindField(QString::fromLatin1(name)) : nullptr;
+        // Never so narrow that a date, a number or a code is cut.
+        AddColumn(QString::fromLatin1(name), f ? std::max(width, FitWidth(f, DetailTextChars)) : width);
+    }
     syncHeader();
     SetAutoWidth(autoWidth);
 }

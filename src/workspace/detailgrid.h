@@ -23,8 +23,10 @@ class TCommentSet;
 
 // A detail grid that knows how to show each of the program's record sets
 // with a fixed choice of columns. Setting one of the sets clears the
-// columns, binds the set's data and adds its columns at their widths, which
-// are also the narrowest the user can make them. nullptr unbinds.
+// columns, binds the set's data and adds its columns at their widths (or
+// wider, where the grid's font needs it to show a date, a number or a code
+// whole), which are also the narrowest the user can make them. nullptr
+// unbinds.
 class TDetailGrid : public TqxGridcx {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include "data/houseset.h"
 #include "data/housevisitset.h"
 #include "data/recordchangeslot.h"
+#include "users/confidential.h"
 
 // ---------------------------------------------------------- TLinkedDetailGrid
 
@@ -150,6 +151,8 @@ std::optional<TClientMatchKey> ClientMatchKeyOf(const TClientSet& clients)
 TClientMathGrid::TClientMathGrid(TRecordChangeSlot* houseSlot, HouseKeyFn currentHouse, QWidget* parent)
     : TLinkedDetailGrid(houseSlot, parent), m_clients(new TClientSet(this))
 {
+    // Whatever leaves the grid (its exports) reads as the operator may see it.
+    Confidential::Protect(*m_clients);
     SetClientSet(m_clients);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!OnOpenClientEvent || !index.isValid())
@@ -169,6 +172,7 @@ TClientMathGrid::TClientMathGrid(TRecordChangeSlot* houseSlot, HouseKeyFn curren
 THouseMathGrid::THouseMathGrid(TRecordChangeSlot* clientSlot, ClientKeyFn currentClient, QWidget* parent)
     : TLinkedDetailGrid(clientSlot, parent), m_houses(new THouseSet(this))
 {
+    Confidential::Protect(*m_houses);
     SetHouseSet(m_houses);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!OnOpenHouseEvent || !index.isValid())

@@ -7,6 +7,7 @@
 #include <QMetaProperty>
 #include <QPointer>
 #include <functional>
+#include <type_traits>
 
 #include "core/errors.h"
 #include "core/money.h"
@@ -80,6 +81,20 @@ public:
     QDialog* Dialog() override { return m_form; }
     QVariant Get(const QString& property) const override { return find(property).get(*m_form); }
     void Set(const QString& property, const QVariant& value) override { find(property).set(*m_form, value); }
+    void Withhold(const QString& property, std::function<QString()> reveal) override
+    {
+        if constexpr (std::is_base_of_v<TvEditorFrm, Frm>)
+            m_form->Withhold(property, std::move(reveal));
+        else
+            IEditor::Withhold(property, std::move(reveal));
+    }
+    bool IsWithheld(const QString& property) const override
+    {
+        if constexpr (std::is_base_of_v<TvEditorFrm, Frm>)
+            return m_form->IsWithheld(property);
+        else
+            return IEditor::IsWithheld(property);
+    }
 
 private:
     const Property<Frm>& find(const QString& property) const

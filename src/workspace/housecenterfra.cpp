@@ -67,6 +67,16 @@ QString storedOf(THouseMgr& m, TField* f)
     return ds->Active() && !ds->IsEmpty() ? f->AsString() : QString();
 }
 
+// A secret of the house on a page: masked, shown through the manager's
+// reading (which logs the look) while the box has the focus, masked again
+// on every record change.
+void addSecretBox(THouseMgr& m, TFieldsPage& page, const QString& caption, TField* field, QString (THouseMgr::*read)())
+{
+    auto* box = new TSecretEdit([&m, field] { return storedOf(m, field); }, [&m, read] { return (m.*read)(); }, &page);
+    box->setObjectName(QStringLiteral("edt") + field->FieldName() + QLatin1Char('1'));
+    page.AddBox(caption, box, [box] { box->Mask(); });
+}
+
 // "房产信息".
 QWidget* detailsPage(THouseMgr& m, QWidget* parent)
 {
@@ -84,12 +94,8 @@ QWidget* detailsPage(THouseMgr& m, QWidget* parent)
                                   {"商场超市", "Markets"},   {"附近医院", "Hospitals"}, {"公交线路", "Traffics"}},
                                  6, parent);
     page->setObjectName(QStringLiteral("HouseDetailsFra"));
-    auto* door = new TSecretEdit([&m] { return storedOf(m, m.DoorNoFld); }, [&m] { return m.DoorNo(); }, page);
-    door->setObjectName(QStringLiteral("edtDoorNo1"));
-    page->AddBox(QStringLiteral("保密地址"), door);
-    auto* prop = new TSecretEdit([&m] { return storedOf(m, m.PropNoFld); }, [&m] { return m.PropNo(); }, page);
-    prop->setObjectName(QStringLiteral("edtPropNo1"));
-    page->AddBox(QStringLiteral("产权证号"), prop);
+    addSecretBox(m, *page, QStringLiteral("保密地址"), m.DoorNoFld, &THouseMgr::DoorNo);
+    addSecretBox(m, *page, QStringLiteral("产权证号"), m.PropNoFld, &THouseMgr::PropNo);
     // The two names open the operator's card.
     for (const auto& [field, show] : {std::pair{"Billman", &THouseMgr::ShowAddmanClick},
                                       std::pair{"Broker", &THouseMgr::ShowBrokermanClick}}) {
@@ -109,10 +115,7 @@ QWidget* detailsPage(THouseMgr& m, QWidget* parent)
         c->run = [&m, show = show] { (m.*show)(); };
         box->installEventFilter(c);
     }
-    page->Link(&m.OnRecordChange, [door, prop] {
-        door->Mask();
-        prop->Mask();
-    });
+    page->Link(&m.OnRecordChange);
     return page;
 }
 
@@ -396,10 +399,10 @@ QWidget* THouseCenterFra::createPage(int index, QWidget* parent)
     case 2:
         return dealsPage(m, parent);
     case 3: {
-        auto* fields = new TFieldsPage(m.DataSet(),
-                                       {{"联系人", "Linkman"}, {"联系电话", "LinkTel"}, {"保密地址", "DoorNo"},
-                                        {"联系备注", "LinkNote"}},
-                                       2, nullptr);
+        auto* fields = new TFieldsPage(m.DataSet(), {{"联系人", "Linkman"}, {"联系电话", "LinkTel"}}, 2, nullptr);
+        // The secret address follows its own right, as on the details page.
+        addSecretBox(m, *fields, QStringLiteral("保密地址"), m.DoorNoFld, &THouseMgr::DoorNo);
+        fields->AddEntry({QStringLiteral("联系备注"), QStringLiteral("LinkNote")});
         return CoveredPage(fields, &m.OnRecordChange, [&m] { return m.CanViewContact(); },
                            QStringLiteral("HouseContactFra"), parent);
     }

@@ -376,6 +376,13 @@ bool THouseEditorFrm::eventFilter(QObject* watched, QEvent* event)
     return TvEditorFrm::eventFilter(watched, event);
 }
 
+QWidget* THouseEditorFrm::confidentialBox(const QString& property) const
+{
+    if (property == QLatin1String("PropNo"))
+        return ui->edtPropNo1;
+    return TvEditorFrm::confidentialBox(property);
+}
+
 bool THouseEditorFrm::canClose()
 {
     const QString dealType = DealType();
@@ -383,7 +390,9 @@ bool THouseEditorFrm::canClose()
         ShowInfo(QStringLiteral("出售或出租至少要选一项"));
         return false;
     }
-    if (City().isEmpty() || District().isEmpty() || LinkTel().trimmed().isEmpty() || HouseName().trimmed().isEmpty() ||
+    // A telephone withheld from the operator is there all the same.
+    const bool noTel = LinkTel().trimmed().isEmpty() && !isWithheld(ui->edtLinkTel1);
+    if (City().isEmpty() || District().isEmpty() || noTel || HouseName().trimmed().isEmpty() ||
         ui->edtBuildArea1->text().isEmpty()) {
         ShowInfo(QStringLiteral("城市、区域、物业名称、联系电话、建筑面积为必填项."));
         return false;

@@ -216,6 +216,8 @@ public:
 protected:
     bool canClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Besides the masked boxes, the title-deed number.
+    QWidget* confidentialBox(const QString& property) const override;
 
 private:
     void fillLists();

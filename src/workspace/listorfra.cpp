@@ -193,13 +193,24 @@ TFieldsPage::TFieldsPage(TDataSet* dataSet, const QList<Entry>& entries, int col
 {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(4, 4, 4, 4);
-    for (const Entry& e : entries) {
-        auto* box = new QLineEdit(this);
-        box->setObjectName(QStringLiteral("edt%1%2").arg(e.Field).arg(1));
-        AddBox(e.Caption, box);
-        m_boxes << qMakePair(e.Field, box);
-    }
-    Refresh();
+    for (const Entry& e : entries)
+        AddEntry(e);
+}
+
+void TFieldsPage::AddEntry(const Entry& entry)
+{
+    auto* box = new QLineEdit(this);
+    box->setObjectName(QStringLiteral("edt%1%2").arg(entry.Field).arg(1));
+    AddBox(entry.Caption, box);
+    m_boxes << qMakePair(entry.Field, box);
+    showField(entry.Field, box);
+}
+
+void TFieldsPage::showField(const QString& field, QLineEdit* box) const
+{
+    TField* f = m_ds && m_ds->Active() && !m_ds->IsEmpty() ? m_ds->FindField(field) : nullptr;
+    box->setText(f ? f->DisplayText() : QString());
+    box->setCursorPosition(0);
 }
 
 TFieldsPage::~TFieldsPage()
@@ -208,8 +219,12 @@ TFieldsPage::~TFieldsPage()
         m_slot->Clear();
 }
 
-void TFieldsPage::AddBox(const QString& caption, QLineEdit* box)
+void TFieldsPage::AddBox(const QString& caption, QLineEdit* box, std::function<void()> refresh)
 {
+    if (refresh) {
+        refresh();
+        m_refreshers << std::move(refresh);
+    }
     auto* grid = static_cast<QGridLayout*>(layout());
     const int row = m_cell / m_columns, col = (m_cell % m_columns) * 2;
     ++m_cell;
@@ -229,12 +244,10 @@ QLineEdit* TFieldsPage::Box(const QString& field) const
 
 void TFieldsPage::Refresh()
 {
-    const bool has = m_ds && m_ds->Active() && !m_ds->IsEmpty();
-    for (const auto& [field, box] : m_boxes) {
-        TField* f = has ? m_ds->FindField(field) : nullptr;
-        box->setText(f ? f->AsString() : QString());
-        box->setCursorPosition(0);
-    }
+    for (const auto& [field, box] : m_boxes)
+        showField(field, box);
+    for (const auto& refresh : m_refreshers)
+        refresh();
 }
 
 void TFieldsPage::Link(TRecordChangeSlot* slot, std::function<void()> extra)

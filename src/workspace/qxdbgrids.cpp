@@ -112,14 +112,40 @@ TDataSet* TqxGridBase::DataSet() const
     return m_source ? m_source->dataSet() : nullptr;
 }
 
-int TqxGridBase::DefaultWidth(const TField* field) const
+int TqxGridBase::FitWidth(const TField* field, int textChars) const
 {
     const QFontMetrics cell(font());
     const QFontMetrics title(horizontalHeader()->font());
     const int avg = cell.averageCharWidth();
-    const int byData = field->DisplayWidth() * avg - avg / 2 + 3;
-    const int byTitle = title.horizontalAdvance(field->DisplayLabel()) + 8;
-    return std::min(std::max(byData, byTitle), TGridStyle::MaxWidth);
+    const int pad = 2 * avg;
+    // Dates and numbers by a typical value in the field's own format, texts
+    // by their size up to the budget.
+    QVariant sample;
+    switch (field->Kind()) {
+    case TFieldKind::DateTime:
+        sample = QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58));
+        break;
+    case TFieldKind::Integer:
+        sample = 888888;
+        break;
+    case TFieldKind::Float:
+        sample = 888888.88;
+        break;
+    case TFieldKind::Boolean:
+        sample = QStringLiteral("False");
+        break;
+    default:
+        break;
+    }
+    const int byData = sample.isValid() ? cell.horizontalAdvance(field->FormatValue(sample))
+                                        : std::min(field->DisplayWidth(), textChars) * avg;
+    const int byTitle = title.horizontalAdvance(field->DisplayLabel());
+    return std::max(byData, byTitle) + pad;
+}
+
+int TqxGridBase::DefaultWidth(const TField* field) const
+{
+    return FitWidth(field, DefaultTextChars);
 }
 
 void TqxGridBase::DefaultColumns()

@@ -55,9 +55,18 @@ public:
     void SetColumnVisible(int column, bool visible);
     void SetColumnWidth(int column, int width);
     void MoveColumn(int from, int to);
-    // One column per visible field, in field order, at its display width.
+    // One column per visible field, in field order, at its default width.
     void DefaultColumns();
+    // The width that shows the title and a value of the field in the grid's
+    // font: dates and numbers whole, texts up to their size but at most
+    // textChars average characters.
+    int FitWidth(const TField* field, int textChars) const;
+    // A list column: texts up to DefaultTextChars.
     int DefaultWidth(const TField* field) const;
+    static constexpr int DefaultTextChars = 24;
+    // The text budget of a detail column's narrowest width: short codes and
+    // names whole.
+    static constexpr int DetailTextChars = 8;
     // The style text of the current columns, and applying one.
     QString LayoutText() const { return TGridStyle::Build(m_columns); }
     void ApplyLayout(const QString& text);

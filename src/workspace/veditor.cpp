@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/errors.h"
 #include "workspace/qxctrls.h"
 
 namespace {
@@ -85,7 +86,9 @@ void TvEditorFrm::bindButtons(const QString& helpTopic)
 void TvEditorFrm::accept()
 {
     // A confidential box that still has the focus hands over its text first.
-    if (QWidget* f = focusWidget(); f && m_masks.contains(f))
+    if (QWidget* f = focusWidget(); f && m_withheld.contains(f))
+        leaveWithheld(f, false);
+    else if (f && m_masks.contains(f))
         *m_masks.value(f) = boxText(f);
     if (canClose())
         QDialog::accept();
@@ -150,6 +153,7 @@ QString TvEditorFrm::maskedValue(QWidget* box, const QString& value) const
 void TvEditorFrm::setMaskedValue(QWidget* box, QString* value, const QString& v)
 {
     *value = v;
+    m_withheld.remove(box);  // a value given is no longer withheld
     if (!box)
         return;
     if (box->hasFocus())
@@ -158,9 +162,80 @@ void TvEditorFrm::setMaskedValue(QWidget* box, QString* value, const QString& v)
         setBoxText(box, v.trimmed().isEmpty() ? QString() : kMask);
 }
 
+QWidget* TvEditorFrm::confidentialBox(const QString& property) const
+{
+    if (property == QLatin1String("DoorNo"))
+        return m_doorNoBox;
+    if (property == QLatin1String("Linkman"))
+        return m_linkmanBox;
+    if (property == QLatin1String("LinkTel"))
+        return m_linkTelBox;
+    if (property == QLatin1String("LinkNote"))
+        return m_linkNoteBox;
+    return nullptr;
+}
+
+void TvEditorFrm::Withhold(const QString& property, std::function<QString()> reveal)
+{
+    QWidget* box = confidentialBox(property);
+    if (!box)
+        throw AgencyError(QStringLiteral("编辑窗口没有保密属性 %1").arg(property));
+    if (m_masks.contains(box))
+        *m_masks.value(box) = QString();
+    m_withheld.insert(box, std::move(reveal));
+    box->installEventFilter(this);
+    setBoxText(box, kMask);
+}
+
+bool TvEditorFrm::IsWithheld(const QString& property) const
+{
+    QWidget* box = confidentialBox(property);
+    return box && m_withheld.contains(box);
+}
+
+void TvEditorFrm::enterWithheld(QWidget* box)
+{
+    // Empty for typing, also when the reveal fails: the mask is never taken for a value.
+    setBoxText(box, QString());
+    const std::function<QString()> reveal = m_withheld.value(box);
+    if (!reveal)
+        return;
+    // The value shows only once it was read (and the look logged).
+    CommandRunner::run([&] {
+        const QString value = reveal();
+        m_withheld.remove(box);
+        if (m_masks.contains(box))
+            *m_masks.value(box) = value;
+        setBoxText(box, value);
+    });
+}
+
+void TvEditorFrm::leaveWithheld(QWidget* box, bool showMask)
+{
+    const QString typed = boxText(box);
+    if (typed.trimmed().isEmpty()) {
+        if (showMask)
+            setBoxText(box, kMask);
+        return;
+    }
+    m_withheld.remove(box);
+    if (!m_masks.contains(box))
+        return;
+    *m_masks.value(box) = typed;
+    if (showMask)
+        setBoxText(box, kMask);
+}
+
 bool TvEditorFrm::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QWidget*>(watched);
+    if (box && m_withheld.contains(box) && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        if (event->type() == QEvent::FocusIn)
+            enterWithheld(box);
+        else
+            leaveWithheld(box, true);
+        return QDialog::eventFilter(watched, event);
+    }
     if (box && m_masks.contains(box)) {
         QString* value = m_masks.value(box);
         if (event->type() == QEvent::FocusIn) {

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QString>
+#include <functional>
 
 class QPlainTextEdit;
 
@@ -33,6 +34,15 @@ public:
 
     void accept() override;
 
+    // A stored confidential value the dialog is not given: the box shows the
+    // mask. reveal, when given, supplies the value the first time the box is
+    // entered; without it the box starts empty there, and what is typed
+    // replaces the stored value. Raises AgencyError for a property without a
+    // confidential box.
+    void Withhold(const QString& property, std::function<QString()> reveal);
+    // Nothing was revealed or typed: the stored value stands.
+    bool IsWithheld(const QString& property) const;
+
     // A memo's text with CR LF line breaks, the form memos are stored in
     // (the box itself keeps bare LF).
     static QString MemoText(const QPlainTextEdit* memo);
@@ -51,14 +61,24 @@ protected:
     void bindConfidential(QWidget* doorNo, QWidget* linkman, QWidget* linkTel, QWidget* linkNote);
     // Checks made when closing with OK; false keeps the dialog open.
     virtual bool canClose() { return true; }
+    // The box of a confidential property; nullptr when there is none. The
+    // base knows the four boxes of bindConfidential.
+    virtual QWidget* confidentialBox(const QString& property) const;
+    // The box is withheld: a value is stored behind it, so it counts as filled.
+    bool isWithheld(QWidget* box) const { return m_withheld.contains(box); }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Entering a withheld box reveals it or empties it for typing; leaving
+    // it keeps what was typed, or withholds it again when nothing was.
+    void enterWithheld(QWidget* box);
+    void leaveWithheld(QWidget* box, bool showMask);
     static QString boxText(QWidget* box);
     static void setBoxText(QWidget* box, const QString& text);
     QHash<QWidget*, QString*> m_masks;
+    QHash<QWidget*, std::function<QString()>> m_withheld;  // box -> its reveal
     QWidget* m_first = nullptr;
     QWidget* m_second = nullptr;
     QWidget* m_doorNoBox = nullptr;

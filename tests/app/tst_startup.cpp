@@ -23,6 +23,7 @@
 #include "operations/housemgr.h"
 #include "workspace/clientcenterfra.h"
 #include "workspace/housecenterfra.h"
+#include "workspace/qxdbgrids.h"
 #include "core/ui/mainfrm.h"
 #include "core/utils.h"
 #include "testdb.h"
@@ -305,6 +306,39 @@ private Q_SLOTS:
         QVERIFY(Database().TryConnect(keep, nullptr));
         app.MainWindow()->close();
         QVERIFY(Database().TryConnect(keep, nullptr));
+    }
+
+    // "统一以左对齐方式显示数据" (key 5) aligns every column of both lists
+    // when the main window is prepared; off, numbers keep to the right.
+    void keyFiveLeftAlignsBothLists_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void keyFiveLeftAlignsBothLists()
+    {
+        QFETCH(bool, on);
+        Database().Execute("update keyvalue set [Value]=:V, Vbool=:V where KeyId=5", {{"V", on ? 1 : 0}});
+        TAgencyApp app;
+        pushLogin("sa", 0);
+        for (int i = 0; i < 2; ++i)
+            ModalHook::push([](QDialog* d) { d->reject(); });
+        QVERIFY(app.Start());
+        const Qt::Alignment number = on ? Qt::AlignLeft : Qt::AlignRight;
+        for (TRegisterSet* set : {static_cast<TRegisterSet*>(&app.HouseMgr()), static_cast<TRegisterSet*>(&app.ClientMgr())})
+            for (int i = 0; i < set->DataSet()->FieldCount(); ++i) {
+                const TField* f = set->DataSet()->Field(i);
+                const bool numeric = f->Kind() == TFieldKind::Integer || f->Kind() == TFieldKind::Float;
+                QCOMPARE(f->Alignment() & Qt::AlignHorizontal_Mask, numeric ? number : Qt::AlignLeft);
+            }
+        // What the list grid draws.
+        TqxDBGrid* grid = app.HouseCentre()->DBGrid1;
+        const QVariant drawn = grid->model()->index(0, app.HouseMgr().FundFld->Index()).data(Qt::TextAlignmentRole);
+        QCOMPARE(drawn.value<Qt::Alignment>() & Qt::AlignHorizontal_Mask, number);
+        app.MainWindow()->close();
+        Database().Execute("update keyvalue set [Value]='1', Vbool=1 where KeyId=5");
+        QVERIFY(Database().TryConnect(m_conn, nullptr));
     }
 
     void closingWhileTheServerIsDownStillDisconnects()

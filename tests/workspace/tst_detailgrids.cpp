@@ -72,7 +72,7 @@ QStringList columnsOf(const TqxGridBase& g)
 {
     QStringList out;
     for (const TGridColumn& c : g.Columns())
-        out << QStringLiteral("%1 %2").arg(c.FieldName).arg(c.MinWidth);
+        out << c.FieldName;
     return out;
 }
 
@@ -300,7 +300,13 @@ private Q_SLOTS:
         TRecordSet* set = bindProperty(g, property, &owner);
         QVERIFY(set);
         QCOMPARE(g.DataSet(), set->DataSet());
-        QCOMPARE(columnsOf(g), columns);
+        QStringList names;
+        for (const QString& c : columns)
+            names << c.section(' ', 0, 0);
+        QCOMPARE(columnsOf(g), names);
+        // The listed widths are the least a column gets (wider where the font needs it).
+        for (int c = 0; c < columns.size(); ++c)
+            QVERIFY2(g.Columns()[c].MinWidth >= columns[c].section(' ', 1).toInt(), qPrintable(columns[c]));
         QCOMPARE(g.AutoWidth(), autoWidth);
         QHeaderView* h = g.horizontalHeader();
         TDataSet* ds = set->DataSet();
@@ -359,7 +365,41 @@ private Q_SLOTS:
         g.SetShops(&SharedShopSet());
         g.resize(1200, 300);
         QCoreApplication::processEvents();
-        QCOMPARE(shownWidth(g), 50 + 120 + 200 + 180 + 80);
+        int fixed = 0;
+        for (const TGridColumn& c : g.Columns())
+            fixed += c.MinWidth;
+        QVERIFY(fixed >= 50 + 120 + 200 + 180 + 80);
+        QCOMPARE(shownWidth(g), fixed);
+    }
+
+    // Codes and dates show whole, however narrow the grid: the listed
+    // widths give way to what the grid's font needs.
+    void codesAndDatesAreNotCut_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        const QString time = QStringLiteral("2026-01-08 09:30:00");
+        QTest::newRow("visit reminder code") << "HouseVisitHints" << "HouseCode" << "FY00001";
+        QTest::newRow("visit reminder date") << "HouseVisitHints" << "VizDate" << time;
+        QTest::newRow("client reminder code") << "ClientVisitHintSet" << "ClientCode" << "KH00001";
+        QTest::newRow("deal reminder date") << "DealHints" << "SignDate" << time;
+        QTest::newRow("deal reminder code") << "DealHints" << "HouseCode" << "FY00001";
+        QTest::newRow("placard time") << "Placards" << "PubTime" << time;
+        QTest::newRow("comment time") << "Comments" << "AddTime" << time;
+        QTest::newRow("house visit date") << "Visits" << "VizDate" << time;
+    }
+    void codesAndDatesAreNotCut()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QObject owner;
+        TDetailGrid g;
+        TRecordSet* set = bindProperty(g, property, &owner);
+        show(g, 200, 300);
+        const int section = g.horizontalHeader()->sectionSize(set->DataSet()->FieldByName(field)->Index());
+        QVERIFY2(section > g.fontMetrics().horizontalAdvance(text), qPrintable(QString::number(section)));
     }
 
     // ----------------------------------------------------------- the slot
@@ -598,7 +638,8 @@ private Q_SLOTS:
         QCOMPARE(codesOf(*g.Clients()), clients);
         QCOMPARE(g.RowCount(), int(clients.size()));
         QCOMPARE(g.DataSet(), g.Clients()->DataSet());
-        QCOMPARE(columnsOf(g).first(), QString("Code 50"));
+        QCOMPARE(columnsOf(g).first(), QString("Code"));
+        QVERIFY(g.Columns().first().MinWidth >= 50);
     }
 
     void houseMatchForClient_data()
@@ -625,7 +666,8 @@ private Q_SLOTS:
         const TClientMatchKey key{int(client[0]), int(client[1]), client[2], client[3], client[4], client[5]};
         THouseMathGrid g(&slot, [&] { return std::optional<TClientMatchKey>(key); });
         QCOMPARE(codesOf(*g.Houses()), houses);
-        QCOMPARE(columnsOf(g).first(), QString("Code 50"));
+        QCOMPARE(columnsOf(g).first(), QString("Code"));
+        QVERIFY(g.Columns().first().MinWidth >= 50);
     }
 
     void matchesRerunWhenTheCurrentRecordChanges()

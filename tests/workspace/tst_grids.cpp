@@ -22,6 +22,9 @@
 #include "core/messages.h"
 #include "core/modalhook.h"
 #include "core/session.h"
+#include "core/utils.h"
+#include "data/clientset.h"
+#include "data/eventset.h"
 #include "data/houseset.h"
 #include "data/shopset.h"
 #include "testdb.h"
@@ -790,6 +793,90 @@ private Q_SLOTS:
         const QString target = qEnvironmentVariable("AGENCY_GRID_SHOT");
         if (!target.isEmpty())
             QVERIFY(shot.save(target));
+    }
+
+    // Default widths come from the grid's font: a long text column stops at
+    // the cap instead of running to hundreds of pixels, a date shows whole,
+    // and a larger font widens the columns.
+    void defaultWidthsFollowTheFont_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");  // what the column must show whole ("" when capped)
+        QTest::newRow("telephone, 100 characters") << "LinkTel" << "";
+        QTest::newRow("note, 250 characters") << "Note" << "";
+        QTest::newRow("code") << "Code" << "FY00001";
+        QTest::newRow("date and time") << "BillTime" << "2026-01-08 00:00:00";
+        QTest::newRow("number") << "BuildArea" << "108.5";
+        QTest::newRow("long title") << "FloorCount" << "总层数";
+    }
+    void defaultWidthsFollowTheFont()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        THouseSet houses;
+        const TField* f = houses.DataSet()->FieldByName(field);
+        TqxDBGrid g;
+        const QFontMetrics fm(g.font());
+        const int cap = fm.horizontalAdvance(QString(TqxGridBase::DefaultTextChars, QLatin1Char('x'))) + 4 * fm.averageCharWidth();
+        const int width = g.DefaultWidth(f);
+        QVERIFY2(width <= cap, qPrintable(QString::number(width)));
+        if (value.isEmpty())
+            QVERIFY(width >= cap / 2);
+        else
+            QVERIFY2(width > fm.horizontalAdvance(value), qPrintable(QString::number(width)));
+        QFont big = g.font();
+        big.setPointSizeF(big.pointSizeF() * 2);
+        g.setFont(big);
+        g.horizontalHeader()->setFont(big);
+        QVERIFY(g.DefaultWidth(f) > width * 3 / 2);
+    }
+
+    // The delivered styles of the house list, the client list and the log:
+    // every column of the list is named, the listed ones show in order at
+    // their widths and nothing else shows.
+    void deliveredStylesNameEveryColumn_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("house list") << 0;
+        QTest::newRow("client list") << 2;
+        QTest::newRow("operation log") << 100;
+    }
+    void deliveredStylesNameEveryColumn()
+    {
+        QFETCH(int, key);
+        TestDb::ReloadDelivered({"syscols"});
+        THouseSet houses;
+        TClientSet clients;
+        TEventSet events;
+        TDataSet* ds = key == 0 ? houses.DataSet() : key == 2 ? clients.DataSet() : events.DataSet();
+        // The house list's manager adds its decoration summary.
+        if (key == 0)
+            ds->AddCalcField(TFieldKind::WideString, "DecorationCalc", 50, true, "装修描述", [](int) { return QVariant(); });
+        const QString style = TGridStyle::Load(key);
+        QVERIFY(!style.isEmpty());
+        QStringList shown, named;
+        for (const QString& line : style.split("\r\n")) {
+            named << line.section('=', 0, 0);
+            if (line.section('=', 1).startsWith("True"))
+                shown << line.section('=', 0, 0);
+        }
+        QVERIFY(shown.size() >= 5);
+        TqxDBGrid g;
+        g.SetDataSet(ds);
+        g.SetLayoutId(key);
+        QStringList columns, visible;
+        for (const TGridColumn& c : g.Columns()) {
+            columns << c.FieldName;
+            if (c.Visible) {
+                visible << c.FieldName;
+                QVERIFY2(c.Width >= g.FitWidth(ds->FieldByName(c.FieldName), 4), qPrintable(c.FieldName));
+            }
+        }
+        QCOMPARE(visible, shown);
+        for (const QString& c : columns)
+            QVERIFY2(named.contains(c), qPrintable(c));
+        for (const QString& n : named)
+            QVERIFY2(columns.contains(n), qPrintable(n));
     }
 };
 

@@ -33,7 +33,7 @@
 #include "data/shopset.h"
 #include "operations/hintmgr.h"
 #include "data/dataexport.h"
-#include "workspace/gridexport.h"
+#include "workspace/grids/gridexport.h"
 
 namespace AgencyBench {
 namespace {

@@ -11,8 +11,8 @@
 #include "core/money.h"
 #include "data/schema.h"
 #include "operations/sn.h"
-#include "workspace/photodecoder.h"
-#include "workspace/gridstyle.h"
+#include "imaging/photodecoder.h"
+#include "core/gridstyle.h"
 
 namespace FuzzTargets {
 

@@ -22,10 +22,10 @@
 #include "operations/editorhost.h"
 #include "testdb.h"
 #include "users/operator.h"
-#include "workspace/clienteditorfrm.h"
-#include "workspace/editorregistry.h"
-#include "workspace/qxctrls.h"
-#include "workspace/visiteditorfrm.h"
+#include "workspace/editors/clienteditorfrm.h"
+#include "workspace/editors/editorregistry.h"
+#include "workspace/editors/qxctrls.h"
+#include "workspace/editors/visiteditorfrm.h"
 
 namespace {
 const QStringList kTables = {"client", "clientvisits", "clientchanges", "clientattention", "operator", "options"};

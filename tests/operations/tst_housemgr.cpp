@@ -24,9 +24,9 @@
 #include "testdb.h"
 #include "testui.h"
 #include "users/operator.h"
-#include "workspace/editorregistry.h"
-#include "workspace/qxctrls.h"
-#include "workspace/veditor.h"
+#include "workspace/editors/editorregistry.h"
+#include "workspace/editors/qxctrls.h"
+#include "workspace/editors/veditor.h"
 
 namespace {
 const QStringList kTables = {"house",          "housevisits", "deals",   "housechanges",

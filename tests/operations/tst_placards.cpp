@@ -19,8 +19,8 @@
 #include "operations/placardmgr.h"
 #include "testdb.h"
 #include "users/operator.h"
-#include "workspace/commenteditorfrm.h"
-#include "workspace/placardeditorfrm.h"
+#include "workspace/notices/commenteditorfrm.h"
+#include "workspace/notices/placardeditorfrm.h"
 
 namespace {
 void loginAs(const QString& loginId, const QString& rights = {})

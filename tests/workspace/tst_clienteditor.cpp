@@ -16,8 +16,8 @@
 #include "core/options.h"
 #include "data/schema.h"
 #include "testdb.h"
-#include "workspace/clienteditorfrm.h"
-#include "workspace/qxctrls.h"
+#include "workspace/editors/clienteditorfrm.h"
+#include "workspace/editors/qxctrls.h"
 
 namespace {
 const QString kRequired = QStringLiteral("\r\n客户姓名、联系电话、性别、区域为必填项.\t");

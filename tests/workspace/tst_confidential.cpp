@@ -27,12 +27,12 @@
 #include "testdb.h"
 #include "users/confidential.h"
 #include "users/operator.h"
-#include "workspace/clientcenterfra.h"
-#include "workspace/editorregistry.h"
-#include "workspace/gridexport.h"
-#include "workspace/housecenterfra.h"
-#include "workspace/qxdbgrids.h"
-#include "workspace/veditor.h"
+#include "workspace/centres/clientcenterfra.h"
+#include "workspace/editors/editorregistry.h"
+#include "workspace/grids/gridexport.h"
+#include "workspace/centres/housecenterfra.h"
+#include "workspace/grids/qxdbgrids.h"
+#include "workspace/editors/veditor.h"
 
 using namespace Confidential;
 

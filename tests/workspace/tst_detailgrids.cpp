@@ -29,8 +29,8 @@
 #include "testdb.h"
 #include "users/operator.h"
 #include "users/operatorset.h"
-#include "workspace/detailgrids.h"
-#include "workspace/gridexport.h"
+#include "workspace/centres/detailgrids.h"
+#include "workspace/grids/gridexport.h"
 
 namespace {
 void loginAs(const QString& loginId, const QString& rights)

@@ -16,12 +16,12 @@
 #include "core/messages.h"
 #include "core/modalhook.h"
 #include "testdb.h"
-#include "workspace/attentioneditorfrm.h"
-#include "workspace/contactfrm.h"
-#include "workspace/dealeditorfrm.h"
-#include "workspace/noteseditorfrm.h"
-#include "workspace/qxctrls.h"
-#include "workspace/visiteditorfrm.h"
+#include "workspace/editors/attentioneditorfrm.h"
+#include "workspace/editors/contactfrm.h"
+#include "workspace/editors/dealeditorfrm.h"
+#include "workspace/editors/noteseditorfrm.h"
+#include "workspace/editors/qxctrls.h"
+#include "workspace/editors/visiteditorfrm.h"
 
 namespace {
 template <class T>

@@ -29,11 +29,11 @@
 #include "data/shopset.h"
 #include "testdb.h"
 #include "users/operator.h"
-#include "workspace/gridexport.h"
-#include "workspace/gridstyle.h"
-#include "workspace/qxdbgrids.h"
-#include "workspace/sortfrm.h"
-#include "workspace/xvisiblefrm.h"
+#include "workspace/grids/gridexport.h"
+#include "core/gridstyle.h"
+#include "workspace/grids/qxdbgrids.h"
+#include "workspace/grids/sortfrm.h"
+#include "workspace/grids/xvisiblefrm.h"
 
 namespace {
 struct Item {

@@ -20,9 +20,9 @@
 #include "core/options.h"
 #include "data/schema.h"
 #include "testdb.h"
-#include "workspace/houseeditorfrm.h"
-#include "workspace/multipickerfrm.h"
-#include "workspace/qxctrls.h"
+#include "workspace/editors/houseeditorfrm.h"
+#include "workspace/pickers/multipickerfrm.h"
+#include "workspace/editors/qxctrls.h"
 
 namespace {
 QString info(const QString& text)

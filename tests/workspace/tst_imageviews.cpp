@@ -27,13 +27,13 @@
 #include "data/houseset.h"
 #include "testdb.h"
 #include "users/operator.h"
-#include "workspace/houseimagefra.h"
-#include "workspace/imagebox.h"
-#include "workspace/imagedlgfrm.h"
-#include "workspace/imgmgrfrm.h"
-#include "workspace/photodecoder.h"
-#include "workspace/qxphoto.h"
-#include "workspace/thumbnailloader.h"
+#include "workspace/pictures/houseimagefra.h"
+#include "workspace/pictures/imagebox.h"
+#include "workspace/pictures/imagedlgfrm.h"
+#include "workspace/pictures/imgmgrfrm.h"
+#include "imaging/photodecoder.h"
+#include "workspace/pictures/qxphoto.h"
+#include "imaging/thumbnailloader.h"
 
 namespace {
 QByteArray Encode(QSize size, QColor color, const char* format)

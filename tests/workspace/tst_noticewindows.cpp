@@ -29,14 +29,14 @@
 #include "operations/placardmgr.h"
 #include "testdb.h"
 #include "users/operator.h"
-#include "workspace/commentlistorfrm.h"
-#include "workspace/detailgrid.h"
-#include "workspace/eventreportfrm.h"
-#include "workspace/hintcenterfrm.h"
-#include "workspace/noticewindows.h"
-#include "workspace/placardlistorfrm.h"
-#include "workspace/qxctrls.h"
-#include "workspace/qxdbgrids.h"
+#include "workspace/notices/commentlistorfrm.h"
+#include "workspace/grids/detailgrid.h"
+#include "workspace/notices/eventreportfrm.h"
+#include "workspace/notices/hintcenterfrm.h"
+#include "workspace/notices/noticewindows.h"
+#include "workspace/notices/placardlistorfrm.h"
+#include "workspace/editors/qxctrls.h"
+#include "workspace/grids/qxdbgrids.h"
 
 namespace {
 constexpr qint64 kHour = 3600;

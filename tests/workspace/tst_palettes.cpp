@@ -17,10 +17,10 @@
 #include "operations/housemgr.h"
 #include "testdb.h"
 #include "users/operator.h"
-#include "workspace/detailgrid.h"
-#include "workspace/editorregistry.h"
-#include "workspace/palettefrm.h"
-#include "workspace/recordpickerfrm.h"
+#include "workspace/grids/detailgrid.h"
+#include "workspace/editors/editorregistry.h"
+#include "workspace/pickers/palettefrm.h"
+#include "workspace/pickers/recordpickerfrm.h"
 
 namespace {
 const int kHouse = 5;

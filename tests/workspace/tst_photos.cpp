@@ -14,8 +14,8 @@ extern "C" {
 
 #include "core/messages.h"
 #include "core/modalhook.h"
-#include "workspace/photodecoder.h"
-#include "workspace/thumbnailloader.h"
+#include "imaging/photodecoder.h"
+#include "imaging/thumbnailloader.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "core/utils.h"
 #include "data/shopset.h"
 #include "testdb.h"
-#include "workspace/housefinderwfrm.h"
-#include "workspace/multipickerfrm.h"
-#include "workspace/qxctrls.h"
+#include "workspace/editors/housefinderwfrm.h"
+#include "workspace/pickers/multipickerfrm.h"
+#include "workspace/editors/qxctrls.h"
 
 namespace {
 using FinderRead = std::function<QVariant(const THouseFinderwFrm&)>;

@@ -11,8 +11,8 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
-#include "workspace/qxctrls.h"
-#include "workspace/veditor.h"
+#include "workspace/editors/qxctrls.h"
+#include "workspace/editors/veditor.h"
 
 namespace {
 class TMiniEditor : public TvEditorFrm {

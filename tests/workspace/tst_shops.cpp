@@ -22,10 +22,10 @@
 #include "testdb.h"
 #include "users/operator.h"
 #include "users/operatorset.h"
-#include "workspace/detailgrid.h"
-#include "workspace/shopeditorfrm.h"
-#include "workspace/shoplistorfrm.h"
-#include "workspace/shoprighteditorfrm.h"
+#include "workspace/grids/detailgrid.h"
+#include "workspace/notices/shopeditorfrm.h"
+#include "workspace/notices/shoplistorfrm.h"
+#include "workspace/notices/shoprighteditorfrm.h"
 
 namespace {
 void loginAs(const QString& loginId, const QString& rights)

@@ -1,0 +1,48 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "workspace/editors/visiteditorfrm.h"
+
+namespace Ui {
+class TDealEditorFrm;
+}
+
+// The modal editor of one deal of a house. No checks on closing.
+class TDealEditorFrm : public TvEditorFrm {
+    Q_OBJECT
+public:
+    explicit TDealEditorFrm(QWidget* parent = nullptr);
+    ~TDealEditorFrm() override;
+
+    QString HouseCode() const;
+    void SetHouseCode(const QString& v);
+    // "置换", else "租赁"; any value other than "置换" written selects "租赁 ".
+    QString DealType() const;
+    void SetDealType(const QString& v);
+    QString ClientName() const;
+    void SetClientName(const QString& v);
+    QString ClientTel() const;
+    void SetClientTel(const QString& v);
+    QString ClientNote() const;
+    void SetClientNote(const QString& v);
+    QDate SignDate() const;
+    void SetSignDate(const QDateTime& v);
+    QString Content() const;
+    void SetContent(const QString& v);
+    QString Handman() const;
+    void SetHandman(const QString& v);
+    QVariant HintDate() const { return m_reminder.HintDate(); }
+    void SetHintDate(const QVariant& v) { m_reminder.SetHintDate(v); }
+    int HintDays() const { return m_reminder.HintDays(); }
+    void SetHintDays(int v) { m_reminder.SetHintDays(v); }
+
+public Q_SLOTS:
+    void CheckBox1Click() { m_reminder.Apply(); }
+
+private:
+    std::unique_ptr<Ui::TDealEditorFrm> ui;
+    TReminderSwitch m_reminder;
+};

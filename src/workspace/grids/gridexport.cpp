@@ -1,0 +1,170 @@
+#include "workspace/grids/gridexport.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <xlsxwriter.h>
+
+#include "core/dataset.h"
+#include "core/errors.h"
+#include "core/modalhook.h"
+
+namespace {
+TGridExport::OpenHook& openHook()
+{
+    static TGridExport::OpenHook h;
+    return h;
+}
+
+TGridExport::ExportDialogHook& exportDialogHook()
+{
+    static TGridExport::ExportDialogHook h;
+    return h;
+}
+
+// The longest text a workbook cell holds.
+constexpr int kMaxCellChars = 32767;
+
+void check(lxw_error err)
+{
+    if (err != LXW_NO_ERROR)
+        throw AgencyError(QStringLiteral("导出到Excel文档失败: %1").arg(QString::fromUtf8(lxw_strerror(err))));
+}
+}  // namespace
+
+QString TGridExportSource::CellText(int row, int column) const
+{
+    return Fields[column]->DisplayTextAt(row);
+}
+
+void TGridExport::WriteXlsx(const QString& path, const TGridExportSource& source)
+{
+    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+    if (!wb)
+        throw AgencyError(QStringLiteral("导出到Excel文档失败: %1").arg(path));
+    // Frees the workbook when writing stops half-way.
+    struct Guard {
+        lxw_workbook*& wb;
+        ~Guard()
+        {
+            if (wb)
+                workbook_close(wb);
+        }
+    } guard{wb};
+    // Every cell is text: typed values must not turn into numbers or dates.
+    lxw_format* text = workbook_add_format(wb);
+    format_set_num_format_index(text, 49);  // the built-in text format "@"
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    if (!ws)
+        throw AgencyError(QStringLiteral("导出到Excel文档失败: %1").arg(path));
+    check(worksheet_set_column(ws, 0, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, text));
+    auto put = [&](int row, int col, const QString& value) {
+        const QByteArray utf8 = (value.size() > kMaxCellChars ? value.left(kMaxCellChars) : value).toUtf8();
+        check(worksheet_write_string(ws, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), utf8.constData(),
+                                     text));
+    };
+    const int cols = static_cast<int>(source.Captions.size());
+    for (int c = 0; c < cols; ++c)
+        put(0, c, source.Captions[c]);
+    const int rows = source.DataSet ? source.DataSet->RecordCount() : 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            put(r + 1, c, source.CellText(r, c));
+    lxw_workbook* done = wb;
+    wb = nullptr;
+    check(workbook_close(done));
+}
+
+QStringList TGridExport::HtmlLines(const TGridExportSource& source)
+{
+    // Cell texts are escaped: a value holding markup must stay text.
+    auto cell = [](const QString& s) { return QStringLiteral("<td nowrap>") + s.toHtmlEscaped() + QStringLiteral("&nbsp;</td>"); };
+    QStringList lines{QStringLiteral("<html>"), QStringLiteral("<head>"), QStringLiteral("<title></title>"),
+                      QStringLiteral("</head>"), QStringLiteral("<body>"), QStringLiteral("<table>"),
+                      QStringLiteral("<tr>")};
+    for (const QString& c : source.Captions)
+        lines << cell(c);
+    lines << QStringLiteral("</tr>");
+    const int rows = source.DataSet ? source.DataSet->RecordCount() : 0;
+    const int cols = static_cast<int>(source.Fields.size());
+    for (int r = 0; r < rows; ++r) {
+        lines << QStringLiteral("<tr>");
+        for (int c = 0; c < cols; ++c)
+            lines << cell(source.CellText(r, c));
+        lines << QStringLiteral("</tr>");
+    }
+    lines << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
+    return lines;
+}
+
+void TGridExport::WriteHtml(const QString& path, const TGridExportSource& source)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw AgencyError(QStringLiteral("无法创建文件 \"%1\": %2").arg(path, f.errorString()));
+    QByteArray bytes;
+    for (const QString& line : HtmlLines(source))
+        bytes += line.toUtf8() + "\r\n";
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        throw AgencyError(QStringLiteral("无法写入文件 \"%1\": %2").arg(path, f.errorString()));
+}
+
+QString TGridExport::NewWorkbookPath()
+{
+    QTemporaryFile f(QDir::tempPath() + QStringLiteral("/agency-XXXXXX.xlsx"));
+    f.setAutoRemove(false);
+    if (!f.open())
+        throw AgencyError(QStringLiteral("无法创建临时文件: %1").arg(f.errorString()));
+    const QString path = f.fileName();
+    f.close();
+    return path;
+}
+
+QString TGridExport::AskSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix)
+{
+    QFileDialog dlg(parent);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setNameFilter(filter);
+    dlg.setDefaultSuffix(defaultSuffix);
+    if (ExecModal(&dlg) != QDialog::Accepted)
+        return {};
+    const QStringList files = dlg.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
+}
+
+QString TGridExport::NoSpreadsheetAppText(const QString& path)
+{
+    return NoSpreadsheetApp + QStringLiteral("\r\n工作簿已保存为: ") + QDir::toNativeSeparators(path);
+}
+
+bool TGridExport::OpenFile(const QString& path)
+{
+    if (openHook())
+        return openHook()(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TGridExport::SetOpenHook(OpenHook hook)
+{
+    openHook() = std::move(hook);
+}
+
+void TGridExport::SetExportDialogHook(ExportDialogHook hook)
+{
+    exportDialogHook() = std::move(hook);
+}
+
+bool TGridExport::HasExportDialog()
+{
+    return static_cast<bool>(exportDialogHook());
+}
+
+void TGridExport::RunExportDialog(TDataSet* dataSet, QWidget* parent)
+{
+    if (exportDialogHook())
+        exportDialogHook()(dataSet, parent);
+}

@@ -4,6 +4,7 @@
 #include "core/modalhook.h"
 #include "core/recordset.h"
 #include "tools/loancalc.h"
+#include "workspace/gridexport.h"
 #include "ui_schedulefrm.h"
 
 namespace {
@@ -52,7 +53,15 @@ TScheduleFrm::TScheduleFrm(const QString& term, const QList<TRepayment>& rows, Q
                                  .arg(term)
                                  .arg(rows.size())
                                  .arg(LoanCalc::Output(repaid), LoanCalc::Output(interest)));
-    connect(ui->ExportBtn1, &QPushButton::clicked, this, [this] { CommandRunner::run([this] { ui->DBGrid1->ExportClick(); }); });
+    // The export dialog when the program has one installed, else the grid's own workbook export.
+    connect(ui->ExportBtn1, &QPushButton::clicked, this, [this] {
+        CommandRunner::run([this] {
+            if (TGridExport::HasExportDialog())
+                ui->DBGrid1->ExportClick();
+            else
+                ui->DBGrid1->SaveToExcelClick();
+        });
+    });
     connect(ui->CloseBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -69,7 +69,7 @@ QString OpenDoc(const TDoc& doc, TShell& shell)
 {
     const QString path = doc.WriteInto(DesktopPlatform::DocumentFolder());
     if (!shell.OpenUrl(QUrl::fromLocalFile(path)))
-        throw AgencyError(QStringLiteral("无法打开 %1.").arg(QDir::toNativeSeparators(path)));
+        ShowInfo(QStringLiteral("无法打开 %1, 本机没有找到打开此类文件的程序.").arg(QDir::toNativeSeparators(path)));
     return path;
 }
 

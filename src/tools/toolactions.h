@@ -20,6 +20,7 @@ bool RunLink(const TLink& link, TShell& shell);
 QStringList LinkArguments(const QString& parameters);
 // Writes the document's copy into the program's folder under the user's
 // temporary folder and opens it with the desktop's application; returns the
-// copy's path. Errors are AgencyErrors.
+// copy's path. A copy that cannot be written is an AgencyError; no
+// application to open it is told in an information box.
 QString OpenDoc(const TDoc& doc, TShell& shell);
 }  // namespace ToolActions

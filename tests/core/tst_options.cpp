@@ -27,7 +27,7 @@
 #include "core/ui/options/fradgcoloroptions.h"
 #include "core/ui/options/frapicklist.h"
 #include "core/ui/options/frasnoptions.h"
-#include "core/ui/options/inputmethods.h"
+#include "tools/inputmethods.h"
 #include "core/ui/options/optionsfrm.h"
 #include "data/taxset.h"
 #include "operations/rate.h"
@@ -41,11 +41,6 @@ namespace {
 QString storedList(int key)
 {
     return Database().SelectValue("select List from options where [Key]=:K", {{"K", key}}).toString();
-}
-
-QString storedRates(int typId)
-{
-    return Database().SelectValue("select Returns from [rates] where TypId=:T", {{"T", typId}}).toString();
 }
 
 QString storedValue(int key)
@@ -326,6 +321,7 @@ private Q_SLOTS:
                                << QStringList{"fcitx-keyboard-us", "pinyin"};
         QTest::newRow("ibus") << "gsettings" << "['libpinyin', 'xkb:us::eng']\n" << QStringList{"libpinyin", "xkb:us::eng"};
         QTest::newRow("ibus, none") << "gsettings" << "@as []\n" << QStringList{};
+        QTest::newRow("ibus, broken names") << "gsettings" << "['a\nb', ' pinyin', 'pinyin', '']" << QStringList{"pinyin"};
         QTest::newRow("fcitx5, empty file") << "fcitx5" << "" << QStringList{};
     }
     void inputMethodsFromTheDesktop()

@@ -36,10 +36,11 @@ namespace {
 struct RecordingShell : TShell {
     QList<QUrl> urls;
     QList<QPair<QString, QStringList>> programs;
+    bool opens = true;  // false: the desktop has no application for it
     bool OpenUrl(const QUrl& url) override
     {
         urls << url;
-        return true;
+        return opens;
     }
     bool StartProgram(const QString& program, const QStringList& arguments) override
     {
@@ -527,6 +528,23 @@ private Q_SLOTS:
                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                 QFileDevice::WriteOther | QFileDevice::ExeOther;
         QCOMPARE(QFile::permissions(folder) & others, QFileDevice::Permissions());
+    }
+
+    void noApplicationForTheDocumentIsTold()
+    {
+        const int id = storeDoc("图纸", "/x/户型图.dwg", "drawing");
+        RecordingShell shell;
+        shell.opens = false;
+        TDocsFrm frm(shell);
+        select(&frm, 0);
+        Press(&frm, "Button4");
+        QCOMPARE(shell.urls.size(), 1);
+        const QString copy = shell.urls.first().toLocalFile();
+        QCOMPARE(QFileInfo(copy).fileName(), QStringLiteral("户型图.dwg"));
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().kind, MsgKind::Info);
+        QVERIFY(Messages::lastText().contains(QStringLiteral("本机没有找到打开此类文件的程序")));
+        QVERIFY(TDoc().Load(id));
     }
 };
 

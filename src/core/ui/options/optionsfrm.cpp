@@ -12,7 +12,7 @@
 #include "core/ui/options/fradgcoloroptions.h"
 #include "core/ui/options/frapicklist.h"
 #include "core/ui/options/frasnoptions.h"
-#include "core/ui/options/inputmethods.h"
+#include "tools/inputmethods.h"
 #include "data/taxset.h"
 #include "tools/fraratecfgor.h"
 #include "tools/frataxcfgor.h"
@@ -42,6 +42,7 @@ TOptionsFrm::TOptionsFrm(TOptions& options, const TOptionsContext& context, QWid
     m_misc = new TfraDgColorOptions(options, context.InputMethods, ui->Panel1);
     m_sql = new TfraDefaultSql(options, context.HouseSql, context.ClientSql, this);
     m_sql->hide();
+    ui->TreeView1->setRootIsDecorated(false);
     auto* layout = new QVBoxLayout(ui->Panel1);
     layout->setContentsMargins(0, 0, 0, 0);
     const QStringList nodes{QStringLiteral("编号规则"), QStringLiteral("下拉选项"), QStringLiteral("利率设置"),

@@ -1,4 +1,4 @@
-#include "core/ui/options/inputmethods.h"
+#include "tools/inputmethods.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,9 +15,12 @@ QString readConfig(const QString& relative)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-void addUnique(QStringList& list, const QString& name)
+// A name is one line of text; anything else in a settings file is no name.
+void addUnique(QStringList& list, const QString& text)
 {
-    if (!name.isEmpty() && !list.contains(name))
+    const QString name = text.trimmed();
+    if (!name.isEmpty() && !name.contains(QLatin1Char('\n')) && !name.contains(QLatin1Char('\r')) &&
+        !list.contains(name))
         list << name;
 }
 }  // namespace

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QHeaderView>
 
-#include "core/commandrunner.h"
 #include "core/errors.h"
+#include "core/messages.h"
 #include "ui_fraratecfgor.h"
 
 namespace {
@@ -36,7 +36,7 @@ TfraRateCfgor::TfraRateCfgor(QWidget* parent) : QWidget(parent), ui(std::make_un
     showTable(Tables[0]);
     connect(ui->ComboBox1, &QComboBox::currentIndexChanged, this, [this](int k) {
         // Whatever the grid holds belongs to the table shown so far.
-        CommandRunner::run([this] { ReadGrid(); });
+        readGridTelling();
         if (k >= 0)
             showTable(Tables[k]);
     });
@@ -94,11 +94,21 @@ void TfraRateCfgor::ReadGrid()
     }
 }
 
+void TfraRateCfgor::readGridTelling()
+{
+    // A value the user can correct: an information box, the grid shows the table again.
+    try {
+        ReadGrid();
+    } catch (const AgencyError& e) {
+        ShowInfo(e.message());
+    }
+}
+
 void TfraRateCfgor::focusMoved(QWidget* old, QWidget* now)
 {
     // Leaving for another control of the program, not a window switch.
     if (inGrid(old) && now && !inGrid(now))
-        CommandRunner::run([this] { ReadGrid(); });
+        readGridTelling();
 }
 
 void TfraRateCfgor::Apply()

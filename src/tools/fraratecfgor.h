@@ -37,6 +37,7 @@ public:
 private:
     void showTable(int typId);
     void focusMoved(QWidget* old, QWidget* now);
+    void readGridTelling();
     bool inGrid(const QWidget* w) const;
     std::unique_ptr<Ui::TfraRateCfgor> ui;
     std::array<QList<RRates>, 4> m_tables;

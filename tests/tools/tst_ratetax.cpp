@@ -178,6 +178,25 @@ private Q_SLOTS:
         QCOMPARE(TRate().LoadRates(TRate::HousingMortgage)[1].Returns, Money::FromString("77.33"));
     }
 
+    void leavingWithABadValueTellsAndShowsTheTableAgain()
+    {
+        QWidget window;
+        auto* page = new TfraRateCfgor(&window);
+        auto* other = new QLineEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        auto* grid = Control<QTableWidget>(page, "StringGrid1");
+        grid->setFocus();
+        grid->item(0, 2)->setText("一百二十");
+        other->setFocus();
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().kind, MsgKind::Info);
+        QCOMPARE(Messages::lastText(), QStringLiteral("\r\n\"一百二十\"不是有效的整数.\t"));
+        QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("120"));
+        QCOMPARE(page->Working(TRate::HousingMortgage)[0].Months, 120);
+    }
+
     // ------------------------------------------------------------------ taxes
 
     void taxListShowsUnitTexts()

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "core/database.h"
@@ -62,6 +63,21 @@ void fillEditor(QDialog* d, const QString& name, const QString& live, int liveUn
     Control(d, "edtUnLiveRate1")->setText(unLive);
     Control<QComboBox>(d, "cmbUnLiveUnit1")->setCurrentIndex(unLiveUnit);
 }
+
+// The rate page in a shown window beside another box to move the focus to.
+struct ShownRatePage {
+    QWidget window;
+    TfraRateCfgor* page = new TfraRateCfgor(&window);
+    QLineEdit* other = new QLineEdit(&window);
+    ShownRatePage()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(page);
+        layout->addWidget(other);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+};
 
 QStringList editorValues(QDialog* d)
 {
@@ -123,12 +139,10 @@ private Q_SLOTS:
 
     void leavingTheGridKeepsTheEdit()
     {
-        QWidget window;
-        auto* page = new TfraRateCfgor(&window);
-        auto* other = new QLineEdit(&window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QApplication::setActiveWindow(&window);
+        ShownRatePage shown;
+        TfraRateCfgor* page = shown.page;
+        QLineEdit* other = shown.other;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
         auto* grid = Control<QTableWidget>(page, "StringGrid1");
         grid->setFocus();
         grid->item(1, 3)->setText("80.01");
@@ -180,12 +194,10 @@ private Q_SLOTS:
 
     void leavingWithABadValueTellsAndShowsTheTableAgain()
     {
-        QWidget window;
-        auto* page = new TfraRateCfgor(&window);
-        auto* other = new QLineEdit(&window);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QApplication::setActiveWindow(&window);
+        ShownRatePage shown;
+        TfraRateCfgor* page = shown.page;
+        QLineEdit* other = shown.other;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
         auto* grid = Control<QTableWidget>(page, "StringGrid1");
         grid->setFocus();
         grid->item(0, 2)->setText("一百二十");

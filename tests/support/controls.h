@@ -1,7 +1,10 @@
 #pragma once
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+
+#include "core/modalhook.h"
 
 // A form's control by its name, for GUI tests; a missing one ends the test
 // program, since every later check would be meaningless.
@@ -18,4 +21,16 @@ T* Control(QWidget* form, const char* name)
 inline void Press(QWidget* form, const char* name)
 {
     Control<QPushButton>(form, name)->click();
+}
+
+// Answers the next file dialog with the path, as if the user chose it.
+inline void AnswerFileDialog(const QString& path)
+{
+    ModalHook::push([path](QDialog* d) {
+        auto* fd = qobject_cast<QFileDialog*>(d);
+        if (!fd)
+            qFatal("a file dialog was expected");
+        fd->selectFile(path);
+        d->done(QDialog::Accepted);
+    });
 }

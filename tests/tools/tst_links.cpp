@@ -75,16 +75,6 @@ int storeDoc(const QString& title, const QString& source, const QByteArray& data
     return Database().SelectValue("select max(Id) from doc").toInt();
 }
 
-void answerFileDialog(const QString& path)
-{
-    ModalHook::push([path](QDialog* d) {
-        auto* fd = qobject_cast<QFileDialog*>(d);
-        QVERIFY(fd);
-        fd->selectFile(path);
-        d->done(QDialog::Accepted);
-    });
-}
-
 void select(QWidget* frm, int row)
 {
     auto* list = Control<QListWidget>(frm, "ListBox1");
@@ -215,7 +205,7 @@ private Q_SLOTS:
             QCOMPARE(Messages::lastText(), kHeader + QStringLiteral("\r文件 %1 不存在.").arg(gone));
             QCOMPARE(Messages::shown().last().caption, QStringLiteral("提示"));
             // The browse button puts the chosen file into the box.
-            answerFileDialog(m_text);
+            AnswerFileDialog(m_text);
             Press(d, "Button1");
             QCOMPARE(Control(d, "edtFile")->text(), m_text);
             Press(d, "OkBtn1");
@@ -403,7 +393,7 @@ private Q_SLOTS:
         RecordingShell shell;
         TDocsFrm frm(shell);
         QCOMPARE(frm.windowTitle(), QStringLiteral("文档管理器"));
-        answerFileDialog(source);
+        AnswerFileDialog(source);
         ModalHook::push([](QDialog* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("文档属性"));
             for (int i = 0; i < 2; ++i) {
@@ -454,7 +444,7 @@ private Q_SLOTS:
         RecordingShell shell;
         TDocsFrm frm(shell);
         const QString gone = m_dir.filePath("removed-meanwhile.doc");
-        answerFileDialog(gone);
+        AnswerFileDialog(gone);
         Press(&frm, "Button1");  // no editor follows: none is scripted
         QCOMPARE(Messages::shown().size(), 1);
         QVERIFY(Messages::lastText().startsWith(QStringLiteral("无法读取文件 %1").arg(gone)));
@@ -487,7 +477,7 @@ private Q_SLOTS:
         QCOMPARE(copy.size(), data.size());
         QVERIFY(copy.readAll() == data);
         const QString saved = m_dir.filePath("saved.pdf");
-        answerFileDialog(saved);
+        AnswerFileDialog(saved);
         frm.SaveAsClick();
         QFile out(saved);
         QVERIFY(out.open(QIODevice::ReadOnly));

@@ -69,6 +69,7 @@ struct ShownRatePage {
     QWidget window;
     TfraRateCfgor* page = new TfraRateCfgor(&window);
     QLineEdit* other = new QLineEdit(&window);
+    QTableWidget* grid = Control<QTableWidget>(page, "StringGrid1");
     ShownRatePage()
     {
         auto* layout = new QVBoxLayout(&window);
@@ -140,10 +141,8 @@ private Q_SLOTS:
     void leavingTheGridKeepsTheEdit()
     {
         ShownRatePage shown;
-        TfraRateCfgor* page = shown.page;
-        QLineEdit* other = shown.other;
+        auto [page, grid, other] = std::tuple(shown.page, shown.grid, shown.other);
         QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-        auto* grid = Control<QTableWidget>(page, "StringGrid1");
         grid->setFocus();
         grid->item(1, 3)->setText("80.01");
         grid->item(1, 0)->setText("5.2");
@@ -195,10 +194,8 @@ private Q_SLOTS:
     void leavingWithABadValueTellsAndShowsTheTableAgain()
     {
         ShownRatePage shown;
-        TfraRateCfgor* page = shown.page;
-        QLineEdit* other = shown.other;
+        auto [page, grid, other] = std::tuple(shown.page, shown.grid, shown.other);
         QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-        auto* grid = Control<QTableWidget>(page, "StringGrid1");
         grid->setFocus();
         grid->item(0, 2)->setText("一百二十");
         other->setFocus();

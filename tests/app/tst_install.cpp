@@ -67,17 +67,20 @@ QString desktopValue(const QString& file, const QString& key)
 
 class TestInstall : public QObject {
     Q_OBJECT
-    QTemporaryDir m_prefix;
+    QTemporaryDir m_scratch;
+    // A prefix as a user may choose it: a space and Chinese in the path.
+    QString m_prefix;
 
-    QString installed(const QString& relative) const { return m_prefix.filePath(relative); }
+    QString installed(const QString& relative) const { return m_prefix + QLatin1Char('/') + relative; }
     QString program(const QString& name) const { return installed(QStringLiteral("bin/") + name); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_prefix.isValid());
+        QVERIFY(m_scratch.isValid());
+        m_prefix = m_scratch.filePath(QStringLiteral("安装 目录"));
         const Run r = run(QStringLiteral(AGENCY_CMAKE),
-                          {QStringLiteral("--install"), QStringLiteral(AGENCY_BUILD_DIR), QStringLiteral("--prefix"), m_prefix.path()});
+                          {QStringLiteral("--install"), QStringLiteral(AGENCY_BUILD_DIR), QStringLiteral("--prefix"), m_prefix});
         QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
     }
 
@@ -134,7 +137,9 @@ private Q_SLOTS:
         QFETCH(QString, program);
         QFETCH(QString, name);
         const QString entry = installed(QStringLiteral("share/applications/%1.desktop").arg(id));
-        QCOMPARE(desktopValue(entry, "Exec"), this->program(program));
+        // The path has a space: Exec quotes it, TryExec is a plain string.
+        QCOMPARE(desktopValue(entry, "Exec"), QLatin1Char('"') + this->program(program) + QLatin1Char('"'));
+        QCOMPARE(desktopValue(entry, "TryExec"), this->program(program));
         QCOMPARE(desktopValue(entry, "Name"), name);
         QCOMPARE(desktopValue(entry, "Icon"), id);
         QCOMPARE(desktopValue(entry, "Categories"), QStringLiteral("Office;Database;"));
@@ -190,7 +195,7 @@ private Q_SLOTS:
         QFETCH(QString, program);
         QFETCH(QStringList, args);
         QFETCH(QStringList, out);
-        const QString fresh = m_prefix.filePath(QStringLiteral("not-made"));
+        const QString fresh = m_scratch.filePath(QStringLiteral("not-made"));
         args.replaceInStrings(QStringLiteral("@new"), fresh);
         out.replaceInStrings(QStringLiteral("@new"), fresh);
         const Run r = run(this->program(program), args, withoutDisplay());

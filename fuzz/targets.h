@@ -16,4 +16,9 @@ int MoneyText(const uint8_t* data, size_t size);
 int Photo(const uint8_t* data, size_t size);
 // A stored grid style applied to a fixed set of columns.
 int GridStyle(const uint8_t* data, size_t size);
+// A stored document's source path: the file name made of it never leaves
+// the folder it is written into.
+int DocumentName(const uint8_t* data, size_t size);
+// The desktop's input-method settings (fcitx 5, fcitx 4, IBus).
+int InputMethodList(const uint8_t* data, size_t size);
 }  // namespace FuzzTargets

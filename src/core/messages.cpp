@@ -24,7 +24,7 @@ bool isQuestion(MsgKind k)
     return k == MsgKind::ConfirmDelete || k == MsgKind::ConfirmAction || k == MsgKind::Confirm;
 }
 
-bool showBox(MsgKind kind, const QString& text)
+bool showBox(MsgKind kind, const QString& text, const QString& caption)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app) {
@@ -33,7 +33,7 @@ bool showBox(MsgKind kind, const QString& text)
         return false;
     }
     QWidget* parent = QApplication::activeWindow();
-    const QString title = AppIdentity::ProductName;
+    const QString title = caption.isEmpty() ? AppIdentity::ProductName : caption;
     switch (kind) {
     case MsgKind::Info:
     case MsgKind::Plain:
@@ -59,12 +59,12 @@ bool showBox(MsgKind kind, const QString& text)
 }
 }  // namespace
 
-bool Messages::show(MsgKind kind, const QString& text)
+bool Messages::show(MsgKind kind, const QString& text, const QString& caption)
 {
     State& s = state();
     if (!s.scripted)
-        return showBox(kind, text);
-    s.shown.append({kind, text});
+        return showBox(kind, text, caption);
+    s.shown.append({kind, text, caption});
     if (!isQuestion(kind))
         return true;
     if (!s.answers.isEmpty())
@@ -132,6 +132,11 @@ bool Confirm(const QString& text)
 void ShowMessage(const QString& text)
 {
     Messages::show(MsgKind::Plain, text);
+}
+
+void ShowHint(const QString& text)
+{
+    Messages::show(MsgKind::Plain, text, QStringLiteral("提示"));
 }
 
 void ShowWarning(const QString& text)

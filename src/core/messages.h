@@ -9,12 +9,13 @@ enum class MsgKind { Info, ConfirmDelete, ConfirmAction, Confirm, Plain, Warning
 struct ShownMessage {
     MsgKind kind;
     QString text;  // the full text as the box shows it, framing included
+    QString caption = {};  // empty: the product name
 };
 
 class Messages {
 public:
     // Shows the box (or records it when scripted); true for OK / Yes.
-    static bool show(MsgKind kind, const QString& text);
+    static bool show(MsgKind kind, const QString& text, const QString& caption = {});
 
     // Scripted mode: nothing is shown; questions take the queued answers,
     // then the default answer.
@@ -36,5 +37,7 @@ bool ConfirmAction(const QString& text);
 // A Yes / No question with the text as given.
 bool Confirm(const QString& text);
 void ShowMessage(const QString& text);
+// A plain box captioned "提示", the text as given.
+void ShowHint(const QString& text);
 void ShowWarning(const QString& text);
 void ShowError(const QString& text);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QList>
+#include <QLoggingCategory>
 
 namespace {
 QList<ModalScript>& scripts()
@@ -10,6 +11,10 @@ QList<ModalScript>& scripts()
     static QList<ModalScript> s;
     return s;
 }
+
+// Off by default; QT_LOGGING_RULES="agency.dialogs.info=true" names every
+// dialog as it opens (support, and the test of an installed program).
+Q_LOGGING_CATEGORY(lcDialogs, "agency.dialogs", QtWarningMsg)
 
 bool g_strict = false;
 int g_unscripted = 0;
@@ -23,6 +28,7 @@ int ExecModal(QDialog* dialog)
             dialog->setResult(QDialog::Rejected);
             return QDialog::Rejected;
         }
+        qCInfo(lcDialogs).noquote() << "showing" << dialog->objectName();
         return dialog->exec();
     }
     ModalScript script = scripts().takeFirst();

@@ -19,6 +19,8 @@ private Q_SLOTS:
         QTest::newRow("money") << "money";
         QTest::newRow("photo") << "photo";
         QTest::newRow("gridstyle") << "gridstyle";
+        QTest::newRow("docname") << "docname";
+        QTest::newRow("imlist") << "imlist";
     }
     void replay()
     {
@@ -30,7 +32,9 @@ private Q_SLOTS:
                                          {"rule", FuzzTargets::NumberingRule},
                                          {"money", FuzzTargets::MoneyText},
                                          {"photo", FuzzTargets::Photo},
-                                         {"gridstyle", FuzzTargets::GridStyle}};
+                                         {"gridstyle", FuzzTargets::GridStyle},
+                                         {"docname", FuzzTargets::DocumentName},
+                                         {"imlist", FuzzTargets::InputMethodList}};
         const Fn fn = targets.value(folder);
         QVERIFY(fn);
         const QDir dir(QStringLiteral(AGENCY_FUZZ_CORPUS) + "/" + folder);

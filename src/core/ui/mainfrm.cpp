@@ -54,10 +54,10 @@ void startProgram(const QStringList& candidates, const QString& what)
 
 void openProgramFile(const QString& name)
 {
-    // The program folder's copy first, else the one shipped beside the help pages.
+    // The program folder's copy first, else the delivered one.
     QString file = Paths::ProgramFolder() + QLatin1Char('/') + name;
-    if (!QFileInfo::exists(file) && !HelpViewer::Folder().isEmpty())
-        file = QFileInfo(HelpViewer::Folder() + QStringLiteral("/../") + name).absoluteFilePath();
+    if (!QFileInfo::exists(file))
+        file = Paths::ShareFile(name);
     if (!QFileInfo::exists(file) || !QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
         ShowInfo(QStringLiteral("无法打开文件: %1").arg(file));
 }

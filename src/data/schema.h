@@ -18,6 +18,9 @@ QString TranslateDdl(const QString& statement, Engine engine);
 QString SchemaScript();
 QString DataScript();
 
+// The report templates delivered with a new database (resources/reports).
+void LoadDeliveredTemplates(TDatabase& db);
+
 // Creates every table and index, then (when asked) the delivered data, in
 // one transaction: a failure leaves nothing behind.
 void Create(TDatabase& db, bool withDeliveredData);

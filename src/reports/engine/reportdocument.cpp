@@ -39,28 +39,27 @@ void TReportDocument::drawText(QPainter& p, const Op& op, const Style& s) const
     if (s.fill.isValid())
         p.fillRect(box, s.fill);
     const QString text = PrintedText(op);
-    if (!text.isEmpty()) {
-        p.setFont(s.font);
-        p.setPen(s.color);
-        const QRectF inner = box.adjusted(TextPadding, TextPadding, -TextPadding, -TextPadding);
+    if (text.isEmpty())
+        return;
+    p.save();
+    p.setClipRect(box, Qt::IntersectClip);
+    p.setFont(s.font);
+    p.setPen(s.color);
+    const QRectF inner = box.adjusted(TextPadding, TextPadding, -TextPadding, -TextPadding);
+    if (op.flags & Op::Lines) {
+        // Broken into lines when laid out, so every device shows the same lines.
         const int h = int(s.align & Qt::AlignHorizontal_Mask);
-        if (op.flags & Op::Lines) {
-            // Broken into lines when laid out, so every device shows the same lines.
-            const qreal lh = QFontMetricsF(s.font).lineSpacing();
-            qreal y = inner.top();
-            const int align = (h == Qt::AlignJustify ? Qt::AlignLeft : h) | Qt::AlignTop | Qt::TextDontClip;
-            for (const QString& line : text.split(QLatin1Char('\n'))) {
-                p.drawText(QRectF(inner.left(), y, inner.width(), lh), align, line);
-                y += lh;
-            }
-        } else {
-            const int flags = int(s.align) | (s.wordWrap ? Qt::TextWordWrap : 0) | Qt::TextDontClip;
-            p.save();
-            p.setClipRect(box, Qt::IntersectClip);
-            p.drawText(inner, flags, text);
-            p.restore();
+        const int align = (h == Qt::AlignJustify ? Qt::AlignLeft : h) | Qt::AlignTop | Qt::TextDontClip;
+        const qreal lh = QFontMetricsF(s.font).lineSpacing();
+        qreal y = inner.top();
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            p.drawText(QRectF(inner.left(), y, inner.width(), lh), align, line);
+            y += lh;
         }
+    } else {
+        p.drawText(inner, int(s.align) | (s.wordWrap ? Qt::TextWordWrap : 0) | Qt::TextDontClip, text);
     }
+    p.restore();
 }
 
 void TReportDocument::RenderUnits(QPainter& p, int page) const
@@ -101,19 +100,25 @@ void TReportDocument::RenderUnits(QPainter& p, int page) const
             Barcode::Draw(p, box, s.barcode, TextOf(op), s.showText, s.font, s.color);
             break;
         }
-        if (s.frame.any() && op.kind != Op::Line) {
-            p.setPen(QPen(s.frame.color, std::max<qreal>(s.frame.width, 1), Qt::SolidLine, Qt::FlatCap));
-            if (s.frame.left)
-                p.drawLine(box.topLeft(), box.bottomLeft());
-            if (s.frame.top && !(op.flags & Op::Continued))
-                p.drawLine(box.topLeft(), box.topRight());
-            if (s.frame.right)
-                p.drawLine(box.topRight(), box.bottomRight());
-            if (s.frame.bottom)
-                p.drawLine(box.bottomLeft(), box.bottomRight());
-        }
+        if (op.kind != Op::Line)
+            DrawFrame(p, box, s.frame, std::max<qreal>(s.frame.width, 1), !(op.flags & Op::Continued));
     }
     p.restore();
+}
+
+void TReportDocument::DrawFrame(QPainter& p, const QRectF& box, const TRptFrame& frame, qreal width, bool top)
+{
+    if (!frame.any())
+        return;
+    p.setPen(QPen(frame.color, width, Qt::SolidLine, Qt::FlatCap));
+    if (frame.left)
+        p.drawLine(box.topLeft(), box.bottomLeft());
+    if (frame.top && top)
+        p.drawLine(box.topLeft(), box.topRight());
+    if (frame.right)
+        p.drawLine(box.topRight(), box.bottomRight());
+    if (frame.bottom)
+        p.drawLine(box.bottomLeft(), box.bottomRight());
 }
 
 size_t TReportDocument::MemoryUsage() const

@@ -92,6 +92,9 @@ public:
     // The same in page units, with the painter already mapping units.
     void RenderUnits(QPainter& painter, int page) const;
 
+    // The frame lines of a box; pen width in the painter's units.
+    static void DrawFrame(QPainter& painter, const QRectF& box, const TRptFrame& frame, qreal width, bool top = true);
+
     // Bytes held by the pages, their texts and pictures.
     size_t MemoryUsage() const;
 

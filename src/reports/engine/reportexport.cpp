@@ -6,6 +6,8 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QSet>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -43,25 +45,59 @@ const TRptObject& objectOf(const TReportDocument& doc, int style)
     return doc.Template().bands[size_t(s.band)].objects[size_t(s.object)];
 }
 
-// Qt maps each glyph back to the lowest code point that shows it. CJK fonts
-// draw the Kangxi radicals (U+2E80-U+2FDF) with the glyphs of common
-// characters (一 人 口 日 ...), so text copied or searched in the PDF would
-// read as radicals. The ToUnicode maps are plain text of fixed-width hex
-// codes: each radical becomes its character in place, which keeps every
-// offset in the file valid.
-void unifyRadicals(QByteArray& pdf)
+// Qt's PDF writer maps each glyph back to the lowest code point that shows
+// it. CJK fonts share glyphs between characters: the Kangxi radicals and
+// the common characters (⼀ and 一), traditional and simplified variants
+// (戶 and 户), so text copied or searched in the PDF would read wrong. The
+// ToUnicode maps are plain text of fixed-width hex codes: every code the
+// document never printed is replaced, in place, by a printed character with
+// the same glyph, which keeps every offset in the file valid.
+void restoreCharacters(QByteArray& pdf, const TReportDocument& doc)
 {
-    auto fix = [&pdf](qsizetype at) {  // at: the '<' of a destination code
+    QSet<char16_t> printed;
+    for (int p = 0; p < doc.PageCount(); ++p)
+        for (const Op& op : doc.PageAt(p).ops)
+            for (QChar c : doc.PrintedText(op))
+                printed.insert(c.unicode());
+    QString all;
+    for (char16_t c : printed)
+        all += QChar(c);
+    // For each font of the document: glyph -> a printed character drawn with it.
+    struct FontMap {
+        QRawFont font;
+        QHash<quint32, char16_t> byGlyph;
+    };
+    std::vector<FontMap> fonts;
+    QSet<QString> seen;
+    for (int s = 0; s < doc.StyleCount(); ++s) {
+        const QFont& f = doc.StyleAt(s).font;
+        if (seen.contains(f.key()))
+            continue;
+        seen.insert(f.key());
+        FontMap m{QRawFont::fromFont(f), {}};
+        if (!m.font.isValid())
+            continue;
+        const QList<quint32> glyphs = m.font.glyphIndexesForString(all);
+        for (qsizetype i = 0; i < glyphs.size() && i < all.size(); ++i)
+            if (glyphs[i] != 0 && !m.byGlyph.contains(glyphs[i]))
+                m.byGlyph.insert(glyphs[i], all[i].unicode());
+        fonts.push_back(std::move(m));
+    }
+    auto fix = [&](qsizetype at) {  // at: the '<' of a destination code
         if (at + 5 >= pdf.size() || pdf[at + 5] != '>')
             return;
         bool ok = false;
         const uint uc = pdf.mid(at + 1, 4).toUInt(&ok, 16);
-        if (!ok || uc < 0x2E80 || uc > 0x2FDF)
+        if (!ok || printed.contains(char16_t(uc)) || QChar::isSurrogate(uc))
             return;
-        const QString d = QChar(char16_t(uc)).decomposition();
-        if (d.size() != 1)
-            return;
-        pdf.replace(at + 1, 4, QByteArray::number(d[0].unicode(), 16).rightJustified(4, '0').toUpper());
+        for (const FontMap& m : fonts) {
+            const QList<quint32> g = m.font.glyphIndexesForString(QString(QChar(char16_t(uc))));
+            const auto it = g.isEmpty() || g[0] == 0 ? m.byGlyph.constEnd() : m.byGlyph.constFind(g[0]);
+            if (it != m.byGlyph.constEnd()) {
+                pdf.replace(at + 1, 4, QByteArray::number(uint(it.value()), 16).rightJustified(4, '0').toUpper());
+                return;
+            }
+        }
     };
     for (const char* kind : {"bfchar", "bfrange"}) {
         const QByteArray begin = QByteArray("begin") + kind, end = QByteArray("end") + kind;
@@ -141,7 +177,7 @@ bool ReportExport::Pdf(const TReportDocument& doc, const QString& file, const QS
     }
     QByteArray bytes = f.readAll();
     const qsizetype size = bytes.size();
-    unifyRadicals(bytes);
+    restoreCharacters(bytes, doc);
     if (bytes.size() != size || !f.seek(0) || f.write(bytes) != size) {
         *error = QDir::toNativeSeparators(file) + QStringLiteral("\r\n") + f.errorString();
         return false;

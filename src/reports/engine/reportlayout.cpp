@@ -27,6 +27,9 @@ QFont makeFont(const TRptFont& f, const QString& defaultFamily)
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Shaped Latin runs use glyphs the PDF writer cannot map back to their
+    // characters (the digits of "FY00028"); plain runs print the same.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -371,7 +374,7 @@ void TReportLayout::begin()
     if (m_master >= 0) {
         m_inRows = true;
         if (m_dataHeader.contains(m_masterSet))
-            printFlow(m_dataHeader.value(m_masterSet));
+            printHeader(m_dataHeader.value(m_masterSet), m_master);
     }
 }
 
@@ -432,7 +435,7 @@ void TReportLayout::processRow(int index)
                 m_groupValues[k] = values[k];
                 m_groupStart[k] = index;
                 m_line = index + 1;
-                printFlow(m_groupHeaders[k]);
+                printHeader(m_groupHeaders[k], m_master);
             }
         }
         m_line = index + 1;
@@ -444,18 +447,28 @@ void TReportLayout::processRow(int index)
 
     for (const auto& [band, ds] : m_details) {
         const IReportData* data = m_sources[size_t(ds)].data;
-        const int n = data->RowCount();
-        if (n == 0)
+        // A further band over the master's data set prints the master row
+        // again; a band marked so prints its data set's current row.
+        std::vector<int> rows;
+        if (ds == m_masterSet)
+            rows.push_back(m_row[size_t(ds)]);
+        else if (m_template.bands[size_t(band)].currentOnly)
+            rows.push_back(data->CurrentRow());
+        else
+            for (int r = 0; r < data->RowCount(); ++r)
+                rows.push_back(r);
+        rows.erase(std::remove(rows.begin(), rows.end(), -1), rows.end());
+        if (rows.empty())
             continue;
         const int saved = m_row[size_t(ds)];
-        if (m_dataHeader.contains(ds))
-            printFlow(m_dataHeader.value(ds));
-        for (int r = 0; r < n; ++r) {
-            m_row[size_t(ds)] = r;
-            m_line = r + 1;
+        if (ds != m_masterSet && m_dataHeader.contains(ds))
+            printHeader(m_dataHeader.value(ds), band);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            m_row[size_t(ds)] = rows[i];
+            m_line = ds == m_masterSet ? index + 1 : int(i) + 1;
             printFlow(band);
         }
-        if (m_dataFooter.contains(ds))
+        if (ds != m_masterSet && m_dataFooter.contains(ds))
             printFlow(m_dataFooter.value(ds));
         m_row[size_t(ds)] = saved;
     }
@@ -551,6 +564,20 @@ float TReportLayout::printFixed(int band, float y)
     emitBand(band, y, h, pieces, true, false);
     m_scopeBand = savedScope;
     return h;
+}
+
+// A header never ends a page alone: it goes with the first band it heads.
+void TReportLayout::printHeader(int band, int next)
+{
+    std::vector<Piece> pieces;
+    const int savedScope = m_scopeBand;
+    m_scopeBand = band;
+    const float h = bandHeight(band, pieces);
+    m_scopeBand = savedScope;
+    const float after = float(m_template.bands[size_t(next)].height) * U;
+    if (m_y + h + after > m_bottom + Eps && m_y > m_top + Eps)
+        newPage();
+    printFlow(band);
 }
 
 void TReportLayout::printFlow(int band)

@@ -60,6 +60,7 @@ private:
     void newPage();
     float printFixed(int band, float y);
     void printFlow(int band);
+    void printHeader(int band, int next);
     float bandHeight(int band, std::vector<Piece>& pieces);
     void emitBand(int band, float y, float height, std::vector<Piece>& pieces, bool first, bool onlyStretch);
     void emitObject(const Compiled& c, float top, Piece* piece, bool first);

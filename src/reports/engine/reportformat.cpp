@@ -88,7 +88,8 @@ public:
         if (!has(key))
             return;
         const QJsonValue v = at(key);
-        if (!v.isString())
+        // A lone surrogate would not survive being written again.
+        if (!v.isString() || !v.toString().isValidUtf16())
             throw Bad();
         *out = v.toString();
     }
@@ -123,10 +124,11 @@ public:
             *out = QColor();
             return;
         }
+        // #rrggbb or #aarrggbb, eight bits a channel as written.
         QColor c(s);
-        if (!c.isValid() || !s.startsWith(QLatin1Char('#')))
+        if (!c.isValid() || !s.startsWith(QLatin1Char('#')) || (s.size() != 7 && s.size() != 9))
             throw Bad();
-        *out = c;
+        *out = QColor::fromRgba(c.rgba());
     }
     QJsonObject object(const char* key) const
     {

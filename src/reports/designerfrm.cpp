@@ -82,7 +82,10 @@ TDesignerFrm::TDesignerFrm(TRep& rep, QWidget* parent)
     m_canvas = new TDesignCanvas(&m_rep.Report(), ui->ScrollBox1);
     ui->ScrollBox1->setWidget(m_canvas);
     ui->ScrollBox1->setWidgetResizable(false);
+    static_cast<QVBoxLayout*>(layout())->setStretchFactor(ui->Splitter1, 1);
     ui->Splitter1->setStretchFactor(1, 1);
+    ui->bandsLayout->setContentsMargins(6, 6, 0, 6);
+    ui->lblStatus1->setContentsMargins(6, 3, 6, 3);
     ui->Splitter1->setSizes({170, 640, 330});
 
     m_bar = new QToolBar(this);
@@ -101,14 +104,15 @@ TDesignerFrm::TDesignerFrm(TRep& rep, QWidget* parent)
     action("actSave1", QStringLiteral("保存"), [this] { SaveClick(); }, QKeySequence::Save);
     action("actSaveAs1", QStringLiteral("另存为..."), [this] { SaveAsClick(); });
     m_bar->addSeparator();
-    QAction* undo = m_undo.createUndoAction(this, QStringLiteral("撤销"));
-    undo->setObjectName(QStringLiteral("actUndo1"));
-    undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = m_undo.createRedoAction(this, QStringLiteral("重做"));
-    redo->setObjectName(QStringLiteral("actRedo1"));
-    redo->setShortcut(QKeySequence::Redo);
-    m_bar->addAction(undo);
-    m_bar->addAction(redo);
+    // Fixed captions keep the tool bar still; the step shows as the tip.
+    QAction* undo = action("actUndo1", QStringLiteral("撤销"), [this] { m_undo.undo(); }, QKeySequence::Undo);
+    QAction* redo = action("actRedo1", QStringLiteral("重做"), [this] { m_undo.redo(); }, QKeySequence::Redo);
+    undo->setEnabled(false);
+    redo->setEnabled(false);
+    connect(&m_undo, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&m_undo, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(&m_undo, &QUndoStack::undoTextChanged, undo, &QAction::setToolTip);
+    connect(&m_undo, &QUndoStack::redoTextChanged, redo, &QAction::setToolTip);
     m_bar->addSeparator();
     action("actPageSetup1", QStringLiteral("页面设置..."), [this] { PageSetupClick(); });
     action("actPreview1", QStringLiteral("预览"), [this] { PreviewClick(); });

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@
 namespace {
 // Master rows laid out between two looks at the event loop.
 constexpr int kRowsPerStep = 400;
+constexpr int kFirstRows = 16;
 
 }  // namespace
 
@@ -175,10 +177,12 @@ void TPreviewFrm::relayout()
 
 void TPreviewFrm::layoutMore()
 {
-    // Until the first page is whole, keep going without waiting.
-    do {
+    // Until the first page is whole, keep going in small steps without waiting.
+    if (Document().PageCount() < 2)
+        while (!m_layout->Step(kFirstRows) && Document().PageCount() < 2) {
+        }
+    else
         m_layout->Step(kRowsPerStep);
-    } while (!m_layout->Finished() && Document().PageCount() < 2);
     if (!m_layout->Finished())
         m_timer.start();
     refresh();
@@ -220,7 +224,9 @@ void TPreviewFrm::applyZoomChoice()
     }
     const QSizeF mm = Document().PageSizeMm();
     const double dpi = m_view->screen() ? m_view->screen()->logicalDotsPerInch() : 96;
-    const QSize room = m_scroll->viewport()->size() - QSize(2 * TPageView::kDesk + 4, 2 * TPageView::kDesk + 4);
+    // Room for the page with the vertical scroll bar a taller page brings.
+    const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize room = m_scroll->size() - QSize(2 * TPageView::kDesk + bar + 4, 2 * TPageView::kDesk + 4);
     const double byWidth = room.width() / (mm.width() / 25.4 * dpi);
     const double byHeight = room.height() / (mm.height() / 25.4 * dpi);
     SetZoom(choice == -1.0 ? byWidth : std::min(byWidth, byHeight));
@@ -246,6 +252,14 @@ void TPreviewFrm::refresh()
     m_status->setText(StatusText());
     m_view->setMinimumSize(m_view->sizeHint());
     m_view->update();
+}
+
+void TPreviewFrm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // "页宽" and "整页" follow the window's size, once its parts are laid out.
+    if (m_zoomBox->currentData().toDouble() < 0)
+        QTimer::singleShot(0, this, [this] { applyZoomChoice(); });
 }
 
 void TPreviewFrm::keyPressEvent(QKeyEvent* event)

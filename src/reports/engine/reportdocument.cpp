@@ -41,8 +41,11 @@ void TReportDocument::drawText(QPainter& p, const Op& op, const Style& s) const
     const QString text = PrintedText(op);
     if (text.isEmpty())
         return;
-    p.save();
-    p.setClipRect(box, Qt::IntersectClip);
+    const bool clip = !(op.flags & Op::Fits);
+    if (clip) {
+        p.save();
+        p.setClipRect(box, Qt::IntersectClip);
+    }
     p.setFont(s.font);
     p.setPen(s.color);
     const QRectF inner = box.adjusted(TextPadding, TextPadding, -TextPadding, -TextPadding);
@@ -59,7 +62,8 @@ void TReportDocument::drawText(QPainter& p, const Op& op, const Style& s) const
     } else {
         p.drawText(inner, int(s.align) | (s.wordWrap ? Qt::TextWordWrap : 0) | Qt::TextDontClip, text);
     }
-    p.restore();
+    if (clip)
+        p.restore();
 }
 
 void TReportDocument::RenderUnits(QPainter& p, int page) const
@@ -83,10 +87,7 @@ void TReportDocument::RenderUnits(QPainter& p, int page) const
             break;
         case Op::Line: {
             p.setPen(QPen(s.frame.color, std::max<qreal>(s.frame.width, 1)));
-            if (op.flags & Op::Backslash)
-                p.drawLine(box.topRight(), box.bottomLeft());
-            else
-                p.drawLine(box.topLeft(), box.bottomRight());
+            p.drawLine(box.topLeft(), box.bottomRight());
             break;
         }
         case Op::Image: {
@@ -111,6 +112,11 @@ void TReportDocument::DrawFrame(QPainter& p, const QRectF& box, const TRptFrame&
     if (!frame.any())
         return;
     p.setPen(QPen(frame.color, width, Qt::SolidLine, Qt::FlatCap));
+    if (frame.left && frame.right && frame.bottom && frame.top && top) {
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box);
+        return;
+    }
     if (frame.left)
         p.drawLine(box.topLeft(), box.bottomLeft());
     if (frame.top && top)

@@ -42,7 +42,7 @@ public:
             Lines = 1,        // text: pre-broken lines, one per '\n' part, drawn from the top
             TotalPages = 2,   // text: holds the page-count marker
             Continued = 4,    // text: a later piece of a text that began on an earlier page
-            Backslash = 8,    // line: from the top right to the bottom left
+            Fits = 8,         // text: one line that fits its box, drawn without clipping
         };
         Kind kind = Text;
         quint8 flags = 0;

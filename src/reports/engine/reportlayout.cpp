@@ -7,6 +7,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "reports/engine/barcode.h"
 #include "reports/engine/valueformat.h"
@@ -686,7 +687,7 @@ float TReportLayout::bandHeight(int band, std::vector<Piece>& pieces)
         const float width = float(c.obj->rect.width()) * U - 2 * Pad;
         p.lines = breakLines(p.text, s.font, width, c.obj->wordWrap);
         p.stretched = true;
-        p.lineHeight = float(QFontMetricsF(s.font).lineSpacing());
+        p.lineHeight = float(metrics(c.style).lineSpacing());
         p.height = std::max(float(c.obj->rect.height()) * U, float(p.lines.size()) * p.lineHeight + 2 * Pad);
         p.from = 0;
         p.count = int(p.lines.size());
@@ -743,6 +744,12 @@ void TReportLayout::emitObject(const Compiled& c, float top, Piece* piece, bool 
             store(piece->lines.mid(piece->from, piece->count).join(QLatin1Char('\n')));
         } else {
             store(piece->text);
+            // Most cells hold one short line: measured once here, they draw
+            // without a clip on every device.
+            const QFontMetricsF& fm = metrics(c.style);
+            if (!c.totalPages && !piece->text.contains(QLatin1Char('\n')) && fm.height() <= op.h &&
+                fm.horizontalAdvance(piece->text) <= op.w - 2 * Pad)
+                op.flags |= Op::Fits;
         }
         if (c.totalPages && m_doc->m_text.indexOf(QChar(ReportExpr::TCompiledText::Marker), qsizetype(op.text)) >= 0)
             op.flags |= Op::TotalPages;
@@ -778,6 +785,16 @@ void TReportLayout::emitObject(const Compiled& c, float top, Piece* piece, bool 
         break;
     }
     m_doc->m_pages.back().ops.push_back(op);
+}
+
+const QFontMetricsF& TReportLayout::metrics(int style)
+{
+    if (m_metrics.size() < m_doc->m_styles.size())
+        m_metrics.resize(m_doc->m_styles.size());
+    std::optional<QFontMetricsF>& m = m_metrics[size_t(style)];
+    if (!m)
+        m.emplace(m_doc->m_styles[size_t(style)].font);
+    return *m;
 }
 
 int TReportLayout::imageIndex(const QByteArray& bytes, const QSizeF& mm)

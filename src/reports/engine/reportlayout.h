@@ -1,9 +1,11 @@
 #pragma once
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -65,6 +67,7 @@ private:
     void emitBand(int band, float y, float height, std::vector<Piece>& pieces, bool first, bool onlyStretch);
     void emitObject(const Compiled& c, float top, Piece* piece, bool first);
     int imageIndex(const QByteArray& bytes, const QSizeF& mm);
+    const QFontMetricsF& metrics(int style);
     void problem(const QString& text);
 
     // ReportExpr::Context
@@ -109,4 +112,5 @@ private:
     bool m_needsTotal = false;
     int m_knownTotal = 0;
     QHash<QByteArray, int> m_imageCache;
+    std::vector<std::optional<QFontMetricsF>> m_metrics;  // by style
 };

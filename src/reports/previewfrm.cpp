@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QProgressDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
@@ -97,7 +98,7 @@ TPreviewFrm::TPreviewFrm(const TReportTemplate& report, std::vector<TReportLayou
     };
     exportItem("actExportPdf1", QStringLiteral("PDF 文件..."), [this] { ExportPdf(); });
     exportItem("actExportXlsx1", QStringLiteral("Excel 工作簿..."), [this] { ExportXlsx(); });
-    exportItem("actExportOdt1", QStringLiteral("Word/WPS 文档 (.odt)..."), [this] { ExportOdt(); });
+    exportItem("actExportRtf1", QStringLiteral("Word/WPS 文档 (.rtf)..."), [this] { ExportRtf(); });
     exportItem("actExportPng1", QStringLiteral("PNG 图片..."), [this] { ExportPng(); });
     exportItem("actExportJpeg1", QStringLiteral("JPEG 图片..."), [this] { ExportJpeg(); });
     auto* exportButton = new QToolButton(bar);
@@ -349,19 +350,25 @@ QString TPreviewFrm::suggestedName(const QString& suffix) const
     return (m_title.isEmpty() ? QStringLiteral("报表") : m_title) + QLatin1Char('.') + suffix;
 }
 
-bool TPreviewFrm::exportTo(const QString& caption, const QString& filter, const QString& suffix,
-                           const std::function<bool(const QString&, QString*)>& write)
+bool TPreviewFrm::exportTo(const QString& caption, const QString& filter, const QString& suffix, const Writer& write)
 {
     const QString file = ReportFiles::Ask(this, ReportFiles::Save, caption, filter, suffix, suggestedName(suffix));
     if (file.isEmpty())
         return false;
     FinishLayout();
     QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = write(file, &error);
-    QApplication::restoreOverrideCursor();
+    QProgressDialog progress(QStringLiteral("正在导出 %1 ...").arg(QFileInfo(file).fileName()), QStringLiteral("取消"), 0,
+                             Document().PageCount(), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(800);
+    const bool ok = write(file, &error, [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    progress.reset();
     if (!ok) {
-        ShowInfo(QStringLiteral("导出失败: %1").arg(error));
+        ShowInfo(error == ReportExport::Cancelled ? error : QStringLiteral("导出失败: %1").arg(error));
         return false;
     }
     m_message = QStringLiteral("已导出到 %1").arg(QFileInfo(file).fileName());
@@ -372,34 +379,39 @@ bool TPreviewFrm::exportTo(const QString& caption, const QString& filter, const 
 bool TPreviewFrm::ExportPdf()
 {
     return exportTo(QStringLiteral("导出为 PDF 文件"), QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"),
-                    [this](const QString& f, QString* e) { return ReportExport::Pdf(Document(), f, m_title, e); });
+                    [this](const QString& f, QString* e, const ReportExport::Progress& p) {
+                        return ReportExport::Pdf(Document(), f, m_title, e, p);
+                    });
 }
 
 bool TPreviewFrm::ExportPng()
 {
     return exportTo(QStringLiteral("导出为 PNG 图片"), QStringLiteral("PNG 图片 (*.png)"), QStringLiteral("png"),
-                    [this](const QString& f, QString* e) {
-                        return ReportExport::Images(Document(), f, "PNG", 150, nullptr, e);
+                    [this](const QString& f, QString* e, const ReportExport::Progress& p) {
+                        return ReportExport::Images(Document(), f, "PNG", 150, nullptr, e, p);
                     });
 }
 
 bool TPreviewFrm::ExportJpeg()
 {
     return exportTo(QStringLiteral("导出为 JPEG 图片"), QStringLiteral("JPEG 图片 (*.jpg)"), QStringLiteral("jpg"),
-                    [this](const QString& f, QString* e) {
-                        return ReportExport::Images(Document(), f, "JPEG", 150, nullptr, e);
+                    [this](const QString& f, QString* e, const ReportExport::Progress& p) {
+                        return ReportExport::Images(Document(), f, "JPEG", 150, nullptr, e, p);
                     });
 }
 
 bool TPreviewFrm::ExportXlsx()
 {
     return exportTo(QStringLiteral("导出为 Excel 工作簿"), QStringLiteral("Excel 工作簿 (*.xlsx)"),
-                    QStringLiteral("xlsx"),
-                    [this](const QString& f, QString* e) { return ReportExport::Xlsx(Document(), f, e); });
+                    QStringLiteral("xlsx"), [this](const QString& f, QString* e, const ReportExport::Progress& p) {
+                        return ReportExport::Xlsx(Document(), f, e, p);
+                    });
 }
 
-bool TPreviewFrm::ExportOdt()
+bool TPreviewFrm::ExportRtf()
 {
-    return exportTo(QStringLiteral("导出为文档"), QStringLiteral("OpenDocument 文本 (*.odt)"), QStringLiteral("odt"),
-                    [this](const QString& f, QString* e) { return ReportExport::Odt(Document(), f, e); });
+    return exportTo(QStringLiteral("导出为文档"), QStringLiteral("RTF 文档 (*.rtf)"), QStringLiteral("rtf"),
+                    [this](const QString& f, QString* e, const ReportExport::Progress& p) {
+                        return ReportExport::Rtf(Document(), f, e, p);
+                    });
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "reports/engine/reportexport.h"
 #include "reports/engine/reportlayout.h"
 
 class QAction;
@@ -43,7 +44,7 @@ public:
     bool ExportPng();
     bool ExportJpeg();
     bool ExportXlsx();
-    bool ExportOdt();
+    bool ExportRtf();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -55,8 +56,8 @@ private:
     void refresh();
     void applyZoomChoice();
     QString suggestedName(const QString& suffix) const;
-    bool exportTo(const QString& caption, const QString& filter, const QString& suffix,
-                  const std::function<bool(const QString&, QString*)>& write);
+    using Writer = std::function<bool(const QString& file, QString* error, const ReportExport::Progress&)>;
+    bool exportTo(const QString& caption, const QString& filter, const QString& suffix, const Writer& write);
 
     TReportTemplate m_report;
     std::vector<TReportLayout::Source> m_sources;

@@ -2,6 +2,7 @@
 // stored template form and its damage handling, pictures, bar codes and
 // the exports.
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -544,6 +545,44 @@ private Q_SLOTS:
         QVERIFY(error.contains("/nonexistent/dir/x.pdf"));
     }
 
+    // Every export stops when its progress says so, and leaves no file.
+    void exportsCanBeCancelled_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* k : {"pdf", "png", "xlsx", "rtf"})
+            QTest::newRow(k) << k;
+    }
+    void exportsCanBeCancelled()
+    {
+        QFETCH(QString, kind);
+        TReportTable d0 = houses(1200);
+        TReportTemplate t;
+        t.bands.push_back(band(TBandKind::MasterData, 7, {text(0, 40, "[d0.Code]")}, "d0"));
+        const Laid l = lay(t, {{"d0", &d0}});
+        QVERIFY(l.doc().PageCount() > 2);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("x." + kind);
+        int calls = 0;
+        const ReportExport::Progress stop = [&calls](int done, int total) {
+            ++calls;
+            return done < 1 && total > 0;
+        };
+        QString error;
+        bool ok = true;
+        if (kind == "pdf")
+            ok = ReportExport::Pdf(l.doc(), file, "x", &error, stop);
+        else if (kind == "png")
+            ok = ReportExport::Images(l.doc(), file, "PNG", 30, nullptr, &error, stop);
+        else if (kind == "xlsx")
+            ok = ReportExport::Xlsx(l.doc(), file, &error, stop);
+        else
+            ok = ReportExport::Rtf(l.doc(), file, &error, stop);
+        QVERIFY(!ok);
+        QCOMPARE(error, ReportExport::Cancelled);
+        QCOMPARE(calls, 2);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+
     void workbookAndDocumentExports()
     {
         TReportTable d0 = houses(3);
@@ -557,17 +596,24 @@ private Q_SLOTS:
         QCOMPARE(tables[0].rows, (QList<QStringList>{{"FY00001", "1000.5"}, {"FY00002", "2001"}, {"FY00003", "3001.5"}}));
         QTemporaryDir dir;
         QString error;
-        for (const char* name : {"x.xlsx", "x.odt"}) {
-            const QString file = dir.filePath(name);
-            const bool ok = QString(name).endsWith("xlsx") ? ReportExport::Xlsx(l.doc(), file, &error)
-                                                           : ReportExport::Odt(l.doc(), file, &error);
-            QVERIFY2(ok, qPrintable(error));
-            QProcess unzip;
-            unzip.start("unzip", {"-p", file, QString(name).endsWith("xlsx") ? "xl/sharedStrings.xml" : "content.xml"});
-            QVERIFY(unzip.waitForFinished(60000));
-            const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
-            QVERIFY2(xml.contains("FY00002") && xml.contains("价格(元)"), qPrintable(xml.left(2000)));
-        }
+        const QString xlsx = dir.filePath("x.xlsx");
+        QVERIFY2(ReportExport::Xlsx(l.doc(), xlsx, &error), qPrintable(error));
+        QProcess unzip;
+        unzip.start("unzip", {"-p", xlsx, "xl/sharedStrings.xml"});
+        QVERIFY(unzip.waitForFinished(60000));
+        const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+        QVERIFY2(xml.contains("FY00002") && xml.contains("价格(元)"), qPrintable(xml.left(2000)));
+        // The document keeps the page, and each text in a cell of its width.
+        const QString rtf = dir.filePath("x.rtf");
+        QVERIFY2(ReportExport::Rtf(l.doc(), rtf, &error), qPrintable(error));
+        QFile f(rtf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray doc = f.readAll();
+        QVERIFY(doc.startsWith("{\\rtf1"));
+        QVERIFY(doc.contains("\\paperw11906\\paperh16838"));
+        QVERIFY(doc.contains("FY00002"));
+        QVERIFY(doc.contains("\\u20215?\\u26684?(\\u20803?)"));  // 价格(元)
+        QVERIFY(doc.contains("\\cellx2268"));                       // the 40 mm column
         QStringList written;
         QVERIFY(ReportExport::Images(l.doc(), dir.filePath("p.png"), "PNG", 96, &written, &error));
         QCOMPARE(written, QStringList{dir.filePath("p.png")});

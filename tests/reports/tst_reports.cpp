@@ -544,7 +544,7 @@ private Q_SLOTS:
         TProjRep rep;
         rep.AddDataSets({{houses.DataSet()}});
         const QString pdf = m_dir.filePath("列表.pdf");
-        const QString odt = m_dir.filePath("列表.odt");
+        const QString rtf = m_dir.filePath("列表.rtf");
         const QString xlsx = m_dir.filePath("列表.xlsx");
         const QString png = m_dir.filePath("列表.png");
         const QString printed = m_dir.filePath("printed.pdf");
@@ -556,10 +556,10 @@ private Q_SLOTS:
             QVERIFY(p->StatusText().startsWith(QStringLiteral("第 1 页 / 共 %1 页").arg(p->Document().PageCount())));
             p->SetPage(1);
             QCOMPARE(p->CurrentPage(), std::min(1, p->Document().PageCount() - 1));
-            for (const QString& f : {pdf, odt, xlsx, png})
+            for (const QString& f : {pdf, rtf, xlsx, png})
                 ReportFiles::SetNextFileName(f);
             QVERIFY(p->ExportPdf());
-            QVERIFY(p->ExportOdt());
+            QVERIFY(p->ExportRtf());
             QVERIFY(p->ExportXlsx());
             QVERIFY(p->ExportPng());
             QPrinter printer(QPrinter::HighResolution);
@@ -579,7 +579,7 @@ private Q_SLOTS:
         QVERIFY(checked);
         QVERIFY(pdfText(pdf).contains("锦华苑"));
         QVERIFY(pdfText(printed).contains("锦华苑"));
-        for (const QString& f : {odt, xlsx})
+        for (const QString& f : {rtf, xlsx})
             QVERIFY(QFileInfo(f).size() > 0);
         QVERIFY(!QImage(png).isNull() || QFileInfo::exists(m_dir.filePath("列表_1.png")));
     }

@@ -1,5 +1,6 @@
 #include "reports/engine/reportexport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,11 +9,7 @@
 #include <QPdfWriter>
 #include <QRawFont>
 #include <QSet>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextDocumentWriter>
-#include <QTextTable>
-#include <QUrl>
+#include <QSaveFile>
 #include <algorithm>
 #include <map>
 #include <xlsxwriter.h>
@@ -144,7 +141,8 @@ QString sheetName(const QString& wanted, QStringList* used)
 }
 }  // namespace
 
-bool ReportExport::Pdf(const TReportDocument& doc, const QString& file, const QString& title, QString* error)
+bool ReportExport::Pdf(const TReportDocument& doc, const QString& file, const QString& title, QString* error,
+                       const Progress& progress)
 {
     if (!writable(file, error))
         return false;
@@ -162,6 +160,12 @@ bool ReportExport::Pdf(const TReportDocument& doc, const QString& file, const QS
     const QRectF target(0, 0, doc.PageSizeMm().width() / 25.4 * writer.resolution(),
                         doc.PageSizeMm().height() / 25.4 * writer.resolution());
     for (int i = 0; i < doc.PageCount(); ++i) {
+        if (progress && !progress(i, doc.PageCount())) {
+            painter.end();
+            QFile::remove(file);
+            *error = Cancelled;
+            return false;
+        }
         if (i > 0)
             writer.newPage();
         doc.Render(painter, i, target);
@@ -186,14 +190,21 @@ bool ReportExport::Pdf(const TReportDocument& doc, const QString& file, const QS
 }
 
 bool ReportExport::Images(const TReportDocument& doc, const QString& file, const char* format, int dpi,
-                          QStringList* written, QString* error)
+                          QStringList* written, QString* error, const Progress& progress)
 {
     const QFileInfo info(file);
     const QSize px(int(doc.PageSizeMm().width() / 25.4 * dpi), int(doc.PageSizeMm().height() / 25.4 * dpi));
+    QStringList names;
     for (int i = 0; i < doc.PageCount(); ++i) {
         const QString name = doc.PageCount() == 1
                                  ? file
                                  : info.dir().filePath(QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(i + 1).arg(info.suffix()));
+        if (progress && !progress(i, doc.PageCount())) {
+            for (const QString& done : std::as_const(names))
+                QFile::remove(done);
+            *error = Cancelled;
+            return false;
+        }
         QImage image(px, QImage::Format_RGB32);
         image.setDotsPerMeterX(int(dpi / 0.0254));
         image.setDotsPerMeterY(int(dpi / 0.0254));
@@ -209,9 +220,10 @@ bool ReportExport::Images(const TReportDocument& doc, const QString& file, const
             *error = QDir::toNativeSeparators(name) + QStringLiteral("\r\n") + w.errorString();
             return false;
         }
-        if (written)
-            *written << name;
+        names << name;
     }
+    if (written)
+        *written << names;
     return true;
 }
 
@@ -304,7 +316,7 @@ QList<ReportExport::Table> ReportExport::Tables(const TReportDocument& doc)
     return out;
 }
 
-bool ReportExport::Xlsx(const TReportDocument& doc, const QString& file, QString* error)
+bool ReportExport::Xlsx(const TReportDocument& doc, const QString& file, QString* error, const Progress& progress)
 {
     if (!writable(file, error))
         return false;
@@ -321,6 +333,9 @@ bool ReportExport::Xlsx(const TReportDocument& doc, const QString& file, QString
     lxw_format* wrap = workbook_add_format(wb);
     format_set_text_wrap(wrap);
     QStringList used;
+    int total = 0, done = 0;
+    for (const Table& table : tables)
+        total += int(table.rows.size());
     for (const Table& table : tables) {
         lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName(table.name, &used).toUtf8().constData());
         lxw_row_t r = 0;
@@ -333,6 +348,13 @@ bool ReportExport::Xlsx(const TReportDocument& doc, const QString& file, QString
             ++r;
         }
         for (const QStringList& row : table.rows) {
+            if (progress && done % 500 == 0 && !progress(done, total)) {
+                workbook_close(wb);
+                QFile::remove(file);
+                *error = Cancelled;
+                return false;
+            }
+            ++done;
             for (qsizetype c = 0; c < row.size(); ++c)
                 if (!row[c].isEmpty())
                     worksheet_write_string(ws, r, lxw_col_t(c), row[c].toUtf8().constData(),
@@ -350,123 +372,184 @@ bool ReportExport::Xlsx(const TReportDocument& doc, const QString& file, QString
     return true;
 }
 
-bool ReportExport::Odt(const TReportDocument& doc, const QString& file, QString* error)
+namespace {
+// RTF lengths are twips (1/1440 inch); page units are tenths of a millimetre.
+int twips(double units)
 {
-    if (!writable(file, error))
-        return false;
-    const TReportTemplate& t = doc.Template();
-    const double printable = t.page.printableRect().width();
-    QTextDocument text;
-    text.setDocumentMargin(0);
-    QTextCursor cursor(&text);
-    int images = 0;
+    return int(std::lround(units / TReportDocument::Units / 25.4 * 1440));
+}
 
-    auto charFormat = [&](const TRptObject& obj) {
-        QTextCharFormat f;
-        f.setFontFamilies({obj.font.family.isEmpty() ? t.fontFamily : obj.font.family});
-        f.setFontPointSize(obj.font.size);
-        f.setFontWeight(obj.font.bold ? QFont::Bold : QFont::Normal);
-        f.setFontItalic(obj.font.italic);
-        f.setFontUnderline(obj.font.underline);
-        f.setForeground(obj.color);
-        return f;
-    };
-    auto insertOp = [&](QTextCursor& c, const Op& op) {
-        const TRptObject& obj = objectOf(doc, op.style);
-        if (op.kind == Op::Image || op.kind == Op::Barcode) {
-            QImage img;
-            if (op.kind == Op::Image) {
-                img = doc.ImageAt(int(op.text));
-            } else {
-                img = QImage(QSize(int(op.w / 10 / 25.4 * 300), int(op.h / 10 / 25.4 * 300)), QImage::Format_RGB32);
-                img.fill(Qt::white);
-                QPainter p(&img);
-                Barcode::Draw(p, QRectF(QPointF(0, 0), QSizeF(img.size())), obj.barcode, doc.TextOf(op), obj.showText,
-                              QFont(t.fontFamily, 9), Qt::black);
-            }
-            if (img.isNull())
-                return;
-            const QString name = QStringLiteral("image%1.png").arg(++images);
-            text.addResource(QTextDocument::ImageResource, QUrl(name), img);
-            QTextImageFormat f;
-            f.setName(name);
-            const QSizeF fit = QSizeF(img.size()).scaled(QSizeF(op.w, op.h) / 10, Qt::KeepAspectRatio);
-            f.setWidth(fit.width() * 72 / 25.4);  // points
-            f.setHeight(fit.height() * 72 / 25.4);
-            c.insertImage(f);
-            return;
-        }
-        if (op.kind != Op::Text)
-            return;
-        QTextBlockFormat bf = c.blockFormat();
-        bf.setAlignment(obj.align & (Qt::AlignHorizontal_Mask));
-        c.setBlockFormat(bf);
-        const QStringList lines = doc.PrintedText(op).split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0)
-                c.insertText(QString(QChar::LineSeparator), charFormat(obj));
-            c.insertText(lines[i], charFormat(obj));
-        }
-    };
-
-    bool firstBlock = true;
-    for (int p = 0; p < doc.PageCount(); ++p) {
-        const TReportDocument::Page& page = doc.PageAt(p);
-        bool pageStart = p > 0;
-        QTextTable* table = nullptr;
-        int tableBand = -1;
-        for (const TReportDocument::PlacedBand& pb : page.bands) {
-            std::vector<const Op*> ops;
-            for (quint32 i = pb.firstOp; i < pb.firstOp + pb.opCount; ++i)
-                if (page.ops[i].kind != Op::Line && page.ops[i].kind != Op::Rect)
-                    ops.push_back(&page.ops[i]);
-            if (ops.empty())
-                continue;
-            std::stable_sort(ops.begin(), ops.end(), [](const Op* a, const Op* b) {
-                return std::abs(a->y - b->y) > 20 ? a->y < b->y : a->x < b->x;
-            });
-            if (!firstBlock)
-                cursor.movePosition(QTextCursor::End);
-            if (ops.size() == 1) {
-                table = nullptr;
-                if (!firstBlock)
-                    cursor.insertBlock();
-                QTextBlockFormat bf;
-                if (pageStart)
-                    bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                cursor.setBlockFormat(bf);
-                insertOp(cursor, *ops.front());
-            } else {
-                if (table && tableBand == pb.band && table->columns() == int(ops.size()) && !pageStart) {
-                    table->appendRows(1);
-                } else {
-                    QTextTableFormat tf;
-                    tf.setBorderStyle(QTextFrameFormat::BorderStyle_None);
-                    tf.setCellPadding(2);
-                    tf.setCellSpacing(0);
-                    tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-                    QList<QTextLength> widths;
-                    for (const Op* op : ops)
-                        widths << QTextLength(QTextLength::PercentageLength, 100.0 * op->w / 10 / printable);
-                    tf.setColumnWidthConstraints(widths);
-                    if (pageStart)
-                        tf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                    table = cursor.insertTable(1, int(ops.size()), tf);
-                    tableBand = pb.band;
-                }
-                const int row = table->rows() - 1;
-                for (size_t c = 0; c < ops.size(); ++c) {
-                    QTextCursor cc = table->cellAt(row, int(c)).firstCursorPosition();
-                    insertOp(cc, *ops[c]);
-                }
-            }
-            firstBlock = false;
-            pageStart = false;
+QByteArray rtfText(const QString& text)
+{
+    QByteArray out;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            out += '\\';
+            out += char(u);
+        } else if (u == '\n') {
+            out += "\\line ";
+        } else if (u >= 0x20 && u < 0x80) {
+            out += char(u);
+        } else if (u >= 0x80) {
+            out += "\\u" + QByteArray::number(int(qint16(u))) + '?';
         }
     }
-    QTextDocumentWriter writer(file, "odf");
-    if (!writer.write(&text)) {
-        *error = QDir::toNativeSeparators(file) + QStringLiteral("\r\n无法写入文档.");
+    return out;
+}
+
+QByteArray rtfPicture(const QImage& image, double w, double h)
+{
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "PNG");
+    const QSizeF fit = QSizeF(image.size()).scaled(QSizeF(w, h), Qt::KeepAspectRatio);
+    return "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" + QByteArray::number(image.height()) +
+           "\\picwgoal" + QByteArray::number(twips(fit.width())) + "\\pichgoal" + QByteArray::number(twips(fit.height())) +
+           ' ' + png.toHex() + '}';
+}
+}  // namespace
+
+bool ReportExport::Rtf(const TReportDocument& doc, const QString& file, QString* error, const Progress& progress)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        *error = QDir::toNativeSeparators(file) + QStringLiteral("\r\n") + out.errorString();
+        return false;
+    }
+    const TReportTemplate& t = doc.Template();
+    const QSizeF paper = t.page.printedSize();
+    // Fonts and colours in tables of their own.
+    QStringList fonts{t.fontFamily};
+    QList<QColor> colors{Qt::black};
+    auto fontIndex = [&](const TRptObject& o) {
+        const QString f = o.font.family.isEmpty() ? t.fontFamily : o.font.family;
+        if (!fonts.contains(f))
+            fonts << f;
+        return int(fonts.indexOf(f));
+    };
+    auto colorIndex = [&](const QColor& c) {
+        const QColor rgb = QColor(c.rgb());
+        if (!colors.contains(rgb))
+            colors << rgb;
+        return int(colors.indexOf(rgb)) + 1;
+    };
+    auto runOf = [&](const Op& op) {
+        const TRptObject& o = objectOf(doc, op.style);
+        // The font for Latin and for Chinese characters alike.
+        const QByteArray f = QByteArray::number(fontIndex(o));
+        QByteArray r = "\\plain\\f" + f + "\\hich\\af" + f + "\\dbch\\af" + f + "\\loch\\f" + f + "\\fs" +
+                       QByteArray::number(qRound(o.font.size * 2)) + "\\cf" + QByteArray::number(colorIndex(o.color));
+        if (o.font.bold)
+            r += "\\b";
+        if (o.font.italic)
+            r += "\\i";
+        if (o.font.underline)
+            r += "\\ul";
+        return r + ' ';
+    };
+    auto contentOf = [&](const Op& op) -> QByteArray {
+        const TRptObject& o = objectOf(doc, op.style);
+        if (op.kind == Op::Image)
+            return rtfPicture(doc.ImageAt(int(op.text)), op.w, op.h);
+        if (op.kind == Op::Barcode) {
+            QImage img(QSize(int(op.w / 10 / 25.4 * 300), int(op.h / 10 / 25.4 * 300)).expandedTo(QSize(1, 1)),
+                       QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            Barcode::Draw(p, QRectF(QPointF(0, 0), QSizeF(img.size())), o.barcode, doc.TextOf(op), o.showText,
+                          QFont(t.fontFamily, 24), Qt::black);
+            p.end();
+            return rtfPicture(img, op.w, op.h);
+        }
+        const int h = int(o.align & Qt::AlignHorizontal_Mask);
+        const char* align = h == Qt::AlignHCenter ? "\\qc" : h == Qt::AlignRight ? "\\qr" : h == Qt::AlignJustify ? "\\qj" : "\\ql";
+        return QByteArray(align) + ' ' + runOf(op) + rtfText(doc.PrintedText(op));
+    };
+
+    QByteArray body;
+    const double left = t.page.marginLeft * TReportDocument::Units;
+    for (int p = 0; p < doc.PageCount(); ++p) {
+        if (progress && !progress(p, doc.PageCount())) {
+            out.cancelWriting();
+            *error = Cancelled;
+            return false;
+        }
+        if (p > 0)
+            body += "\\page\n";
+        // Lines: the objects of a page whose tops meet, left to right.
+        std::vector<const Op*> ops;
+        for (const Op& op : doc.PageAt(p).ops)
+            if (op.kind != Op::Line && op.kind != Op::Rect && !(op.kind == Op::Text && doc.TextOf(op).isEmpty() &&
+                                                                !doc.StyleAt(op.style).frame.any()))
+                ops.push_back(&op);
+        std::stable_sort(ops.begin(), ops.end(), [](const Op* a, const Op* b) {
+            return std::abs(a->y - b->y) > 5 ? a->y < b->y : a->x < b->x;
+        });
+        double bottom = t.page.marginTop * TReportDocument::Units;
+        for (size_t i = 0; i < ops.size();) {
+            size_t j = i + 1;
+            while (j < ops.size() && std::abs(ops[j]->y - ops[i]->y) <= 5)
+                ++j;
+            double lineBottom = 0;
+            for (size_t k = i; k < j; ++k)
+                lineBottom = std::max<double>(lineBottom, ops[k]->y + ops[k]->h);
+            const QByteArray before = "\\sb" + QByteArray::number(std::max(0, twips(ops[i]->y - bottom)));
+            // A row of cells, each from its left edge, with its frame and fill.
+            body += "\\trowd\\trgaph28\\trleft" + QByteArray::number(twips(ops[i]->x - left)) + "\\trrh" +
+                    QByteArray::number(twips(lineBottom - ops[i]->y));
+            QByteArray cells;
+            double edge = ops[i]->x;
+            for (size_t k = i; k < j; ++k) {
+                const Op& op = *ops[k];
+                if (op.x > edge + 10) {  // a gap: an empty cell
+                    body += "\\cellx" + QByteArray::number(twips(op.x - left));
+                    cells += "\\pard\\intbl\\cell";
+                }
+                const TReportDocument::Style& st = doc.StyleAt(op.style);
+                const QByteArray pen = "\\brdrs\\brdrw" + QByteArray::number(std::max(1, twips(st.frame.width))) + "\\brdrcf" +
+                                       QByteArray::number(colorIndex(st.frame.color));
+                if (st.frame.top)
+                    body += "\\clbrdrt" + pen;
+                if (st.frame.left)
+                    body += "\\clbrdrl" + pen;
+                if (st.frame.bottom)
+                    body += "\\clbrdrb" + pen;
+                if (st.frame.right)
+                    body += "\\clbrdrr" + pen;
+                if (st.fill.isValid())
+                    body += "\\clcbpat" + QByteArray::number(colorIndex(st.fill));
+                if (st.align & Qt::AlignVCenter)
+                    body += "\\clvertalc";
+                else if (st.align & Qt::AlignBottom)
+                    body += "\\clvertalb";
+                edge = std::max<double>(edge, op.x + op.w);
+                body += "\\cellx" + QByteArray::number(twips(op.x + op.w - left));
+                cells += "\\pard\\intbl" + (k == i ? before : QByteArray()) + contentOf(op) + "\\cell";
+            }
+            body += '\n' + cells + "\\row\n";
+            bottom = lineBottom;
+            i = j;
+        }
+    }
+    QByteArray head = "{\\rtf1\\ansi\\ansicpg936\\deff0\\uc1\n{\\fonttbl";
+    for (qsizetype f = 0; f < fonts.size(); ++f)
+        head += "{\\f" + QByteArray::number(f) + "\\fnil\\fcharset134 " + rtfText(fonts[f]) + ";}";
+    head += "}\n{\\colortbl;";
+    for (const QColor& c : colors)
+        head += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
+                QByteArray::number(c.blue()) + ';';
+    head += "}\n\\paperw" + QByteArray::number(twips(paper.width() * TReportDocument::Units)) + "\\paperh" +
+            QByteArray::number(twips(paper.height() * TReportDocument::Units));
+    if (t.page.landscape)
+        head += "\\landscape";
+    head += "\\margl" + QByteArray::number(twips(t.page.marginLeft * TReportDocument::Units)) + "\\margr" +
+            QByteArray::number(twips(t.page.marginRight * TReportDocument::Units)) + "\\margt" +
+            QByteArray::number(twips(t.page.marginTop * TReportDocument::Units)) + "\\margb" +
+            QByteArray::number(twips(t.page.marginBottom * TReportDocument::Units)) + "\n";
+    if (out.write(head + body + "}\n") < 0 || !out.commit()) {
+        *error = QDir::toNativeSeparators(file) + QStringLiteral("\r\n") + out.errorString();
         return false;
     }
     return true;

@@ -292,6 +292,8 @@ bool TPreviewFrm::Print()
     printer.setPageLayout(ReportPages::ToPageLayout(m_report.page));
     printer.setFullPage(true);
     QPrintDialog dialog(&printer, this);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                      QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
     dialog.setMinMax(1, Document().PageCount());
     if (ExecModal(&dialog) != QDialog::Accepted)
         return false;
@@ -319,8 +321,19 @@ bool TPreviewFrm::PrintTo(QPrinter& printer)
     const int pages = Document().PageCount();
     int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
     int to = printer.toPage() > 0 ? std::min(printer.toPage(), pages) - 1 : pages - 1;
+    QProgressDialog progress(QStringLiteral("正在打印..."), QStringLiteral("取消"), from, to + 1, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(800);
     bool first = true;
     for (int i = from; i <= to; ++i) {
+        progress.setValue(i);
+        if (progress.wasCanceled()) {
+            printer.abort();
+            painter.end();
+            m_message = QStringLiteral("打印已取消.");
+            refresh();
+            return false;
+        }
         if (!first && !printer.newPage()) {
             painter.end();
             return fail(who + QStringLiteral(" 在打印第 %1 页时出错.").arg(i + 1));
@@ -328,6 +341,7 @@ bool TPreviewFrm::PrintTo(QPrinter& printer)
         first = false;
         Document().Render(painter, i, printer.paperRect(QPrinter::DevicePixel));
     }
+    progress.reset();
     painter.end();
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         return fail(who + QStringLiteral(" 报告了错误, 打印没有完成."));

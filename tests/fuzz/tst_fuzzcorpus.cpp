@@ -21,6 +21,7 @@ private Q_SLOTS:
         QTest::newRow("gridstyle") << "gridstyle";
         QTest::newRow("docname") << "docname";
         QTest::newRow("imlist") << "imlist";
+        QTest::newRow("report") << "report";
     }
     void replay()
     {
@@ -34,7 +35,8 @@ private Q_SLOTS:
                                          {"photo", FuzzTargets::Photo},
                                          {"gridstyle", FuzzTargets::GridStyle},
                                          {"docname", FuzzTargets::DocumentName},
-                                         {"imlist", FuzzTargets::InputMethodList}};
+                                         {"imlist", FuzzTargets::InputMethodList},
+                                         {"report", FuzzTargets::ReportTemplate}};
         const Fn fn = targets.value(folder);
         QVERIFY(fn);
         const QDir dir(QStringLiteral(AGENCY_FUZZ_CORPUS) + "/" + folder);

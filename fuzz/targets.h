@@ -16,4 +16,6 @@ int MoneyText(const uint8_t* data, size_t size);
 int Photo(const uint8_t* data, size_t size);
 // A stored grid style applied to a fixed set of columns.
 int GridStyle(const uint8_t* data, size_t size);
+// An upgrade script: its lines, their kinds and the folder put in.
+int UpgradeScript(const uint8_t* data, size_t size);
 }  // namespace FuzzTargets

@@ -19,6 +19,7 @@ private Q_SLOTS:
         QTest::newRow("money") << "money";
         QTest::newRow("photo") << "photo";
         QTest::newRow("gridstyle") << "gridstyle";
+        QTest::newRow("upgrade") << "upgrade";
     }
     void replay()
     {
@@ -30,7 +31,8 @@ private Q_SLOTS:
                                          {"rule", FuzzTargets::NumberingRule},
                                          {"money", FuzzTargets::MoneyText},
                                          {"photo", FuzzTargets::Photo},
-                                         {"gridstyle", FuzzTargets::GridStyle}};
+                                         {"gridstyle", FuzzTargets::GridStyle},
+                                         {"upgrade", FuzzTargets::UpgradeScript}};
         const Fn fn = targets.value(folder);
         QVERIFY(fn);
         const QDir dir(QStringLiteral(AGENCY_FUZZ_CORPUS) + "/" + folder);

@@ -83,9 +83,7 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         Messages::clearShown();
         ModalHook::clear();
-        TTransaction tx;
-        TestDb::ReloadDelivered(Schema::TableNames());
-        tx.commit();
+        TestDb::ReloadAllDelivered();
     }
 
     void backupThenChangeThenRestoreGivesTheBackedUpData()

@@ -45,8 +45,8 @@ private Q_SLOTS:
     void init()
     {
         Messages::clearShown();
+        TestDb::ReloadAllDelivered();
         TTransaction tx;
-        TestDb::ReloadDelivered(Schema::TableNames());
         // A picture, and a recycled row on each side.
         Database().Execute("insert into houseimages (Id, HouseId, TypeId, Ext, Subject) values (1, 1, 1, '.jpg', '客厅')");
         Database().ExecuteDirect("update house set IsRecycle = 1 where Id = 2");

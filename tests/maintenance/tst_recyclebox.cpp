@@ -63,8 +63,8 @@ private Q_SLOTS:
         Messages::clearShown();
         ModalHook::clear();
         loginAs("sa");
+        TestDb::ReloadAllDelivered();
         TTransaction tx;
-        TestDb::ReloadDelivered(Schema::TableNames());
         Database().ExecuteDirect("update house set IsRecycle = 1 where Id in (1, 2, 3)");
         Database().ExecuteDirect("update client set IsRecycle = 1 where Id in (3, 5)");
         tx.commit();

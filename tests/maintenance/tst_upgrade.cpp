@@ -82,10 +82,7 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         Messages::clearShown();
         ModalHook::clear();
-        // Every test starts from the delivered data (one transaction: quick on a file).
-        TTransaction tx;
-        TestDb::ReloadDelivered(Schema::TableNames());
-        tx.commit();
+        TestDb::ReloadAllDelivered();
     }
 
     void linesAreClassified_data()

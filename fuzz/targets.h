@@ -23,4 +23,6 @@ int DocumentName(const uint8_t* data, size_t size);
 int InputMethodList(const uint8_t* data, size_t size);
 // A stored report template (fuzz/reporttarget.cpp, on the report engine alone).
 int ReportTemplate(const uint8_t* data, size_t size);
+// An upgrade script: its lines, their kinds and the folder put in.
+int UpgradeScript(const uint8_t* data, size_t size);
 }  // namespace FuzzTargets

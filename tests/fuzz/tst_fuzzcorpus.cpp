@@ -22,6 +22,7 @@ private Q_SLOTS:
         QTest::newRow("docname") << "docname";
         QTest::newRow("imlist") << "imlist";
         QTest::newRow("report") << "report";
+        QTest::newRow("upgrade") << "upgrade";
     }
     void replay()
     {
@@ -36,7 +37,8 @@ private Q_SLOTS:
                                          {"gridstyle", FuzzTargets::GridStyle},
                                          {"docname", FuzzTargets::DocumentName},
                                          {"imlist", FuzzTargets::InputMethodList},
-                                         {"report", FuzzTargets::ReportTemplate}};
+                                         {"report", FuzzTargets::ReportTemplate},
+                                         {"upgrade", FuzzTargets::UpgradeScript}};
         const Fn fn = targets.value(folder);
         QVERIFY(fn);
         const QDir dir(QStringLiteral(AGENCY_FUZZ_CORPUS) + "/" + folder);

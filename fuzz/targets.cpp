@@ -11,6 +11,7 @@
 #include "core/money.h"
 #include "data/doc.h"
 #include "data/schema.h"
+#include "maintenance/upgradescript.h"
 #include "operations/sn.h"
 #include "imaging/photodecoder.h"
 #include "core/gridstyle.h"
@@ -185,6 +186,26 @@ int InputMethodList(const uint8_t* data, size_t size)
             if (n.trimmed().isEmpty() || n.contains(QLatin1Char('\n')) || n.contains(QLatin1Char('\r')) ||
                 names.count(n) != 1)
                 qFatal("input method names empty, multi-line or repeated");
+    return 0;
+}
+
+int UpgradeScript(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QList<TUpgradeScript::Line> lines = TUpgradeScript::Parse(bytes, QStringLiteral("/opt/ag'x"));
+    if (bytes.isEmpty() != lines.isEmpty())
+        qFatal("only an empty script has no line");
+    if (lines.size() > bytes.count('\n') + 1)
+        qFatal("more lines than line ends");
+    for (const TUpgradeScript::Line& l : lines) {
+        if (l.kind == TUpgradeScript::Kind::Blank && !l.text.isEmpty())
+            qFatal("a blank line carries text");
+        if (l.kind == TUpgradeScript::Kind::Statement &&
+            (l.text.trimmed().isEmpty() || l.text.contains(TUpgradeScript::kFolderMark, Qt::CaseInsensitive)))
+            qFatal("a statement is blank or kept the folder mark");
+        if (l.text.contains(QLatin1Char('\n')))
+            qFatal("a line holds a line end");
+    }
     return 0;
 }
 

@@ -21,4 +21,8 @@ int GridStyle(const uint8_t* data, size_t size);
 int DocumentName(const uint8_t* data, size_t size);
 // The desktop's input-method settings (fcitx 5, fcitx 4, IBus).
 int InputMethodList(const uint8_t* data, size_t size);
+// A stored report template (fuzz/reporttarget.cpp, on the report engine alone).
+int ReportTemplate(const uint8_t* data, size_t size);
+// An upgrade script: its lines, their kinds and the folder put in.
+int UpgradeScript(const uint8_t* data, size_t size);
 }  // namespace FuzzTargets

@@ -16,6 +16,8 @@
 #include "core/ui/mainfrm.h"
 #include "core/ui/tipsfrm.h"
 #include "core/commandrunner.h"
+#include "core/modalhook.h"
+#include "maintenance/dbupgradefrm.h"
 #include "operations/hintmgr.h"
 #include "operations/placardmgr.h"
 #include "operations/clientmgr.h"
@@ -111,17 +113,25 @@ bool TAgencyApp::PrepareForLogin()
     }
     m_main->SetCommand(QStringLiteral("N30"), [this] { ChangePassword(CurrentOperator(), m_main.get()); });
 
-    // The upgrade offer is made once; until its dialog exists only the flag is kept.
-    {
-        IniFile ini(Paths::CfgIniPath());
-        if (!ini.readBool(QStringLiteral("upgrade"), QStringLiteral("upgraded"), false)) {
-            ini.writeBool(QStringLiteral("upgrade"), QStringLiteral("upgraded"), true);
-            ini.save(true);
-        }
-    }
+    offerUpgrade();
     if (hint)
         hint(QString());
     return true;
+}
+
+void TAgencyApp::offerUpgrade()
+{
+    // Offered until it has been shown once, whatever the user did in it.
+    const QString section = QStringLiteral("upgrade"), key = QStringLiteral("upgraded");
+    if (IniFile(Paths::CfgIniPath()).readBool(section, key, false))
+        return;
+    {
+        TDBUpgradeFrm dlg(Database());
+        ExecModal(&dlg);
+    }
+    IniFile ini(Paths::CfgIniPath());
+    ini.writeBool(section, key, true);
+    ini.save(true);
 }
 
 void TAgencyApp::prepareMainWindow()

@@ -131,6 +131,25 @@ QStringList Schema::MissingTables(TDatabase& db)
     return missing;
 }
 
+void Schema::LoadDeliveredTemplates(TDatabase& db)
+{
+    // The list names each template's Id, group, title and file; the files
+    // are stored as they stand.
+    const QString list = readResource(QStringLiteral(":/reports/templates.txt"));
+    for (const QString& line : list.split(QLatin1Char('\n'))) {
+        const QStringList f = line.trimmed().split(QLatin1Char('\t'));
+        if (line.startsWith(QLatin1Char('#')) || f.size() != 4)
+            continue;
+        QFile file(QStringLiteral(":/reports/") + f[3]);
+        if (!file.open(QIODevice::ReadOnly))
+            throw AgencyError(QStringLiteral("缺少报表模板: %1").arg(f[3]));
+        db.Execute(QStringLiteral("insert into report(Id,GrpId,Title,Fr3File)values(:Id,:GroupId,:Title,:Fr3File)"),
+                   {{QStringLiteral("Id"), f[0].toInt()}, {QStringLiteral("GroupId"), f[1].toInt()},
+                    {QStringLiteral("Title"), f[2]}},
+                   {{QStringLiteral("Fr3File"), file.readAll()}});
+    }
+}
+
 void Schema::Create(TDatabase& db, bool withDeliveredData)
 {
     const QStringList ddl = SplitScript(SchemaScript());
@@ -140,6 +159,8 @@ void Schema::Create(TDatabase& db, bool withDeliveredData)
         db.ExecuteDirect(TranslateDdl(st, db.engine()));
     for (const QString& st : data)
         db.ExecuteDirect(st);
+    if (withDeliveredData)
+        LoadDeliveredTemplates(db);
     tx.commit();
 }
 

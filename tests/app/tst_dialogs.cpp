@@ -24,8 +24,10 @@
 #include "app/startup.h"
 #include "core/commandrunner.h"
 #include "core/database.h"
+#include "core/inifile.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
+#include "core/paths.h"
 #include "core/session.h"
 #include "core/ui/helpviewer.h"
 #include "core/ui/mainfrm.h"
@@ -200,6 +202,10 @@ private Q_SLOTS:
     {
         m_conn = TestDb::CurrentConnectionString();
         QVERIFY(TestDb::PointConfigAtCurrent());
+        // The first-start upgrade offer is not what these cases press.
+        IniFile ini(Paths::CfgIniPath());
+        ini.writeBool("upgrade", "upgraded", true);
+        QVERIFY(ini.save(true));
     }
     void init()
     {

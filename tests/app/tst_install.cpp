@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/inifile.h"
+
 #include "buildconfig.h"
 
 namespace {
@@ -265,26 +267,34 @@ private Q_SLOTS:
         else
             env.insert("AGENCY_HOME", home);
 
-        QProcess agency;
-        agency.setProcessEnvironment(env);
-        agency.start(program("agency"), args);
-        QVERIFY(agency.waitForStarted());
-        QByteArray err;
-        const QByteArray shown = "agency.dialogs: showing ";
-        while (!err.contains(shown) && agency.state() == QProcess::Running) {
-            agency.waitForReadyRead(1000);
-            err += agency.readAllStandardError();
-            QVERIFY2(agency.state() == QProcess::Running || err.contains(shown), err.constData());
-        }
-        QVERIFY2(err.contains(shown), err.constData());
-        const QByteArray first = err.mid(err.indexOf(shown) + shown.size()).split('\n').first();
-        QCOMPARE(first, QByteArray("TLoginFrm"));
-        // The new folder got its settings and the demonstration database.
-        QVERIFY(QFileInfo(home + QStringLiteral("/cfg.ini")).isFile());
+        // The first window the installed program shows.
+        auto firstWindow = [&]() -> QByteArray {
+            QProcess agency;
+            agency.setProcessEnvironment(env);
+            agency.start(program("agency"), args);
+            if (!agency.waitForStarted())
+                return "not started";
+            QByteArray err;
+            const QByteArray shown = "agency.dialogs: showing ";
+            while (!err.contains(shown) && agency.state() == QProcess::Running) {
+                agency.waitForReadyRead(1000);
+                err += agency.readAllStandardError();
+            }
+            agency.kill();
+            agency.waitForFinished();
+            if (!err.contains(shown))
+                return "none: " + err;
+            return err.mid(err.indexOf(shown) + shown.size()).split('\n').first();
+        };
+        // A fresh install offers the first-start upgrade, then logs in.
+        QCOMPARE(firstWindow(), QByteArray("TDBUpgradeFrm"));
+        // The new folder got the demonstration database.
         QVERIFY(QFileInfo(home + QStringLiteral("/agency.db")).size() > 0);
         QVERIFY(!QFileInfo::exists(scratch.filePath("user/data/agency")));
-        agency.kill();
-        agency.waitForFinished();
+        IniFile ini(home + QStringLiteral("/cfg.ini"));
+        ini.writeBool("upgrade", "upgraded", true);
+        QVERIFY(ini.save(true));
+        QCOMPARE(firstWindow(), QByteArray("TLoginFrm"));
     }
 };
 

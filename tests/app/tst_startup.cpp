@@ -65,6 +65,10 @@ private Q_SLOTS:
         m_conn = TestDb::CurrentConnectionString();
         // cfg.ini of the program folder points at this engine's test database.
         QVERIFY(TestDb::PointConfigAtCurrent());
+        // Each engine's run starts as a fresh install: the upgrade was never offered.
+        IniFile ini(Paths::CfgIniPath());
+        ini.deleteKey("upgrade", "upgraded");
+        QVERIFY(ini.save(true));
     }
     void init()
     {
@@ -81,6 +85,14 @@ private Q_SLOTS:
         TAgencyApp app;
         QStringList hints;
         app.hint = [&](const QString& h) { hints << h; };
+        // A fresh install offers the upgrade before the login, and remembers it was offered.
+        QVERIFY(!IniFile(Paths::CfgIniPath()).readBool("upgrade", "upgraded", false));
+        QString offered;
+        ModalHook::push([&](QDialog* d) {
+            offered = d->objectName();
+            QVERIFY(!IniFile(Paths::CfgIniPath()).readBool("upgrade", "upgraded", false));
+            ModalHook::clickButton(d, "OkBtn1");
+        });
         pushLogin("sa", 0);
         QStringList shown;
         for (int i = 0; i < 2; ++i)
@@ -90,6 +102,7 @@ private Q_SLOTS:
             });
         QVERIFY(app.Start());
         // sa holds right 7 and the company name is empty; then the tip of the day (key 1 on).
+        QCOMPARE(offered, QStringLiteral("TDBUpgradeFrm"));
         QCOMPARE(shown, QStringList({"TCompanyInfoFrm", "TTipsFrm"}));
         QCOMPARE(hints.mid(0, 3), QStringList({"正在连接数据库,请稍候...", "连接成功,正在创建公共对象...",
                                                "正在创建程序,请稍候..."}));

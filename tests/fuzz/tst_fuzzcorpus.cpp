@@ -21,6 +21,8 @@ private Q_SLOTS:
         QTest::newRow("gridstyle") << "gridstyle";
         QTest::newRow("docname") << "docname";
         QTest::newRow("imlist") << "imlist";
+        QTest::newRow("report") << "report";
+        QTest::newRow("upgrade") << "upgrade";
     }
     void replay()
     {
@@ -34,7 +36,9 @@ private Q_SLOTS:
                                          {"photo", FuzzTargets::Photo},
                                          {"gridstyle", FuzzTargets::GridStyle},
                                          {"docname", FuzzTargets::DocumentName},
-                                         {"imlist", FuzzTargets::InputMethodList}};
+                                         {"imlist", FuzzTargets::InputMethodList},
+                                         {"report", FuzzTargets::ReportTemplate},
+                                         {"upgrade", FuzzTargets::UpgradeScript}};
         const Fn fn = targets.value(folder);
         QVERIFY(fn);
         const QDir dir(QStringLiteral(AGENCY_FUZZ_CORPUS) + "/" + folder);

@@ -138,6 +138,14 @@ void TestDb::ReloadDelivered(const QStringList& tables)
     }
 }
 
+void TestDb::ReloadAllDelivered()
+{
+    // One transaction: quick on a file, where every statement would sync.
+    TTransaction tx;
+    ReloadDelivered(Schema::TableNames());
+    tx.commit();
+}
+
 void TestDb::FailOn(const QString& table, const QString& event, const QString& when)
 {
     const QString name = QStringLiteral("tst_fail_") + table;

@@ -536,6 +536,11 @@ private Q_SLOTS:
         // agency starts on what the wizard wrote and logs in as sa.
         w.close();
         TAgencyApp app;
+        // A fresh install: the first-start dialog comes before the login.
+        ModalHook::push([](QDialog* d) {
+            QCOMPARE(d->objectName(), QStringLiteral("TDBUpgradeFrm"));
+            ModalHook::clickButton(d, "OkBtn1");
+        });
         ModalHook::push([](QDialog* d) {
             QCOMPARE(d->objectName(), QStringLiteral("TLoginFrm"));
             d->findChild<QComboBox*>("edtLoginId1")->setCurrentText("sa");

@@ -227,7 +227,12 @@ private Q_SLOTS:
             QCOMPARE(VarToStr(grid->model()->index(0, col).data(Qt::EditRole)), shown(s));
             grid->SetColumnVisible(grid->ColumnIndex(s.Column), true);
         }
-        const QStringList html = TGridExport::HtmlLines(grid->ExportSource());
+        const QString htmlPath = m_dir.filePath(QStringLiteral("export.html"));
+        TGridExport::WriteHtml(htmlPath, grid->ExportSource());
+        QFile htmlFile(htmlPath);
+        QVERIFY(htmlFile.open(QIODevice::ReadOnly));
+        // One cell a line, its value whole even where it holds line breaks.
+        const QString html = QString::fromUtf8(htmlFile.readAll());
         QList<TField*> fields;
         QStringList labels;
         for (const TSecret& s : secrets) {
@@ -235,10 +240,10 @@ private Q_SLOTS:
             labels << s.Column;
             if (grid->ColumnIndex(s.Column) < 0)
                 continue;  // not a column of the list (the house's contact note)
-            QVERIFY2(html.contains("<td nowrap>" + shown(s).toHtmlEscaped() + "&nbsp;</td>"),
-                     qPrintable(s.Column + ": " + html.join('\n')));
+            QVERIFY2(html.contains("\r\n<td nowrap>" + shown(s).toHtmlEscaped() + "&nbsp;</td>\r\n"),
+                     qPrintable(s.Column + ": " + html));
             if (!seen.value(s.Column))
-                QVERIFY2(!html.join('\n').contains(s.Value.left(4)), qPrintable(s.Column));
+                QVERIFY2(!html.contains(s.Value.left(4)), qPrintable(s.Column));
         }
         const QString csvPath = m_dir.filePath(QStringLiteral("export.csv"));
         QCOMPARE(TDataExport::Write(csvPath, TDataExport::Csv, ds, fields, labels), 1);

@@ -25,6 +25,7 @@
 #include "operations/eventmgr.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
+#include "testusers.h"
 #include "users/confidential.h"
 #include "users/operator.h"
 #include "workspace/centres/clientcenterfra.h"
@@ -60,14 +61,10 @@ const QList<TSecret> kClient = {{"Linkman", "周先生", "edtLinkman1"},
 // The operator "op" (rights as given; "sa" for the system user) at shop 1.
 void loginAs(const QString& rights)
 {
-    TOperator op;
-    if (rights == QLatin1String("sa")) {
-        QVERIFY(op.Load("sa"));
-    } else {
-        op.LoginId = QStringLiteral("op");
-        op.Rights = rights;
-    }
-    SetCurrentOperator(op, 1);
+    if (rights == QLatin1String("sa"))
+        QVERIFY(TestUsers::loginAs(QStringLiteral("sa")));
+    else
+        TestUsers::loginAs(QStringLiteral("op"), rights);
 }
 
 // Record 1 of the table with the secrets, that broker and shop.

@@ -76,11 +76,6 @@ bool isTextKind(TFieldKind k)
     return k == TFieldKind::String || k == TFieldKind::WideString || k == TFieldKind::Memo;
 }
 
-bool isNumKind(TFieldKind k)
-{
-    return k == TFieldKind::Integer || k == TFieldKind::Boolean || k == TFieldKind::DateTime;
-}
-
 TFieldKind kindOfMeta(int typeId)
 {
     switch (typeId) {

@@ -74,7 +74,7 @@ bool TAgencyApp::Start()
         m_main->Trigger(QStringLiteral("N42"));
     if (TTipsFrm::ShowAtStart())
         m_main->Trigger(QStringLiteral("miTips1"));
-    // Steps 16 and 17: recent announcements, then due reminders.
+    // Once the main window shows: recent announcements, then due reminders.
     CommandRunner::run([] { ShowStartupNotices(); });
     return true;
 }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/errors.h"
+#include "core/sorttext.h"
 #include "core/utils.h"
 
 namespace {
@@ -73,11 +74,6 @@ bool packDateTimeText(QStringView s, qint64* out)
 bool isTextKind(TFieldKind k)
 {
     return k == TFieldKind::String || k == TFieldKind::WideString || k == TFieldKind::Memo;
-}
-
-bool isNumKind(TFieldKind k)
-{
-    return k == TFieldKind::Integer || k == TFieldKind::Boolean || k == TFieldKind::DateTime;
 }
 
 TFieldKind kindOfMeta(int typeId)
@@ -668,20 +664,8 @@ void TDataSet::SetSort(const QString& sortText)
         bool desc;
     };
     std::vector<Key> keys;
-    for (const QString& part : sortText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList words = part.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.isEmpty())
-            continue;
-        TField* f = FieldByName(words[0]);
-        bool desc = false;
-        if (words.size() > 1) {
-            if (words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
-                desc = true;
-            else if (words[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) != 0)
-                throw AgencyError(QStringLiteral("无效的排序: %1").arg(part));
-        }
-        keys.push_back({f, desc});
-    }
+    for (const TSortKey& key : ParseSortText(sortText))
+        keys.push_back({FieldByName(key.Field), key.Desc});
     if (m_state == dsEdit || m_state == dsInsert)
         Post();
     const int curPhys = CurrentPhys();

@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/recordset.h"
+#include "core/sorttext.h"
 #include "core/utils.h"
 #include "testdb.h"
 
@@ -139,6 +140,36 @@ private Q_SLOTS:
             QCOMPARE(ds->FieldByName("Num")->ValueAt(1).toInt(), 1);
         }
         QVERIFY_THROWS_EXCEPTION(AgencyError, ds->SetSort("Code sideways"));
+    }
+
+    // The one reading of a sort text that the data set, the sort dialog and
+    // the grid's title marks share.
+    void sortTextParts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keys");  // field, then + ascending or - descending
+        QTest::newRow("title-click form") << "Code DESC , BillTime" << "Code-,BillTime+";
+        QTest::newRow("directions in any case") << "price asc,CODE desc" << "price+,CODE-";
+        QTest::newRow("empty parts skipped") << " , Note ,," << "Note+";
+        QTest::newRow("none") << "" << "";
+    }
+    void sortTextParts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, keys);
+        QStringList read;
+        for (const TSortKey& k : ParseSortText(text))
+            read << k.Field + (k.Desc ? "-" : "+");
+        QCOMPARE(read.join(','), keys);
+    }
+    void sortTextNamesTheBadPart()
+    {
+        try {
+            ParseSortText("Code, Num sideways");
+            QFAIL("a direction that is no direction was taken");
+        } catch (const AgencyError& e) {
+            QVERIFY2(e.message().contains("Num sideways"), qPrintable(e.message()));
+        }
     }
 
     void sortKeepsCurrentRecordAndNullsFirst()

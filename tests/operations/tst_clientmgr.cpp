@@ -21,6 +21,7 @@
 #include "operations/dialoghelpers.h"
 #include "operations/editorhost.h"
 #include "testdb.h"
+#include "testui.h"
 #include "users/operator.h"
 #include "workspace/editors/clienteditorfrm.h"
 #include "workspace/editors/editorregistry.h"
@@ -28,14 +29,12 @@
 #include "workspace/editors/visiteditorfrm.h"
 
 namespace {
+using TestUi::child;
+using TestUi::info;
 const QStringList kTables = {"client", "clientvisits", "clientchanges", "clientattention", "operator", "options"};
 const QString kNoRight = QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(%1).\t");
 const QString kKeep = QStringLiteral("<delivered>");
 
-QString info(const QString& text)
-{
-    return QStringLiteral("\r\n") + text + QStringLiteral("\t");
-}
 
 // Logs an operator in; rights other than kKeep replace the delivered ones.
 void login(const QString& loginId, int shopId, const QString& rights = kKeep)
@@ -57,14 +56,6 @@ int count(const QString& sql, const TDBParameters& params = {})
     return VarToInt(value(sql, params));
 }
 
-template <class T>
-T* child(QDialog* d, const char* name)
-{
-    T* w = d->findChild<T*>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
 
 // Types into a box as a user does: focus in, text, focus out (which hands a
 // masked box's text to its property).

@@ -22,6 +22,7 @@
 #include "core/utils.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
+#include "testusers.h"
 #include "testui.h"
 #include "users/operator.h"
 #include "workspace/editors/editorregistry.h"
@@ -29,30 +30,18 @@
 #include "workspace/editors/veditor.h"
 
 namespace {
+using TestUi::child;
+using TestUi::info;
+using TestUsers::loginAs;
 const QStringList kTables = {"house",          "housevisits", "deals",   "housechanges",
                              "houseattention", "options",     "keyvalue"};
 
-QString info(const QString& text)
-{
-    return QStringLiteral("\r\n") + text + QLatin1Char('\t');
-}
 
 QString noRight(int right)
 {
     return info(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(right));
 }
 
-void loginAs(const QString& loginId, const QString& rights = {}, int shopId = 1)
-{
-    TOperator op;
-    if (!op.Load(loginId)) {  // an operator made up for the test
-        op.LoginId = loginId;
-        op.Rights = rights;
-    } else if (!rights.isNull()) {
-        op.Rights = rights;
-    }
-    SetCurrentOperator(op, shopId);
-}
 
 QVariant value(const QString& sql, const TDBParameters& params = {})
 {
@@ -75,14 +64,6 @@ void setOwners(int id, const QString& broker, const QString& addor, int shopId)
                        {{"Broker", broker}, {"Addor", addor}, {"ShopId", shopId}, {"Id", id}});
 }
 
-template <class W = QWidget>
-W* child(QObject* d, const QString& name)
-{
-    W* w = d->findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
 
 QString textOf(QObject* d, const QString& name)
 {

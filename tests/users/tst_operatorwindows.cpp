@@ -12,6 +12,7 @@
 #include "core/modalhook.h"
 #include "core/utils.h"
 #include "testdb.h"
+#include "testui.h"
 #include "users/operator.h"
 #include "users/operatoreditorfrm.h"
 #include "users/operatorset.h"
@@ -21,6 +22,7 @@
 #include "users/rights.h"
 
 namespace {
+using TestUi::info;
 const QString kPrefix = QStringLiteral("tst");
 
 QVariant column(const QString& loginId, const QString& name)
@@ -55,10 +57,6 @@ QStringList texts()
     return out;
 }
 
-QString info(const QString& text)
-{
-    return QStringLiteral("\r\n") + text + QStringLiteral("\t");
-}
 
 QLineEdit* edit(QDialog* d, const char* name)
 {

@@ -11,6 +11,7 @@
 #include "core/dataset.h"
 #include "core/errors.h"
 #include "core/modalhook.h"
+#include "data/dataexport.h"
 
 namespace {
 TGridExport::OpenHook& openHook()
@@ -78,38 +79,9 @@ void TGridExport::WriteXlsx(const QString& path, const TGridExportSource& source
     check(workbook_close(done));
 }
 
-QStringList TGridExport::HtmlLines(const TGridExportSource& source)
-{
-    // Cell texts are escaped: a value holding markup must stay text.
-    auto cell = [](const QString& s) { return QStringLiteral("<td nowrap>") + s.toHtmlEscaped() + QStringLiteral("&nbsp;</td>"); };
-    QStringList lines{QStringLiteral("<html>"), QStringLiteral("<head>"), QStringLiteral("<title></title>"),
-                      QStringLiteral("</head>"), QStringLiteral("<body>"), QStringLiteral("<table>"),
-                      QStringLiteral("<tr>")};
-    for (const QString& c : source.Captions)
-        lines << cell(c);
-    lines << QStringLiteral("</tr>");
-    const int rows = source.DataSet ? source.DataSet->RecordCount() : 0;
-    const int cols = static_cast<int>(source.Fields.size());
-    for (int r = 0; r < rows; ++r) {
-        lines << QStringLiteral("<tr>");
-        for (int c = 0; c < cols; ++c)
-            lines << cell(source.CellText(r, c));
-        lines << QStringLiteral("</tr>");
-    }
-    lines << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
-    return lines;
-}
-
 void TGridExport::WriteHtml(const QString& path, const TGridExportSource& source)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw AgencyError(QStringLiteral("无法创建文件 \"%1\": %2").arg(path, f.errorString()));
-    QByteArray bytes;
-    for (const QString& line : HtmlLines(source))
-        bytes += line.toUtf8() + "\r\n";
-    if (f.write(bytes) != bytes.size() || !f.flush())
-        throw AgencyError(QStringLiteral("无法写入文件 \"%1\": %2").arg(path, f.errorString()));
+    TDataExport::Write(path, TDataExport::Html, source.DataSet, source.Fields, source.Captions);
 }
 
 QString TGridExport::NewWorkbookPath()

@@ -29,9 +29,7 @@ public:
 
     // Writes the workbook; throws AgencyError when it cannot be written.
     static void WriteXlsx(const QString& path, const TGridExportSource& source);
-    // The HTML lines, one element per line.
-    static QStringList HtmlLines(const TGridExportSource& source);
-    // Writes the lines with CR LF; throws AgencyError when the file fails.
+    // The HTML table of the data export; throws AgencyError when the file fails.
     static void WriteHtml(const QString& path, const TGridExportSource& source);
 
     // A new, unique workbook name in the temporary folder.

@@ -14,6 +14,7 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
+#include "core/sorttext.h"
 #include "users/operator.h"
 #include "workspace/grids/sortfrm.h"
 #include "workspace/grids/xvisiblefrm.h"
@@ -554,12 +555,9 @@ void TqxDBGrid::sortChanged()
     // The markers follow a sort set through the dialog.
     m_marks.clear();
     TDataSet* ds = DataSet();
-    for (const QString& part : ds->Sort().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList words = part.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.isEmpty() || ColumnIndex(words[0]) < 0 || markIndex(words[0]) >= 0)
-            continue;
-        m_marks << Mark{words[0], words.size() > 1 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0};
-    }
+    for (const TSortKey& key : ParseSortText(ds->Sort()))
+        if (ColumnIndex(key.Field) >= 0 && markIndex(key.Field) < 0)
+            m_marks << Mark{key.Field, key.Desc};
     horizontalHeader()->viewport()->update();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/commandrunner.h"
 #include "core/dataset.h"
+#include "core/sorttext.h"
 #include "ui_sortfrm.h"
 
 namespace {
@@ -101,17 +102,11 @@ void TSortFrm::moveRow(int from, int to)
 void TSortFrm::SetSortText(const QString& sortText)
 {
     int next = 0;
-    for (const QString& part : sortText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList words = part.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.isEmpty() || words.size() > 2)
-            continue;
-        QString direction = words.size() > 1 ? words[1].toUpper() : QStringLiteral("ASC");
-        if (direction != QLatin1String("ASC") && direction != QLatin1String("DESC"))
-            continue;
+    for (const TSortKey& key : ParseSortText(sortText)) {
         for (int row = next; row < RowCount(); ++row) {
-            if (RowField(row).compare(words[0], Qt::CaseInsensitive) != 0)
+            if (RowField(row).compare(key.Field, Qt::CaseInsensitive) != 0)
                 continue;
-            setDirection(ui->StringGrid1->topLevelItem(row), direction);
+            setDirection(ui->StringGrid1->topLevelItem(row), key.Desc ? QStringLiteral("DESC") : QStringLiteral("ASC"));
             moveRow(row, next);
             ++next;
             break;

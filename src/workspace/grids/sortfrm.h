@@ -17,9 +17,9 @@ public:
     explicit TSortFrm(TDataSet* dataSet, QWidget* parent = nullptr);
     ~TSortFrm() override;
 
-    // Reads a sort text ("Code DESC , BillTime", "Code ASC,BillTime DESC"):
-    // each named field takes its direction (none written: ascending) and
-    // moves up behind the fields read before it.
+    // Reads a sort text ("Code DESC , BillTime", "Code ASC,BillTime DESC";
+    // see ParseSortText): each named field takes its direction (none
+    // written: ascending) and moves up behind the fields read before it.
     void SetSortText(const QString& sortText);
     // "Code ASC,BillTime DESC" from the rows that carry a direction.
     QString SortText() const;

@@ -26,6 +26,7 @@
 #include "data/houseimageset.h"
 #include "data/houseset.h"
 #include "testdb.h"
+#include "testpictures.h"
 #include "users/operator.h"
 #include "workspace/pictures/houseimagefra.h"
 #include "workspace/pictures/imagebox.h"
@@ -36,16 +37,8 @@
 #include "imaging/thumbnailloader.h"
 
 namespace {
-QByteArray Encode(QSize size, QColor color, const char* format)
-{
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(color);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    QImageWriter(&buf, format).write(img);
-    return bytes;
-}
+using TestPictures::Encoded;
+using TestPictures::HousePictures;
 
 void LoginAs(const QString& loginId, const QString& rights = {})
 {
@@ -131,10 +124,6 @@ class TestImageViews : public QObject {
         Database().Execute(QStringLiteral("update house set Broker=:B, Addor=:A where Id=:Id"),
                            {{"B", broker}, {"A", addor}, {"Id", houseId}});
     }
-    static void OpenHouses(THouseSet& houses, const QString& ids = QStringLiteral("1"))
-    {
-        houses.Query(QStringLiteral("select * from house where Id in (%1) order by Id").arg(ids));
-    }
     // Stores pictures for a house directly; returns their Ids.
     static QList<int> Seed(int houseId, const QList<std::pair<QString, QByteArray>>& pictures)
     {
@@ -210,11 +199,9 @@ private Q_SLOTS:
     {
         QFETCH(QSize, picture);
         QFETCH(QRect, shown);
-        Seed(1, {{".jpg", Encode(picture, Qt::red, "jpg")}});
-        THouseSet houses;
-        OpenHouses(houses);
-        THouseImageSet images;
-        TImageBox box(houses, images);
+        Seed(1, {{".jpg", Encoded(picture, Qt::red, "jpg")}});
+        HousePictures p;
+        TImageBox box(p.Houses, p.Images);
         box.Reload();
         QTRY_VERIFY(!box.Loading());
         QCOMPARE(box.Tiles().size(), 1);
@@ -234,13 +221,11 @@ private Q_SLOTS:
     // 120 x 100 frame; captions show before any picture is decoded.
     void tileLayout()
     {
-        const QList<int> ids = Seed(1, {{".jpg", Encode({400, 300}, Qt::red, "jpg")},
-                                        {".bmp", Encode({50, 40}, Qt::green, "bmp")},
-                                        {".jpeg", Encode({80, 60}, Qt::blue, "jpg")}});
-        THouseSet houses;
-        OpenHouses(houses);
-        THouseImageSet images;
-        TImageBox box(houses, images);
+        const QList<int> ids = Seed(1, {{".jpg", Encoded({400, 300}, Qt::red, "jpg")},
+                                        {".bmp", Encoded({50, 40}, Qt::green, "bmp")},
+                                        {".jpeg", Encoded({80, 60}, Qt::blue, "jpg")}});
+        HousePictures p;
+        TImageBox box(p.Houses, p.Images);
         box.resize(300, 160);
         box.show();
         box.Reload();
@@ -275,11 +260,9 @@ private Q_SLOTS:
     // the pointer; a house without pictures offers "添加" on the background.
     void menus()
     {
-        Seed(1, {{".bmp", Encode({40, 30}, Qt::red, "bmp")}, {".bmp", Encode({40, 30}, Qt::red, "bmp")}});
-        THouseSet houses;
-        OpenHouses(houses, QStringLiteral("1,2"));
-        THouseImageSet images;
-        TImageBox box(houses, images);
+        Seed(1, {{".bmp", Encoded({40, 30}, Qt::red, "bmp")}, {".bmp", Encoded({40, 30}, Qt::red, "bmp")}});
+        HousePictures p(QStringLiteral("1,2"));
+        TImageBox box(p.Houses, p.Images);
         box.resize(400, 160);
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -303,7 +286,7 @@ private Q_SLOTS:
         QVERIFY(!box.BoxMenu()->isVisible());
         box.TileMenu()->hide();
 
-        houses.DataSet()->Next();  // house 2 has no pictures
+        p.Houses.DataSet()->Next();  // house 2 has no pictures
         box.Reload();
         QVERIFY(box.Tiles().isEmpty());
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(200, 50), box.widget()->mapToGlobal(QPoint(200, 50)));
@@ -318,12 +301,10 @@ private Q_SLOTS:
     // is not empty; an empty list opens nothing.
     void managerRoundTrip()
     {
-        const QByteArray jpg = Encode({400, 300}, Qt::red, "jpg");
+        const QByteArray jpg = Encoded({400, 300}, Qt::red, "jpg");
         FOpenAnswer = File(QStringLiteral("客厅.JPG"), jpg);
         FCaptions = {QStringLiteral("客厅"), QStringLiteral("客厅南向"), QString()};
-        THouseSet houses;
-        OpenHouses(houses);
-        THouseImageSet images;
+        HousePictures p;
         int tilesAfterAdd = -1, shownInDialog = 0;
         QString captionAfterRename, dialogTitle;
         ModalHook::push([&](QDialog* d) {
@@ -342,7 +323,7 @@ private Q_SLOTS:
             Click(d, "btnRename1");
             Click(d, "btnClose1");
         });
-        ShowImageManager(houses, images);
+        ShowImageManager(p.Houses, p.Images);
         QCOMPARE(ModalHook::pending(), 0);
         QCOMPARE(dialogTitle, QStringLiteral("图片管理"));
         QCOMPARE(FOpenFilter, PhotoDecoder::OpenFileFilter());
@@ -365,7 +346,7 @@ private Q_SLOTS:
             tilesAfterAdd = box->Tiles().size();
             Click(d, "btnClose1");
         });
-        ShowImageManager(houses, images);
+        ShowImageManager(p.Houses, p.Images);
         QCOMPARE(tilesAfterAdd, 0);
         QCOMPARE(Count(1), 0);
         QVERIFY(Messages::shown().isEmpty());
@@ -373,7 +354,7 @@ private Q_SLOTS:
         THouseSet none;
         none.Query(QStringLiteral("select * from house where Id=-1"));
         const int unscripted = ModalHook::unscripted();
-        ShowImageManager(none, images);  // strict hook: a dialog would count as unscripted
+        ShowImageManager(none, p.Images);  // strict hook: a dialog would count as unscripted
         QCOMPARE(ModalHook::unscripted(), unscripted);
     }
 
@@ -386,13 +367,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("captionGiven");
         QTest::addColumn<QString>("message");  // empty: stored
-        QTest::newRow("bmp") << "a.bmp" << Encode({30, 20}, Qt::red, "bmp") << true << "";
-        QTest::newRow("png cannot be shown") << "a.png" << Encode({30, 20}, Qt::red, "png") << true
+        QTest::newRow("bmp") << "a.bmp" << Encoded({30, 20}, Qt::red, "bmp") << true << "";
+        QTest::newRow("png cannot be shown") << "a.png" << Encoded({30, 20}, Qt::red, "png") << true
                                              << PhotoDecoder::UnknownFormatText;
         QTest::newRow("damaged jpg") << "b.jpg" << QByteArray("\xff\xd8\xff\xe0garbage", 12) << true
                                      << PhotoDecoder::BadDataText;
         QTest::newRow("missing file") << "" << QByteArray() << true << "missing";
-        QTest::newRow("caption cancelled") << "c.jpg" << Encode({30, 20}, Qt::red, "jpg") << false << "";
+        QTest::newRow("caption cancelled") << "c.jpg" << Encoded({30, 20}, Qt::red, "jpg") << false << "";
         QTest::newRow("no file chosen") << "-" << QByteArray() << true << "";
     }
     void addFromFiles()
@@ -409,11 +390,9 @@ private Q_SLOTS:
             FOpenAnswer = File(fileName, bytes);
         const QString longCaption(40, QChar(0x623F));
         FCaptions = {captionGiven ? std::optional<QString>(longCaption) : std::nullopt};
-        Seed(1, {{".bmp", Encode({40, 30}, Qt::blue, "bmp")}});
-        THouseSet houses;
-        OpenHouses(houses);
-        THouseImageSet images;
-        TImageBox box(houses, images);
+        Seed(1, {{".bmp", Encoded({40, 30}, Qt::blue, "bmp")}});
+        HousePictures p;
+        TImageBox box(p.Houses, p.Images);
         box.Reload();
         QTRY_VERIFY(!box.Loading());
         box.BoxMenu()->findChild<QAction*>(QStringLiteral("miAdd2"))->trigger();
@@ -445,13 +424,11 @@ private Q_SLOTS:
     // stored format and bytes follow the file, and so does the tile.
     void replaceThroughLoad()
     {
-        const QList<int> ids = Seed(1, {{".bmp", Encode({60, 40}, Qt::blue, "bmp")}});
-        const QByteArray jpeg = Encode({90, 60}, Qt::red, "jpg");
+        const QList<int> ids = Seed(1, {{".bmp", Encoded({60, 40}, Qt::blue, "bmp")}});
+        const QByteArray jpeg = Encoded({90, 60}, Qt::red, "jpg");
         FOpenAnswer = File(QStringLiteral("new.jpeg"), jpeg);
-        THouseSet houses;
-        OpenHouses(houses);
-        THouseImageSet images;
-        TImageBox box(houses, images);
+        HousePictures p;
+        TImageBox box(p.Houses, p.Images);
         box.show();
         box.Reload();
         QTRY_VERIFY(!box.Loading());
@@ -492,12 +469,10 @@ private Q_SLOTS:
     // then "确定" stores an empty picture.
     void writeOutAndClear()
     {
-        const QByteArray jpg = Encode({50, 50}, Qt::red, "jpg");
+        const QByteArray jpg = Encoded({50, 50}, Qt::red, "jpg");
         const QList<int> ids = Seed(1, {{".jpg", jpg}});
-        THouseSet houses;
-        OpenHouses(houses);
-        THouseImageSet images;
-        TImageBox box(houses, images);
+        HousePictures p;
+        TImageBox box(p.Houses, p.Images);
         box.Reload();
         QTRY_VERIFY(!box.Loading());
         box.Select(box.Tiles()[0]);
@@ -539,13 +514,11 @@ private Q_SLOTS:
     // the next OK stores.
     void replaceFailureReopens()
     {
-        const QList<int> ids = Seed(1, {{".bmp", Encode({20, 20}, Qt::blue, "bmp")}});
-        const QByteArray jpg = Encode({30, 30}, Qt::red, "jpg");
+        const QList<int> ids = Seed(1, {{".bmp", Encoded({20, 20}, Qt::blue, "bmp")}});
+        const QByteArray jpg = Encoded({30, 30}, Qt::red, "jpg");
         FOpenAnswer = File(QStringLiteral("r.jpg"), jpg);
-        THouseSet houses;
-        OpenHouses(houses);
-        THouseImageSet images;
-        TImageBox box(houses, images);
+        HousePictures p;
+        TImageBox box(p.Houses, p.Images);
         box.Reload();
         QTRY_VERIFY(!box.Loading());
         box.Select(box.Tiles()[0]);
@@ -567,7 +540,7 @@ private Q_SLOTS:
         QCOMPARE(Messages::shown()[0].kind, MsgKind::Info);
         QCOMPARE(Stored(ids[0]), jpg);
         QCOMPARE(StoredText("Ext", ids[0]), QStringLiteral(".jpg"));
-        QCOMPARE(images.ExtFld->AsString(), QStringLiteral(".jpg"));
+        QCOMPARE(p.Images.ExtFld->AsString(), QStringLiteral(".jpg"));
     }
 
     // Who may change a house's pictures.
@@ -597,14 +570,12 @@ private Q_SLOTS:
         QFETCH(QString, login);
         QFETCH(QString, rights);
         QFETCH(bool, allowed);
-        const QList<int> ids = Seed(1, {{".bmp", Encode({20, 20}, Qt::blue, "bmp")}});
+        const QList<int> ids = Seed(1, {{".bmp", Encoded({20, 20}, Qt::blue, "bmp")}});
         SetOwners(1, broker, addor);
         TKeyValue::SetValue(Keys::BrokerMayEditOwn.Id, key3);
         LoginAs(login, rights);
-        THouseSet houses;
-        OpenHouses(houses);
-        THouseImageSet images;
-        TImageBox box(houses, images);
+        HousePictures p;
+        TImageBox box(p.Houses, p.Images);
         box.Reload();
         QTRY_VERIFY(!box.Loading());
         box.Select(box.Tiles()[0]);
@@ -630,15 +601,13 @@ private Q_SLOTS:
     void refusedChangesNothing()
     {
         QFETCH(QString, action);
-        const QByteArray bmp = Encode({20, 20}, Qt::blue, "bmp");
+        const QByteArray bmp = Encoded({20, 20}, Qt::blue, "bmp");
         const QList<int> ids = Seed(1, {{".bmp", bmp}});
         LoginAs(QStringLiteral("lina"), QStringLiteral(",0,,24,"));
-        FOpenAnswer = File(QStringLiteral("x.jpg"), Encode({30, 30}, Qt::red, "jpg"));
+        FOpenAnswer = File(QStringLiteral("x.jpg"), Encoded({30, 30}, Qt::red, "jpg"));
         FCaptions = {QStringLiteral("x")};
-        THouseSet houses;
-        OpenHouses(houses);
-        THouseImageSet images;
-        TImageBox box(houses, images);
+        HousePictures p;
+        TImageBox box(p.Houses, p.Images);
         box.Reload();
         QTRY_VERIFY(!box.Loading());
         box.Select(box.Tiles()[0]);
@@ -663,20 +632,18 @@ private Q_SLOTS:
     // and without gaps.
     void badPicturesGetNoTile()
     {
-        const QByteArray good = Encode({40, 30}, Qt::red, "jpg");
+        const QByteArray good = Encoded({40, 30}, Qt::red, "jpg");
         QByteArray damaged = good;
         damaged.resize(damaged.size() / 3);
         const QList<int> ids = Seed(1, {{".jpg", good},
                                         {".jpg", damaged},
-                                        {".png", Encode({40, 30}, Qt::red, "png")},
+                                        {".png", Encoded({40, 30}, Qt::red, "png")},
                                         {".jpg", QByteArray()},
                                         {".wmf", QByteArray("\xd7\xcd\xc6\x9a\0\0", 6)},
                                         {".bmp", QByteArray("BM\x10\0\0\0garbage", 13)},
-                                        {".bmp", Encode({40, 30}, Qt::blue, "bmp")}});
-        THouseSet houses;
-        OpenHouses(houses);
-        THouseImageSet images;
-        TImageBox box(houses, images);
+                                        {".bmp", Encoded({40, 30}, Qt::blue, "bmp")}});
+        HousePictures p;
+        TImageBox box(p.Houses, p.Images);
         box.Reload();
         QTRY_VERIFY(!box.Loading());
         QCOMPARE(box.Tiles().size(), 2);
@@ -693,22 +660,20 @@ private Q_SLOTS:
     // house left behind is delivered.
     void houseSwitchDropsOldThumbnails()
     {
-        const QByteArray big = Encode({2400, 1800}, Qt::red, "jpg");
+        const QByteArray big = Encoded({2400, 1800}, Qt::red, "jpg");
         Seed(1, QList<std::pair<QString, QByteArray>>(8, {".jpg", big}));
-        const QList<int> newIds = Seed(2, {{".jpg", Encode({80, 60}, Qt::blue, "jpg")},
-                                           {".bmp", Encode({80, 60}, Qt::blue, "bmp")}});
-        THouseSet houses;
-        OpenHouses(houses, QStringLiteral("1,2"));
-        THouseImageSet images;
-        THouseImageFra page(houses, images);
+        const QList<int> newIds = Seed(2, {{".jpg", Encoded({80, 60}, Qt::blue, "jpg")},
+                                           {".bmp", Encoded({80, 60}, Qt::blue, "bmp")}});
+        HousePictures p(QStringLiteral("1,2"));
+        THouseImageFra page(p.Houses, p.Images);
         TImageBox* box = page.ImageBox();
         QSignalSpy delivered(box->Loader(), &ThumbnailLoader::thumbnailReady);
         QCOMPARE(box->Tiles().size(), 8);
         QVERIFY(box->Loading());
 
-        houses.DataSet()->Next();
-        houses.DataSet()->Prior();
-        houses.DataSet()->Next();  // three moves, one reload
+        p.Houses.DataSet()->Next();
+        p.Houses.DataSet()->Prior();
+        p.Houses.DataSet()->Next();  // three moves, one reload
         QVERIFY(page.ReloadPending());
         QTRY_VERIFY(!page.ReloadPending());
         QTRY_VERIFY(!box->Loading());
@@ -740,7 +705,7 @@ private Q_SLOTS:
         QFETCH(QSize, form);
         TImageDlgFrm dlg;
         QCOMPARE(dlg.size(), QSize(400, 300));
-        QVERIFY(dlg.SetPicture(Encode(picture, Qt::red, "bmp"), QStringLiteral(".bmp")));
+        QVERIFY(dlg.SetPicture(Encoded(picture, Qt::red, "bmp"), QStringLiteral(".bmp")));
         QCOMPARE(dlg.size(), form);
         QCOMPARE(dlg.findChild<QLabel*>(QStringLiteral("Image1"))->size(), picture);
         QVERIFY(!dlg.findChild<QToolButton*>(QStringLiteral("btnZoomIn1"))->isVisibleTo(&dlg));
@@ -769,7 +734,7 @@ private Q_SLOTS:
         TImageDlgFrm dlg;
         const QRect screen = dlg.screen()->availableGeometry();
         const QSize picture = screen.size() + QSize(300, 200);
-        QVERIFY(dlg.SetPicture(Encode(picture, Qt::blue, "jpg"), QStringLiteral(".jpg")));
+        QVERIFY(dlg.SetPicture(Encoded(picture, Qt::blue, "jpg"), QStringLiteral(".jpg")));
         QVERIFY(dlg.width() <= dlg.ScreenRoom().width() && dlg.height() <= dlg.ScreenRoom().height());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -787,7 +752,7 @@ private Q_SLOTS:
     void dialogCheck()
     {
         TImageDlgFrm dlg;
-        dlg.SetPicture(Encode({20, 20}, Qt::red, "bmp"), QStringLiteral(".bmp"));
+        dlg.SetPicture(Encoded({20, 20}, Qt::red, "bmp"), QStringLiteral(".bmp"));
         int asked = 0;
         bool answer = false;
         dlg.SetCheck([&](const QImage& picture) {

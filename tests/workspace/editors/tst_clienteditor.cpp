@@ -16,10 +16,12 @@
 #include "core/options.h"
 #include "data/schema.h"
 #include "testdb.h"
+#include "testui.h"
 #include "workspace/editors/clienteditorfrm.h"
 #include "workspace/editors/qxctrls.h"
 
 namespace {
+using TestUi::child;
 const QString kRequired = QStringLiteral("\r\n客户姓名、联系电话、性别、区域为必填项.\t");
 
 // Width of every TEXT(n) column of a table, by column name.
@@ -45,14 +47,6 @@ QString columnOf(const QWidget* box)
     return box->objectName().mid(3).chopped(1);
 }
 
-template <class T>
-T* child(QWidget* d, const char* name)
-{
-    T* w = d->findChild<T*>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
 
 // Types into a box as a user does: focus in, text, focus out (which is what
 // hands a masked box's text to its property).

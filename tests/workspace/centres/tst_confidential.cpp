@@ -25,6 +25,7 @@
 #include "operations/eventmgr.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
+#include "testusers.h"
 #include "users/confidential.h"
 #include "users/operator.h"
 #include "workspace/centres/clientcenterfra.h"
@@ -60,14 +61,10 @@ const QList<TSecret> kClient = {{"Linkman", "周先生", "edtLinkman1"},
 // The operator "op" (rights as given; "sa" for the system user) at shop 1.
 void loginAs(const QString& rights)
 {
-    TOperator op;
-    if (rights == QLatin1String("sa")) {
-        QVERIFY(op.Load("sa"));
-    } else {
-        op.LoginId = QStringLiteral("op");
-        op.Rights = rights;
-    }
-    SetCurrentOperator(op, 1);
+    if (rights == QLatin1String("sa"))
+        QVERIFY(TestUsers::loginAs(QStringLiteral("sa")));
+    else
+        TestUsers::loginAs(QStringLiteral("op"), rights);
 }
 
 // Record 1 of the table with the secrets, that broker and shop.
@@ -227,7 +224,12 @@ private Q_SLOTS:
             QCOMPARE(VarToStr(grid->model()->index(0, col).data(Qt::EditRole)), shown(s));
             grid->SetColumnVisible(grid->ColumnIndex(s.Column), true);
         }
-        const QStringList html = TGridExport::HtmlLines(grid->ExportSource());
+        const QString htmlPath = m_dir.filePath(QStringLiteral("export.html"));
+        TGridExport::WriteHtml(htmlPath, grid->ExportSource());
+        QFile htmlFile(htmlPath);
+        QVERIFY(htmlFile.open(QIODevice::ReadOnly));
+        // One cell a line, its value whole even where it holds line breaks.
+        const QString html = QString::fromUtf8(htmlFile.readAll());
         QList<TField*> fields;
         QStringList labels;
         for (const TSecret& s : secrets) {
@@ -235,10 +237,10 @@ private Q_SLOTS:
             labels << s.Column;
             if (grid->ColumnIndex(s.Column) < 0)
                 continue;  // not a column of the list (the house's contact note)
-            QVERIFY2(html.contains("<td nowrap>" + shown(s).toHtmlEscaped() + "&nbsp;</td>"),
-                     qPrintable(s.Column + ": " + html.join('\n')));
+            QVERIFY2(html.contains("\r\n<td nowrap>" + shown(s).toHtmlEscaped() + "&nbsp;</td>\r\n"),
+                     qPrintable(s.Column + ": " + html));
             if (!seen.value(s.Column))
-                QVERIFY2(!html.join('\n').contains(s.Value.left(4)), qPrintable(s.Column));
+                QVERIFY2(!html.contains(s.Value.left(4)), qPrintable(s.Column));
         }
         const QString csvPath = m_dir.filePath(QStringLiteral("export.csv"));
         QCOMPARE(TDataExport::Write(csvPath, TDataExport::Csv, ds, fields, labels), 1);

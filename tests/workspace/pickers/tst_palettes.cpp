@@ -16,6 +16,7 @@
 #include "operations/clientmgr.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
+#include "testusers.h"
 #include "users/operator.h"
 #include "workspace/grids/detailgrid.h"
 #include "workspace/editors/editorregistry.h"
@@ -23,20 +24,10 @@
 #include "workspace/pickers/recordpickerfrm.h"
 
 namespace {
+using TestUsers::loginAs;
 const int kHouse = 5;
 const int kClient = 950;
 
-void loginAs(const QString& loginId, const QString& rights = {})
-{
-    TOperator op;
-    if (!op.Load(loginId)) {  // an operator made up for the test
-        op.LoginId = loginId;
-        op.Rights = rights;
-    } else if (!rights.isNull()) {
-        op.Rights = rights;
-    }
-    SetCurrentOperator(op, 1);
-}
 
 int count(const QString& sql, const TDBParameters& params = {})
 {

@@ -28,6 +28,9 @@
 #include "operations/hintmgr.h"
 #include "operations/placardmgr.h"
 #include "testdb.h"
+#include "testui.h"
+#include "testnotices.h"
+#include "testusers.h"
 #include "users/operator.h"
 #include "workspace/notices/commentlistorfrm.h"
 #include "workspace/grids/detailgrid.h"
@@ -39,14 +42,12 @@
 #include "workspace/grids/qxdbgrids.h"
 
 namespace {
+using TestUi::child;
+using TestNotices::addComment;
+using TestNotices::addPlacard;
+using TestUsers::loginAs;
 constexpr qint64 kHour = 3600;
 
-void loginAs(const QString& loginId)
-{
-    TOperator op;
-    QVERIFY(op.Load(loginId));
-    SetCurrentOperator(op, 1);
-}
 
 int count(const QString& sql, const TDBParameters& params = {})
 {
@@ -63,14 +64,6 @@ QDateTime dayAt(int daysFromToday, int hour)
     return QDateTime(today().addDays(daysFromToday), QTime(hour, 0));
 }
 
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qWarning("no control %s", name);
-    return c;
-}
 
 QStringList columnFields(const TqxGridBase* g)
 {
@@ -134,31 +127,7 @@ QStringList radioCaptions(QWidget* d)
 
 // ------------------------------------------------------------- announcements
 
-int addPlacard(const QString& subject, const QString& publisher, const QDateTime& pubTime, const QString& details = {},
-               const QString& types = "通知")
-{
-    const int id = TRecordSet::NextKey("placard");
-    Database().Execute("insert into placard(Id, Types, Subject, Receiver, Details, Publisher, PubTime) values "
-                       "(:Id, :Types, :Subject, '', :Details, :Publisher, :PubTime)",
-                       {{"Id", id},
-                        {"Types", types},
-                        {"Subject", subject},
-                        {"Details", details},
-                        {"Publisher", publisher},
-                        {"PubTime", pubTime}});
-    return id;
-}
 
-void addComment(int placardId, const QString& addman, const QString& content)
-{
-    Database().Execute("insert into comment(Id, PlacardId, Content, Addman, AddTime) values "
-                       "(:Id, :PlacardId, :Content, :Addman, :AddTime)",
-                       {{"Id", TRecordSet::NextKey("comment")},
-                        {"PlacardId", placardId},
-                        {"Content", content},
-                        {"Addman", addman},
-                        {"AddTime", dayAt(-1, 10)}});
-}
 
 void click(QWidget* w, const char* name)
 {
@@ -228,7 +197,7 @@ private Q_SLOTS:
         ModalHook::clear();
         TestDb::ClearTables({"housevisits", "deals", "clientvisits", "comment", "placard", "events", "syscols"});
         SetRelatedRecordHooks({}, {});
-        loginAs("sa");
+        QVERIFY(loginAs("sa"));
     }
 
     void cleanup() { QCOMPARE(ModalHook::pending(), 0); }
@@ -331,7 +300,7 @@ private Q_SLOTS:
 
     void placardCentreOpeningSearchAndStartup()
     {
-        loginAs("wangfang");
+        QVERIFY(loginAs("wangfang"));
         addPlacard("五天前", "sa", dayAt(-5, 18));
         QStringList listed;
         ModalHook::push([&](QDialog* d) { listed << "opened"; d->reject(); });
@@ -393,11 +362,11 @@ private Q_SLOTS:
         QFETCH(int, to);
         QFETCH(QString, keyword);
         QFETCH(QStringList, subjects);
-        addPlacard("D", "sa", dayAt(-20, 9), "元旦值班", "通知");
-        addPlacard("A", "sa", dayAt(-10, 23), "O'Neil 来电", "通知");
-        addPlacard("B", "sa", dayAt(-9, 0), "a_b 培训", "培训");
-        addPlacard("C", "sa", dayAt(-2, 8), "房价上涨10%", "通知");
-        addPlacard("E", "sa", dayAt(-2, 9), "房价上涨100", "通知");
+        addPlacard("D", "sa", dayAt(-20, 9), {}, "元旦值班", "通知");
+        addPlacard("A", "sa", dayAt(-10, 23), {}, "O'Neil 来电", "通知");
+        addPlacard("B", "sa", dayAt(-9, 0), {}, "a_b 培训", "培训");
+        addPlacard("C", "sa", dayAt(-2, 8), {}, "房价上涨10%", "通知");
+        addPlacard("E", "sa", dayAt(-2, 9), {}, "房价上涨100", "通知");
         TPlacardListorFrm frm;
         frm.show();
         child<QComboBox>(&frm, "cmbTypes1")->setEditText(types);
@@ -415,8 +384,8 @@ private Q_SLOTS:
 
     void placardToolBarThroughTheEditors()
     {
-        loginAs("wangfang");
-        const int others = addPlacard("总经理通知", "sa", dayAt(-1, 9), "周五开会");
+        QVERIFY(loginAs("wangfang"));
+        const int others = addPlacard("总经理通知", "sa", dayAt(-1, 9), {}, "周五开会");
         TPlacardListorFrm frm;
         frm.show();
         TDataSet* ds = frm.PlacardMgr()->DataSet();
@@ -480,10 +449,10 @@ private Q_SLOTS:
 
     void commentListEditsOnlyOwnComments()
     {
-        loginAs("lina");
+        QVERIFY(loginAs("lina"));
         const int id = addPlacard("元旦值班", "wangfang", dayAt(-1, 9));
-        addComment(id, "zhangwei", "收到");
-        addComment(id, "lina", "好的");
+        addComment(id, "zhangwei", "收到", dayAt(-1, 10));
+        addComment(id, "lina", "好的", dayAt(-1, 10));
         TPlacardListorFrm frm;
         ModalHook::push([](QDialog* d) { click(d, "Button3"); d->reject(); });
         ModalHook::push([&](QDialog* d) {
@@ -512,7 +481,7 @@ private Q_SLOTS:
             QCOMPARE(grid->RowCount(), 1);
 
             // "刷新" reads what others wrote meanwhile.
-            addComment(id, "liuyang", "收到");
+            addComment(id, "liuyang", "收到", dayAt(-1, 10));
             click(d, "ToolButton6");
             QCOMPARE(grid->RowCount(), 2);
             click(d, "Button2");

@@ -30,14 +30,7 @@
 #include "testui.h"
 
 namespace {
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
+using TestUi::child;
 
 // Stands in for the browser: records what the help viewer opens.
 using TestUi::UrlCatcher;

@@ -19,21 +19,15 @@
 #include "core/paths.h"
 #include "core/scrambler.h"
 #include "testdb.h"
+#include "testui.h"
 
 namespace {
+using TestUi::child;
 void writeIni(const QString& path, const QByteArray& text)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(text);
-}
-template <class T>
-T* child(QDialog* d, const char* name)
-{
-    T* w = d->findChild<T*>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
 }
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "core/ui/helpviewer.h"
 #include "data/shopset.h"
 #include "testdb.h"
+#include "testusers.h"
 #include "users/operator.h"
 #include "users/operatorset.h"
 #include "workspace/grids/detailgrid.h"
@@ -28,13 +29,7 @@
 #include "workspace/notices/shoprighteditorfrm.h"
 
 namespace {
-void loginAs(const QString& loginId, const QString& rights)
-{
-    TOperator op;
-    QVERIFY(op.Load(loginId));
-    op.Rights = rights;
-    SetCurrentOperator(op, 1);
-}
+using TestUsers::loginAs;
 
 QString rightRefusal(int right)
 {
@@ -127,7 +122,7 @@ private Q_SLOTS:
     {
         TestDb::ReloadDelivered({"shops", "shopsright", "operator"});
         Session::Set(QStringLiteral("sa"), 1);
-        loginAs("sa", "");
+        QVERIFY(loginAs("sa", ""));
         Messages::clearShown();
         ModalHook::clear();
     }
@@ -389,7 +384,7 @@ private Q_SLOTS:
 
     void everyPathNeedsRight21()
     {
-        loginAs("wangfang", ",0,,7,,8,");
+        QVERIFY(loginAs("wangfang", ",0,,7,,8,"));
         const int unscripted = ModalHook::unscripted();
         QVERIFY(!CommandRunner::run([] { ShowShops(); }));
         QCOMPARE(Messages::lastText(), rightRefusal(21));
@@ -405,7 +400,7 @@ private Q_SLOTS:
         QCOMPARE(rightsOf(1).size(), 3);
 
         // With the right the window opens and closes with "关闭".
-        loginAs("wangfang", ",21,");
+        QVERIFY(loginAs("wangfang", ",21,"));
         Messages::clearShown();
         ModalHook::push([](QDialog* d) {
             QVERIFY(qobject_cast<TShopListorFrm*>(d));

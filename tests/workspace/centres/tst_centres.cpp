@@ -29,6 +29,7 @@
 #include "operations/clientmgr.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
+#include "testusers.h"
 #include "users/operator.h"
 #include "users/operatorset.h"
 #include "workspace/pickers/brokerpickerfrm.h"
@@ -44,14 +45,7 @@
 #include "data/houseimageset.h"
 
 namespace {
-void loginAs(const QString& loginId, const QString& rights = {})
-{
-    TOperator op;
-    QVERIFY(op.Load(loginId));
-    if (loginId != QLatin1String("sa"))
-        op.Rights = rights;
-    SetCurrentOperator(op, 1);
-}
+using TestUsers::loginAs;
 
 int count(const QString& sql)
 {
@@ -87,7 +81,7 @@ private Q_SLOTS:
     void initTestCase() { RegisterWorkspaceEditors(); }
     void init()
     {
-        loginAs("sa");
+        QVERIFY(loginAs("sa"));
         Messages::clearShown();
     }
 
@@ -277,7 +271,7 @@ private Q_SLOTS:
 
     void layoutCommandsNeedTheSystemUser()
     {
-        loginAs("lina", ",1,2,3,4,");
+        QVERIFY(loginAs("lina", ",1,2,3,4,"));
         THouseMgr mgr;
         THouseCenterFra f(mgr);
         f.Button1Click();
@@ -355,7 +349,7 @@ private Q_SLOTS:
         mgr.DataSet()->Next();
         QCOMPARE(code->text(), mgr.CodeFld->AsString());
         // An operator without the right reads "无权限".
-        loginAs("liuyang", ",1,");
+        QVERIFY(loginAs("liuyang", ",1,"));
         mgr.DataSet()->First();
         if (mgr.BrokerFld->AsString() != QLatin1String("liuyang")) {
             focus(door, true);
@@ -370,7 +364,7 @@ private Q_SLOTS:
         f.Button1Click();
         // Houses of another broker only.
         QVERIFY(mgr.DataSet()->Locate("Broker", "zhangwei"));
-        loginAs("liuyang", ",1,");
+        QVERIFY(loginAs("liuyang", ",1,"));
         f.SelectPage(3);
         auto* contact = qobject_cast<QStackedWidget*>(f.CurrentPage());
         QCOMPARE(contact->currentWidget()->objectName(), QStringLiteral("pnlNoRight1"));
@@ -380,7 +374,7 @@ private Q_SLOTS:
         mgr.DataSet()->Locate("Id", mgr.IdFld->AsInteger() == 1 ? 2 : 1);
         QVERIFY(!mgr.Changes->DataSet()->Active() || mgr.Changes->DataSet()->IsEmpty());
         // The system user sees the list.
-        loginAs("sa");
+        QVERIFY(loginAs("sa"));
         if (mgr.DataSet()->RecNo() == 0)
             mgr.DataSet()->Next();
         else
@@ -449,7 +443,7 @@ private Q_SLOTS:
 
     void assignBrokerNeedsRightOne()
     {
-        loginAs("liuyang", ",2,");
+        QVERIFY(loginAs("liuyang", ",2,"));
         THouseMgr mgr;
         THouseCenterFra f(mgr);
         f.Button1Click();

@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "core/modalhook.h"
 #include "testdb.h"
+#include "testui.h"
 #include "workspace/editors/attentioneditorfrm.h"
 #include "workspace/editors/contactfrm.h"
 #include "workspace/editors/dealeditorfrm.h"
@@ -24,14 +25,7 @@
 #include "workspace/editors/visiteditorfrm.h"
 
 namespace {
-template <class T>
-T* child(QWidget* d, const char* name)
-{
-    T* w = d->findChild<T*>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
+using TestUi::child;
 
 QStringList itemsOf(QComboBox* box)
 {

@@ -20,15 +20,14 @@
 #include "core/options.h"
 #include "data/schema.h"
 #include "testdb.h"
+#include "testui.h"
 #include "workspace/editors/houseeditorfrm.h"
 #include "workspace/pickers/multipickerfrm.h"
 #include "workspace/editors/qxctrls.h"
 
 namespace {
-QString info(const QString& text)
-{
-    return QStringLiteral("\r\n") + text + QLatin1Char('\t');
-}
+using TestUi::child;
+using TestUi::info;
 
 QString textOf(const QWidget* w)
 {
@@ -51,14 +50,6 @@ void setTextOf(QWidget* w, const QString& text)
         m->setPlainText(text);
 }
 
-template <class W = QWidget>
-W* child(QObject* d, const QString& name)
-{
-    W* w = d->findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
 
 // A dialog that passes every closing check.
 void fillValid(THouseEditorFrm* ed)

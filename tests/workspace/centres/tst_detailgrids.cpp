@@ -27,19 +27,14 @@
 #include "data/shopset.h"
 #include "operations/hintmgr.h"
 #include "testdb.h"
+#include "testusers.h"
 #include "users/operator.h"
 #include "users/operatorset.h"
 #include "workspace/centres/detailgrids.h"
 #include "workspace/grids/gridexport.h"
 
 namespace {
-void loginAs(const QString& loginId, const QString& rights)
-{
-    TOperator op;
-    QVERIFY(op.Load(loginId));
-    op.Rights = rights;
-    SetCurrentOperator(op, 1);
-}
+using TestUsers::loginAs;
 
 // Binds a new set of the named property's kind; the owner frees it.
 TRecordSet* bindProperty(TDetailGrid& g, const QString& property, QObject* owner)
@@ -236,7 +231,7 @@ private Q_SLOTS:
     void init()
     {
         Session::Set(QStringLiteral("sa"), 1);
-        loginAs("sa", "");
+        QVERIFY(loginAs("sa", ""));
         Messages::clearShown();
         ModalHook::clear();
         m_opened.clear();
@@ -548,7 +543,7 @@ private Q_SLOTS:
         excel->trigger();
         QCOMPARE(m_opened.size(), 1);
         QVERIFY(m_opened.first().endsWith(".xlsx"));
-        loginAs("lina", ",0,,10006,");
+        QVERIFY(loginAs("lina", ",0,,10006,"));
         excel->trigger();
         menu->actions()[items.indexOf("导出到Html网页文档")]->trigger();
         QCOMPARE(m_opened.size(), 1);

@@ -28,6 +28,7 @@
 #include "data/houseset.h"
 #include "data/shopset.h"
 #include "testdb.h"
+#include "testusers.h"
 #include "users/operator.h"
 #include "workspace/grids/gridexport.h"
 #include "core/gridstyle.h"
@@ -36,6 +37,7 @@
 #include "workspace/grids/xvisiblefrm.h"
 
 namespace {
+using TestUsers::loginAs;
 struct Item {
     QString code;
     QString note;
@@ -83,13 +85,6 @@ QString rightRefusal(int right)
     return QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(%1).\t").arg(right);
 }
 
-void loginAs(const QString& loginId, const QString& rights)
-{
-    TOperator op;
-    QVERIFY(op.Load(loginId));
-    op.Rights = rights;
-    SetCurrentOperator(op, 1);
-}
 
 // A grid whose store writes no row, as when another workstation removed it meanwhile.
 class TLostStoreGrid : public TqxDBGrid {
@@ -145,7 +140,7 @@ private Q_SLOTS:
     {
         TestDb::ClearTables({"syscols"});
         Session::Set(QStringLiteral("sa"), 1);
-        loginAs("sa", "");
+        QVERIFY(loginAs("sa", ""));
         Messages::clearShown();
         ModalHook::clear();
         m_opened.clear();

@@ -126,8 +126,10 @@ bool Schema::CreateLocalDatabase(const QString& file, QString* error)
     QFile::remove(tmp);
     QDir().mkpath(QFileInfo(file).absolutePath());
     {
+        // Readable by its owner only, like cfg.ini; SQLite gives its journal
+        // the file's permissions.
         QFile f(tmp);
-        if (!f.open(QIODevice::WriteOnly)) {
+        if (!f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             *error = f.errorString();
             return false;
         }

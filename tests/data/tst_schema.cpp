@@ -253,6 +253,16 @@ private Q_SLOTS:
         QCOMPARE(ConnectionString(db.ConnectionString()).value("Data Source"), file);
         QVERIFY(count("select count(*) from house") >= 20);
         QVERIFY(!QFile::exists(file + ".creating"));
+        // The file and the journal of a write hold confidential data: owner only.
+        const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QCOMPARE(QFile::permissions(file) & (ownerOnly | others), ownerOnly);
+        db.BeginTrans();
+        db.Execute("update house set [Note]=:N where Id=1", {{"N", "改"}});
+        QVERIFY(QFile::exists(file + "-journal"));
+        QCOMPARE(QFile::permissions(file + "-journal") & (ownerOnly | others), ownerOnly);
+        db.RollbackTrans();
 
         // A garbled cfg.ini still starts on the defaults.
         QFile cfg(Paths::CfgIniPath());

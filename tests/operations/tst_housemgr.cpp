@@ -138,7 +138,8 @@ void fillHouse(QDialog* d, const HouseInput& in)
     type(d, "edtFund1", in.fund);
     type(d, "edtPrice1", in.price);
     type(d, "edtLinkTel1", in.tel);
-    type(d, "edtDoorNo1", in.doorNo);
+    if (!in.doorNo.isNull())  // a null door number: the box is never touched
+        type(d, "edtDoorNo1", in.doorNo);
     type(d, "edtHouseName1", in.name);  // the focus leaves the confidential boxes
 }
 
@@ -388,6 +389,32 @@ private Q_SLOTS:
         THouseMgr m;
         QVERIFY_THROWS_EXCEPTION(SilentAbort, m.AddClick());
         QCOMPARE(Messages::lastText(), noRight(0));
+    }
+
+    void sameHouseWithEmptyBoxesIsRegisteredOnce()
+    {
+        // No seat, and the door number box left alone: the editor stores the
+        // secret address as Null and the seat as ''.
+        HouseInput in;
+        in.name = QStringLiteral("空座苑");
+        in.seat.clear();
+        in.floor = QStringLiteral("3");
+        in.doorNo = QString();
+        const int before = count("select count(*) from house");
+        THouseMgr m;
+        m.OpenById(1);
+        pushOk([&](QDialog* d) { fillHouse(d, in); });
+        QVERIFY(m.AddClick());
+        const QString code = m.CodeFld->AsString();
+        QCOMPARE(count("select count(*) from house"), before + 1);
+        pushOk([&](QDialog* d) { fillHouse(d, in); });
+        pushCancel();
+        QVERIFY(!m.AddClick());
+        QCOMPARE(count("select count(*) from house"), before + 1);
+        QCOMPARE(Messages::lastText(),
+                 info(QStringLiteral("已经存在相同的房源记录(物业名称,幢/座,层次,层次B及保密地址), 该房源编号为%1, "
+                                     "请检查后再试一次.")
+                          .arg(code)));
     }
 
     void addKeepsInputOnFailure_data()

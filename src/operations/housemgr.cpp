@@ -209,7 +209,7 @@ bool THouseMgr::registerHouse(IEditor& ed, bool makeCodeOnSave)
             return false;
         m_ds->Append();
         if (makeCodeOnSave && text(ed, "Code").isEmpty())
-            ed.Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House));
+            ed.Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House, CodeFld->Size()));
         IsRecycleFld->SetValue(false);
         ShopIdFld->SetValue(Session::ShopId());
         AddorFld->SetValue(CurrentOperator().LoginId);
@@ -231,7 +231,7 @@ bool THouseMgr::AddClick()
     prepareNew(*ed);
     try {
         ed->Set("Code", TKeyValue::GetBool(Keys::FullAutoCode) ? QString()
-                                                                : RegisterMgr::NextCode(kTable, CodeRules::House));
+                                                                : RegisterMgr::NextCode(kTable, CodeRules::House, CodeFld->Size()));
     } catch (const AgencyError& e) {
         ShowInfo(e.message());
         return false;
@@ -251,7 +251,7 @@ bool THouseMgr::CopyClick()
     RegisterMgr::FillEditor(*ed, m_ds, copied);
     prepareNew(*ed);
     try {
-        ed->Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House));
+        ed->Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House, CodeFld->Size()));
     } catch (const AgencyError& e) {
         ShowInfo(e.message());
         return false;

@@ -429,6 +429,7 @@ private Q_SLOTS:
         QTest::newRow("price") << "edtPrice1" << "8,000" << info("\"8,000\" 不是有效的数字.");
         QTest::newRow("database error") << "fail" << "" << "";
         QTest::newRow("code overflow on save") << "overflow" << "" << info("编号越界,请升级位数.");
+        QTest::newRow("code longer than its column") << "long code" << "" << info("编号越界,请升级位数.");
     }
     void addKeepsInputOnFailure()
     {
@@ -453,6 +454,11 @@ private Q_SLOTS:
             options.SetList(11, "ZZ\r\n1\r\n");
             options.SaveAll();
             Database().Execute("insert into house(Id, Code, IsRecycle, ShopId) values (900, 'ZZ9', 0, 1)");
+        }
+        if (control == "long code") {  // "FY" and 25 digits: 27 characters
+            TOptions options;
+            options.SetList(11, "FY\r\n25\r\n");
+            options.SaveAll();
         }
         const int before = count("select count(*) from house");
         THouseMgr m;

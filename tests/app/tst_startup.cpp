@@ -64,6 +64,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_conn = TestDb::CurrentConnectionString();
+        TestDb::GrantDemoShopRights();
         // cfg.ini of the program folder points at this engine's test database.
         TConfiger cfg;
         const ConnectionString cs(m_conn);

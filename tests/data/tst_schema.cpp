@@ -200,6 +200,9 @@ private Q_SLOTS:
         QCOMPARE(VarToStr(Database().SelectValue("select [Password] from operator where LoginId='sa'")), QString());
         QCOMPARE(count("select count(*) from backup"), 1);
         QCOMPARE(count("select count(*) from shops"), 2);
+        // The demonstration operators have empty passwords: no shop lets them in.
+        QCOMPARE(count("select count(*) from operator where LoginId<>'sa' and ([Password] is null or [Password]='')"), 4);
+        QCOMPARE(count("select count(*) from shopsright"), 0);
         QCOMPARE(VarToStr(Database().SelectValue("select CompanyName from Company")), QString());
         QVERIFY(count("select count(*) from tax") >= 5);
         QVERIFY(count("select count(*) from house") >= 20);

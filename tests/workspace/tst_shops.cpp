@@ -125,7 +125,8 @@ private Q_SLOTS:
     }
     void init()
     {
-        TestDb::ReloadDelivered({"shops", "shopsright", "operator"});
+        TestDb::ReloadDelivered({"shops", "operator"});
+        TestDb::GrantDemoShopRights();
         Session::Set(QStringLiteral("sa"), 1);
         loginAs("sa", "");
         Messages::clearShown();

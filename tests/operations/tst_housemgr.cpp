@@ -20,6 +20,8 @@
 #include "core/options.h"
 #include "core/session.h"
 #include "core/utils.h"
+#include "data/houseset.h"
+#include "data/housevisitset.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
 #include "users/operator.h"
@@ -415,6 +417,46 @@ private Q_SLOTS:
                  info(QStringLiteral("已经存在相同的房源记录(物业名称,幢/座,层次,层次B及保密地址), 该房源编号为%1, "
                                      "请检查后再试一次.")
                           .arg(code)));
+    }
+
+    // The house list and a house's visits come newest first: a new row is
+    // shown on top, where a reload would put it.
+    void newRowsComeFirstInNewestFirstLists()
+    {
+        const auto ids = [](const TDataSet* ds, const TField* id) {
+            QList<int> out;
+            for (int r = 0; r < ds->RecordCount(); ++r)
+                out << id->ValueAt(r).toInt();
+            return out;
+        };
+        const auto stored = [](const QString& sql) {
+            QList<int> out;
+            QSqlQuery q = Database().Select(sql);
+            while (q.next())
+                out << q.value(0).toInt();
+            return out;
+        };
+        THouseMgr m;
+        QVERIFY(m.Find(THouseCriteria{}) > 1);
+        pushOk([](QDialog* d) { fillHouse(d, HouseInput{}); });
+        QVERIFY(m.AddClick());
+        QCOMPARE(m.DataSet()->RecNo(), 0);
+        QCOMPARE(ids(m.DataSet(), m.IdFld),
+                 stored("select Id from house where abs(IsRecycle)=0 order by Id desc"));
+
+        Database().Execute("insert into housevisits(Id, HouseId, VizType, Billman) values (500, 1, '电话', 'sa')");
+        m.OpenById(1);
+        m.LoadDetails();  // the centre does so when the row changes
+        QCOMPARE(m.Visits->DataSet()->RecordCount(), 2);
+        pushOk([](QDialog* d) {
+            type(d, "cmbVizType1", "上门");
+            type(d, "MmDetails1", "复看");
+        });
+        m.VisitAddClick();
+        QCOMPARE(m.Visits->DataSet()->RecNo(), 0);
+        QCOMPARE(m.Visits->DetailFld->AsString(), QStringLiteral("复看"));
+        QCOMPARE(ids(m.Visits->DataSet(), m.Visits->IdFld),
+                 stored("select Id from housevisits where HouseId=1 order by Id desc"));
     }
 
     void addKeepsInputOnFailure_data()

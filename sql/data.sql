@@ -857,13 +857,11 @@ insert into operator(LoginId, [Password], Name, Contact, [Note], Rights) values 
 insert into operator(LoginId, [Password], Name, Contact, [Note], Rights) values ('liuyang', '', '刘洋', '13800001004', '武侯分店负责人', ',0,,1,,24,,25,,26,,28,,22,,29,,18,,30,,10002,,10004,');
 
 -- Shops and who may log in to each. sa may log in everywhere without a row.
+-- The demonstration operators have empty passwords, so they come without any
+-- shop login right: on a real install nobody can log in as them until sa
+-- grants a shop (and they choose a password).
 insert into shops(Id, ShopName, Manager, Tel, Fax, Address, Zip, Profile) values (1, '总店', '王芳', '028-86660001', '028-86660002', '成都市锦江区总府路28号', '610016', '公司总部,负责锦江、青羊、金牛、成华及高新片区业务');
 insert into shops(Id, ShopName, Manager, Tel, Fax, Address, Zip, Profile) values (2, '武侯分店', '刘洋', '028-85550001', '028-85550002', '成都市武侯区玉林北路18号', '610041', '负责武侯片区房源与客户');
-insert into shopsright(Id, ShopId, LoginId) values (1, 1, 'wangfang');
-insert into shopsright(Id, ShopId, LoginId) values (2, 1, 'zhangwei');
-insert into shopsright(Id, ShopId, LoginId) values (3, 1, 'lina');
-insert into shopsright(Id, ShopId, LoginId) values (4, 2, 'wangfang');
-insert into shopsright(Id, ShopId, LoginId) values (5, 2, 'liuyang');
 
 -- Demonstration houses. Codes follow rule 11, sale prices are in 10,000 yuan,
 -- unit prices in yuan per square metre (whole yuan, cut toward zero).

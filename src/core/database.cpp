@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,7 +25,101 @@ QString errorText(const QSqlError& e)
         t = e.text().trimmed();
     return t;
 }
+
+QString bare(const QString& name)
+{
+    QString n = name.trimmed();
+    if (n.size() > 1 && (n.startsWith(QLatin1Char('[')) || n.startsWith(QLatin1Char('"'))))
+        n = n.mid(1, n.size() - 2);
+    return n;
+}
+
+// Which column each parameter of a write fills: the "Column=:Name" pairs,
+// and the two lists of "insert into t(columns) values (:names)".
+QHash<QString, QString> columnsOfParameters(const QString& sql)
+{
+    QHash<QString, QString> out;
+    static const QRegularExpression pair(QStringLiteral("(\\[?\\w+\\]?)\\s*=\\s*:(\\w+)"));
+    for (auto it = pair.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.insert(m.captured(2).toLower(), bare(m.captured(1)));
+    }
+    static const QRegularExpression insert(
+        QStringLiteral("^\\s*insert\\s+into\\s+[\\w\\[\\]]+\\s*\\(([^)]*)\\)\\s*values\\s*\\(([^)]*)\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = insert.match(sql);
+    if (m.hasMatch()) {
+        const QStringList columns = m.captured(1).split(QLatin1Char(','));
+        const QStringList values = m.captured(2).split(QLatin1Char(','));
+        for (int i = 0; i < columns.size() && i < values.size(); ++i) {
+            const QString v = values[i].trimmed();
+            if (v.startsWith(QLatin1Char(':')))
+                out.insert(v.mid(1).toLower(), bare(columns[i]));
+        }
+    }
+    return out;
+}
 }  // namespace
+
+QString TDatabase::TooLongText(const QString& column, int width)
+{
+    return QStringLiteral("字段 %1 的内容过长,最多只能有 %2 个字符.").arg(column).arg(width);
+}
+
+QString TDatabase::failureText(const QSqlError& e, const QString& sql, const QStringList& names,
+                               const QVariantList& values)
+{
+    const QString text = errorText(e);
+    if (m_engine == Engine::SQLite) {
+        // The check that the schema puts on every text column.
+        static const QRegularExpression check(
+            QStringLiteral("CHECK constraint failed:\\s*length\\(\\s*[\"\\[`]?(\\w+)[\"\\]`]?\\s*\\)\\s*<=\\s*(\\d+)"));
+        const QRegularExpressionMatch m = check.match(text);
+        return m.hasMatch() ? TooLongText(m.captured(1), m.captured(2).toInt()) : text;
+    }
+    // The server names the type, not the column: find the value that does
+    // not fit, by the statement's columns and the catalogue's widths.
+    static const QRegularExpression varchar(QStringLiteral("character varying\\((\\d+)\\)"));
+    const QRegularExpressionMatch m = varchar.match(text);
+    if (e.nativeErrorCode() != QLatin1String("22001") || !m.hasMatch())
+        return text;
+    const int width = m.captured(1).toInt();
+    static const QRegularExpression target(QStringLiteral("^\\s*(?:insert\\s+into|update)\\s+([\\w\\[\\]]+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString table = bare(target.match(sql).captured(1)).toLower();
+    if (!m_inTrans)
+        loadColumnWidths();
+    const QHash<QString, QString> columns = columnsOfParameters(sql);
+    QString guess;
+    for (int i = 0; i < names.size() && i < values.size(); ++i) {
+        if (values[i].typeId() != QMetaType::QString || values[i].toString().size() <= width)
+            continue;
+        const QString column = columns.value(names[i].toLower(), names[i]);
+        const int stored = m_widths.value(table + QLatin1Char('.') + column.toLower(), -1);
+        if (stored == width)
+            return TooLongText(column, width);
+        // Without the catalogue the first value that is too long is the best guess.
+        if (m_widths.isEmpty() && guess.isEmpty())
+            guess = column;
+    }
+    return guess.isEmpty() ? text : TooLongText(guess, width);
+}
+
+void TDatabase::loadColumnWidths()
+{
+    if (m_engine != Engine::PostgreSQL || !m_widths.isEmpty() || !Connected())
+        return;
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select c.relname, a.attname, a.atttypmod - 4 from pg_attribute a "
+                               "join pg_class c on c.oid = a.attrelid "
+                               "join pg_namespace n on n.oid = c.relnamespace "
+                               "where n.nspname = current_schema() and c.relkind = 'r' and a.attnum > 0 "
+                               "and not a.attisdropped and a.atttypid = 'varchar'::regtype and a.atttypmod > 4")))
+        return;
+    while (q.next())
+        m_widths.insert(q.value(0).toString() + QLatin1Char('.') + q.value(1).toString(), q.value(2).toInt());
+}
 
 TxDBParameter TxDBParameter::fromDevice(const QString& name, QIODevice* stream)
 {
@@ -51,6 +146,7 @@ QSqlDatabase TDatabase::handle() const
 
 void TDatabase::Close()
 {
+    m_widths.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -234,15 +330,17 @@ QSqlQuery TDatabase::prepared(const QString& sql, const TDBParameters& params, c
     q.setForwardOnly(true);
     if (!q.prepare(text))
         throw DbError(errorText(q.lastError()), sql);
+    QVariantList values;
     for (const auto& name : names) {
         QVariant v;
         if (!findValue(name, &v))
             throw DbError(QStringLiteral("参数 %1 没有值").arg(name), sql);
         q.addBindValue(v);
+        values << v;
     }
     if (!q.exec()) {
         const QSqlError e = q.lastError();
-        const QString err = errorText(e);
+        const QString err = failureText(e, sql, names, values);
         q.finish();
         // A connection that went away is closed, so the next statement opens it again.
         bool broken = e.type() == QSqlError::ConnectionError;
@@ -276,7 +374,7 @@ void TDatabase::ExecuteDirect(const QString& sql)
     SetConnected(true);
     QSqlQuery q(handle());
     if (!q.exec(Rewrite(sql)))
-        throw DbError(errorText(q.lastError()), sql);
+        throw DbError(failureText(q.lastError(), sql, {}, {}), sql);
     q.finish();
 }
 
@@ -308,6 +406,7 @@ QDateTime TDatabase::ServerNow()
 void TDatabase::BeginTrans()
 {
     SetConnected(true);
+    loadColumnWidths();
     if (!handle().transaction())
         throw DbError(errorText(handle().lastError()), QStringLiteral("begin transaction"));
     m_inTrans = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -80,15 +81,26 @@ public:
     // Value as bound for the active engine (date-times as text, booleans as 0/1).
     QVariant BindValue(const QVariant& v) const;
 
+    // The one text both engines give for a value longer than its column.
+    static QString TooLongText(const QString& column, int width);
+
 private:
     bool open(QString* error);
     QSqlQuery prepared(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs);
+    // The driver's text, or the common text when a value was too long.
+    QString failureText(const QSqlError& e, const QString& sql, const QStringList& names,
+                        const QVariantList& values);
+    // The server's varchar widths ("table.column" in lower case), read once
+    // per connection; read before a transaction, since a failed statement
+    // blocks the catalogue until the rollback.
+    void loadColumnWidths();
 
     QString m_name;
     QString m_connStr;
     Engine m_engine = Engine::SQLite;
     bool m_inTrans = false;
     QString m_lastOpenError;
+    QHash<QString, int> m_widths;
 };
 
 // The process-wide connection and its lifetime.

@@ -72,7 +72,8 @@ QString Schema::TranslateDdl(const QString& statement, Engine engine)
 {
     const bool pg = engine == Engine::PostgreSQL;
     QString s = statement;
-    static const QRegularExpression text(QStringLiteral("\\bTEXT\\((\\d+)\\)"));
+    // The column name comes along: SQLite enforces the width by a check.
+    static const QRegularExpression text(QStringLiteral("(\\[?\\w+\\]?)\\s+TEXT\\((\\d+)\\)"));
     static const QRegularExpression now(QStringLiteral("\\bdefault\\s+NOW\\b"), QRegularExpression::CaseInsensitiveOption);
     struct Token {
         const char* word;
@@ -88,7 +89,7 @@ QString Schema::TranslateDdl(const QString& statement, Engine engine)
         {"DATETIME", "timestamp(0)", "text"},
         {"BLOB", "bytea", "blob"},
     };
-    s.replace(text, pg ? QStringLiteral("varchar(\\1)") : QStringLiteral("text"));
+    s.replace(text, pg ? QStringLiteral("\\1 varchar(\\2)") : QStringLiteral("\\1 varchar(\\2) check (length(\\1) <= \\2)"));
     s.replace(now, pg ? QStringLiteral("default localtimestamp(0)") : QStringLiteral("default (datetime('now','localtime'))"));
     for (const Token& t : tokens) {
         const QRegularExpression re(QStringLiteral("\\b%1\\b").arg(QLatin1String(t.word)));
@@ -170,8 +171,10 @@ bool Schema::CreateLocalDatabase(const QString& file, QString* error)
     QFile::remove(tmp);
     QDir().mkpath(QFileInfo(file).absolutePath());
     {
+        // Readable by its owner only, like cfg.ini; SQLite gives its journal
+        // the file's permissions.
         QFile f(tmp);
-        if (!f.open(QIODevice::WriteOnly)) {
+        if (!f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             *error = f.errorString();
             return false;
         }

@@ -95,13 +95,13 @@ bool TClientMgr::AddClick()
     ed->Set("Broker", TKeyValue::GetBool(Keys::LoginIsBroker) ? op.LoginId : QString());
     ed->Set("Code", TKeyValue::GetBool(Keys::FullAutoCode)
                         ? QString()
-                        : RegisterMgr::NextCode(QStringLiteral("client"), CodeRules::Client));
+                        : RegisterMgr::NextCode(QStringLiteral("client"), CodeRules::Client, CodeFld->Size()));
     if (!m_ds->Active())
         m_ds->Open();
     return RegisterMgr::EditLoop(*ed, m_ds, [&] {
         m_ds->Append();
         if (ed->Get("Code").toString().isEmpty())
-            ed->Set("Code", RegisterMgr::NextCode(QStringLiteral("client"), CodeRules::Client));
+            ed->Set("Code", RegisterMgr::NextCode(QStringLiteral("client"), CodeRules::Client, CodeFld->Size()));
         IsRecycleFld->SetValue(false);
         ShopIdFld->SetValue(Session::ShopId());
         AddorFld->SetValue(op.LoginId);

@@ -210,7 +210,7 @@ bool THouseMgr::registerHouse(IEditor& ed, bool makeCodeOnSave)
             return false;
         m_ds->Append();
         if (makeCodeOnSave && text(ed, "Code").isEmpty())
-            ed.Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House));
+            ed.Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House, CodeFld->Size()));
         IsRecycleFld->SetValue(false);
         ShopIdFld->SetValue(Session::ShopId());
         AddorFld->SetValue(CurrentOperator().LoginId);
@@ -232,7 +232,7 @@ bool THouseMgr::AddClick()
     prepareNew(*ed);
     try {
         ed->Set("Code", TKeyValue::GetBool(Keys::FullAutoCode) ? QString()
-                                                                : RegisterMgr::NextCode(kTable, CodeRules::House));
+                                                                : RegisterMgr::NextCode(kTable, CodeRules::House, CodeFld->Size()));
     } catch (const AgencyError& e) {
         ShowInfo(e.message());
         return false;
@@ -252,7 +252,7 @@ bool THouseMgr::CopyClick()
     RegisterMgr::FillEditor(*ed, m_ds, copied);
     prepareNew(*ed);
     try {
-        ed->Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House));
+        ed->Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House, CodeFld->Size()));
     } catch (const AgencyError& e) {
         ShowInfo(e.message());
         return false;

@@ -45,11 +45,11 @@ QString LastCode(const QString& table, int ruleList)
     return q.next() ? QString() : code;
 }
 
-QString NextCode(const QString& table, int ruleList)
+QString NextCode(const QString& table, int ruleList, int maxLength)
 {
     TOptions options;
     TSN sn;
-    return sn.NextCode(options.GetList(ruleList), LastCode(table, ruleList));
+    return sn.NextCode(options.GetList(ruleList), LastCode(table, ruleList), maxLength);
 }
 
 namespace {

@@ -23,8 +23,9 @@ bool OwnerMayModify(const QString& broker, const QString& addor);
 // The greatest code of the table under the rule of that option list, in
 // descending text order; empty when no code matches.
 QString LastCode(const QString& table, int ruleList);
-// The code after LastCode under the rule.
-QString NextCode(const QString& table, int ruleList);
+// The code after LastCode under the rule; one longer than the code column
+// (maxLength) is refused like an outgrown number.
+QString NextCode(const QString& table, int ruleList, int maxLength);
 
 using Reporter = std::function<void(const QString&)>;
 // The editing loop: shows the editor until Cancel (false) or until write

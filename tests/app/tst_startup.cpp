@@ -63,6 +63,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_conn = TestDb::CurrentConnectionString();
+        TestDb::GrantDemoShopRights();
         // cfg.ini of the program folder points at this engine's test database.
         QVERIFY(TestDb::PointConfigAtCurrent());
         // Each engine's run starts as a fresh install: the upgrade was never offered.

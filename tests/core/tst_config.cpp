@@ -195,6 +195,47 @@ private Q_SLOTS:
         QVERIFY(!ini.keyExists("db2", "port"));
     }
 
+    void aliasKeepsTheUsersOtherKeys_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<QStringList>("db1");  // key=value of the entry, in order; empty: no entry
+        QTest::addColumn<bool>("otherKept");
+        QTest::newRow("new port") << "db1" << "5433" << false
+                                  << QStringList{"host=db1", "port=5433", "dbname=agency", "sslmode=require"} << true;
+        QTest::newRow("no port") << "db1" << "" << false
+                                 << QStringList{"host=db1", "dbname=agency", "sslmode=require"} << true;
+        QTest::newRow("removed") << "db1" << "" << true << QStringList{"dbname=agency", "sslmode=require"} << true;
+        QTest::newRow("an entry of host alone goes") << "other" << "" << true
+                                                     << QStringList{"host=old", "port=1", "dbname=agency",
+                                                                    "sslmode=require"}
+                                                     << false;
+    }
+    void aliasKeepsTheUsersOtherKeys()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, port);
+        QFETCH(bool, remove);
+        QFETCH(QStringList, db1);
+        QFETCH(bool, otherKept);
+        const QString file = PgService::FilePath();
+        writeFile(file, "# my services\n[db1]\nhost=old\nport=1\ndbname=agency\nsslmode=require\n\n[other]\nhost=x\n");
+        // It may hold passwords: a private file stays private.
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        PgService::SetServerAlias(server, port, remove);
+        IniFile ini(file);
+        QStringList entry;
+        for (const QString& key : ini.keys("db1"))
+            entry << key + "=" + ini.readString("db1", key);
+        QCOMPARE(entry, db1);
+        QCOMPARE(ini.sectionExists("other"), otherKept);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith("# my services\n"));
+        QCOMPARE(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    }
+
     void connectionStringQuoting()
     {
         ConnectionString cs;

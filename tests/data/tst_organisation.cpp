@@ -105,6 +105,7 @@ private Q_SLOTS:
     {
         Messages::clearShown();
         Session::Set(QStringLiteral("sa"), 1);
+        TestDb::GrantDemoShopRights();
     }
 
     // ---- shop rights

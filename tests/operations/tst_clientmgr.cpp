@@ -417,14 +417,19 @@ private Q_SLOTS:
     void codeOverflow_data()
     {
         QTest::addColumn<bool>("fullAuto");
-        QTest::newRow("proposed code") << false;
-        QTest::newRow("code made on save") << true;
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("proposed code") << false << "KH\r\n2\r\n";
+        QTest::newRow("code made on save") << true << "KH\r\n2\r\n";
+        // 27 characters: the code column would cut it.
+        QTest::newRow("proposed code longer than its column") << false << "KH\r\n25\r\n";
+        QTest::newRow("code made on save longer than its column") << true << "KH\r\n25\r\n";
     }
     void codeOverflow()
     {
         QFETCH(bool, fullAuto);
+        QFETCH(QString, rule);
         TKeyValue::SetValue(Keys::FullAutoCode.Id, fullAuto);
-        Database().Execute("update options set List=:L where [Key]=13", {{"L", QStringLiteral("KH\r\n2\r\n")}});
+        Database().Execute("update options set List=:L where [Key]=13", {{"L", rule}});
         Database().Execute("update client set Code='KH99' where Id=5");
         TClientMgr mgr;
         mgr.OpenById(1);

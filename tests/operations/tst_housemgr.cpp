@@ -20,6 +20,8 @@
 #include "core/options.h"
 #include "core/session.h"
 #include "core/utils.h"
+#include "data/houseset.h"
+#include "data/housevisitset.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
 #include "testusers.h"
@@ -106,7 +108,8 @@ void fillHouse(QDialog* d, const HouseInput& in)
     type(d, "edtFund1", in.fund);
     type(d, "edtPrice1", in.price);
     type(d, "edtLinkTel1", in.tel);
-    type(d, "edtDoorNo1", in.doorNo);
+    if (!in.doorNo.isNull())  // a null door number: the box is never touched
+        type(d, "edtDoorNo1", in.doorNo);
     type(d, "edtHouseName1", in.name);  // the focus leaves the confidential boxes
 }
 
@@ -358,6 +361,72 @@ private Q_SLOTS:
         QCOMPARE(Messages::lastText(), noRight(0));
     }
 
+    void sameHouseWithEmptyBoxesIsRegisteredOnce()
+    {
+        // No seat, and the door number box left alone: the editor stores the
+        // secret address as Null and the seat as ''.
+        HouseInput in;
+        in.name = QStringLiteral("空座苑");
+        in.seat.clear();
+        in.floor = QStringLiteral("3");
+        in.doorNo = QString();
+        const int before = count("select count(*) from house");
+        THouseMgr m;
+        m.OpenById(1);
+        pushOk([&](QDialog* d) { fillHouse(d, in); });
+        QVERIFY(m.AddClick());
+        const QString code = m.CodeFld->AsString();
+        QCOMPARE(count("select count(*) from house"), before + 1);
+        pushOk([&](QDialog* d) { fillHouse(d, in); });
+        pushCancel();
+        QVERIFY(!m.AddClick());
+        QCOMPARE(count("select count(*) from house"), before + 1);
+        QCOMPARE(Messages::lastText(),
+                 info(QStringLiteral("已经存在相同的房源记录(物业名称,幢/座,层次,层次B及保密地址), 该房源编号为%1, "
+                                     "请检查后再试一次.")
+                          .arg(code)));
+    }
+
+    // The house list and a house's visits come newest first: a new row is
+    // shown on top, where a reload would put it.
+    void newRowsComeFirstInNewestFirstLists()
+    {
+        const auto ids = [](const TDataSet* ds, const TField* id) {
+            QList<int> out;
+            for (int r = 0; r < ds->RecordCount(); ++r)
+                out << id->ValueAt(r).toInt();
+            return out;
+        };
+        const auto stored = [](const QString& sql) {
+            QList<int> out;
+            QSqlQuery q = Database().Select(sql);
+            while (q.next())
+                out << q.value(0).toInt();
+            return out;
+        };
+        THouseMgr m;
+        QVERIFY(m.Find(THouseCriteria{}) > 1);
+        pushOk([](QDialog* d) { fillHouse(d, HouseInput{}); });
+        QVERIFY(m.AddClick());
+        QCOMPARE(m.DataSet()->RecNo(), 0);
+        QCOMPARE(ids(m.DataSet(), m.IdFld),
+                 stored("select Id from house where abs(IsRecycle)=0 order by Id desc"));
+
+        Database().Execute("insert into housevisits(Id, HouseId, VizType, Billman) values (500, 1, '电话', 'sa')");
+        m.OpenById(1);
+        m.LoadDetails();  // the centre does so when the row changes
+        QCOMPARE(m.Visits->DataSet()->RecordCount(), 2);
+        pushOk([](QDialog* d) {
+            type(d, "cmbVizType1", "上门");
+            type(d, "MmDetails1", "复看");
+        });
+        m.VisitAddClick();
+        QCOMPARE(m.Visits->DataSet()->RecNo(), 0);
+        QCOMPARE(m.Visits->DetailFld->AsString(), QStringLiteral("复看"));
+        QCOMPARE(ids(m.Visits->DataSet(), m.Visits->IdFld),
+                 stored("select Id from housevisits where HouseId=1 order by Id desc"));
+    }
+
     void addKeepsInputOnFailure_data()
     {
         QTest::addColumn<QString>("control");
@@ -370,6 +439,7 @@ private Q_SLOTS:
         QTest::newRow("price") << "edtPrice1" << "8,000" << info("\"8,000\" 不是有效的数字.");
         QTest::newRow("database error") << "fail" << "" << "";
         QTest::newRow("code overflow on save") << "overflow" << "" << info("编号越界,请升级位数.");
+        QTest::newRow("code longer than its column") << "long code" << "" << info("编号越界,请升级位数.");
     }
     void addKeepsInputOnFailure()
     {
@@ -394,6 +464,11 @@ private Q_SLOTS:
             options.SetList(11, "ZZ\r\n1\r\n");
             options.SaveAll();
             Database().Execute("insert into house(Id, Code, IsRecycle, ShopId) values (900, 'ZZ9', 0, 1)");
+        }
+        if (control == "long code") {  // "FY" and 25 digits: 27 characters
+            TOptions options;
+            options.SetList(11, "FY\r\n25\r\n");
+            options.SaveAll();
         }
         const int before = count("select count(*) from house");
         THouseMgr m;

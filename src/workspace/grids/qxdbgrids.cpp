@@ -297,7 +297,9 @@ void TqxGridBase::followDataSet(int row)
     if (!model() || row < 0 || row >= model()->rowCount() || m_following)
         return;
     const QModelIndex cur = currentIndex();
-    if (cur.isValid() && cur.row() == row)
+    // After a delete the view may keep the right current row but have lost
+    // its selection with the removed row.
+    if (cur.isValid() && cur.row() == row && selectionModel()->isRowSelected(row, {}))
         return;
     const QModelIndex target = model()->index(row, cur.isValid() ? cur.column() : firstVisibleSection());
     m_following = true;
@@ -612,7 +614,7 @@ QVariant TqxGridcxModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Vertical) {
         if (role == Qt::DisplayRole)
             return section + 1;
-        if (role == Qt::FontRole && section == m_focused) {
+        if (role == Qt::FontRole && section == FocusedRow()) {
             QFont bold;
             bold.setBold(true);
             return bold;
@@ -626,10 +628,10 @@ QVariant TqxGridcxModel::headerData(int section, Qt::Orientation orientation, in
 
 void TqxGridcxModel::SetFocusedRow(int row)
 {
-    const int old = m_focused;
+    const int old = FocusedRow();
     if (old == row)
         return;
-    m_focused = row;
+    m_focused = row >= 0 ? QPersistentModelIndex(index(row, 0)) : QPersistentModelIndex();
     if (old >= 0)
         Q_EMIT headerDataChanged(Qt::Vertical, old, old);
     if (row >= 0)

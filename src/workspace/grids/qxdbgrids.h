@@ -195,10 +195,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     void SetFocusedRow(int row);
-    int FocusedRow() const { return m_focused; }
+    int FocusedRow() const { return m_focused.isValid() ? m_focused.row() : -1; }
 
 private:
-    int m_focused = -1;
+    // Moves with the rows inserted or removed before it.
+    QPersistentModelIndex m_focused;
 };
 
 // The base of the detail and match grids: single selection, the "NO"

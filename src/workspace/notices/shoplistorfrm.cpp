@@ -4,6 +4,8 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
+#include "core/session.h"
+#include "core/utils.h"
 #include "core/ui/helpviewer.h"
 #include "data/shopset.h"
 #include "ui_shoplistorfrm.h"
@@ -99,6 +101,16 @@ void TShopListorFrm::tbDrop1Click()
     if (!hasCurrentShop())
         return;
     TShopSet& shops = SharedShopSet();
+    // Nobody could log in again: the login needs a shop, and the operator's
+    // own shop must outlive the session.
+    if (shops.IdFld->AsInteger() == Session::ShopId()) {
+        ShowInfo(LoginShopText);
+        return;
+    }
+    if (VarToInt(Database().SelectValue(QStringLiteral("select count(*) from shops"))) <= 1) {
+        ShowInfo(LastShopText);
+        return;
+    }
     if (ConfirmDelete(shops.ShopNameFld->AsString()))
         shops.DeleteShop();
 }

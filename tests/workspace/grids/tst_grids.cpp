@@ -678,6 +678,53 @@ private Q_SLOTS:
         QCOMPARE(g.currentIndex().row(), 2);
     }
 
+    void localDeleteKeepsGridAndDataSetOnOneRow_data()
+    {
+        QTest::addColumn<bool>("detail");
+        QTest::addColumn<int>("deleted");
+        QTest::addColumn<bool>("batch");  // inside DisableControls
+        QTest::addColumn<QString>("current");
+        for (bool detail : {false, true}) {
+            const char* kind = detail ? "detail grid" : "list grid";
+            QTest::addRow("%s, first row", kind) << detail << 0 << false << "b";
+            QTest::addRow("%s, middle row", kind) << detail << 1 << false << "c";
+            QTest::addRow("%s, last row", kind) << detail << 3 << false << "c";
+            QTest::addRow("%s, in a batch", kind) << detail << 1 << true << "c";
+        }
+    }
+    void localDeleteKeepsGridAndDataSetOnOneRow()
+    {
+        QFETCH(bool, detail);
+        QFETCH(int, deleted);
+        QFETCH(bool, batch);
+        QFETCH(QString, current);
+        QObject owner;
+        TDataSet* ds = itemSet(&owner, {{"a", "", 1}, {"b", "", 2}, {"c", "", 3}, {"d", "", 4}});
+        std::unique_ptr<TqxGridBase> g(detail ? static_cast<TqxGridBase*>(new TqxGridcx) : new TqxDBGrid);
+        g->SetDataSet(ds);
+        showGrid(*g, 600, 300);
+        // The user picks the row with the mouse, then a command deletes it.
+        const QRect cell = g->visualRect(g->model()->index(deleted, ds->FieldByName("Code")->Index()));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(ds->RecNo(), deleted);
+        if (batch)
+            ds->DisableControls();
+        ds->Delete();
+        if (batch)
+            ds->EnableControls();
+        QCoreApplication::processEvents();
+        QCOMPARE(ds->FieldByName("Code")->AsString(), current);
+        // The grid marks the row the commands act on, and only that one.
+        QCOMPARE(g->currentIndex().row(), ds->RecNo());
+        const QModelIndexList selected = g->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().row(), ds->RecNo());
+        if (auto* cx = dynamic_cast<TqxGridcx*>(g.get())) {
+            QCOMPARE(cx->ViewModel()->FocusedRow(), ds->RecNo());
+            QVERIFY(g->model()->headerData(ds->RecNo(), Qt::Vertical, Qt::FontRole).value<QFont>().bold());
+        }
+    }
+
     void detailGridIndicatorAndCreamRows()
     {
         QObject owner;

@@ -120,7 +120,8 @@ private Q_SLOTS:
     }
     void init()
     {
-        TestDb::ReloadDelivered({"shops", "shopsright", "operator"});
+        TestDb::ReloadDelivered({"shops", "operator"});
+        TestDb::GrantDemoShopRights();
         Session::Set(QStringLiteral("sa"), 1);
         QVERIFY(loginAs("sa", ""));
         Messages::clearShown();
@@ -280,6 +281,40 @@ private Q_SLOTS:
         QCOMPARE(shopCount(), 1);
         QCOMPARE(ShopNameOf(2), QString());
         QCOMPARE(frm.Grid()->RowCount(), 1);
+    }
+
+    void deleteKeepsALoginPossible_data()
+    {
+        QTest::addColumn<int>("loginShop");
+        QTest::addColumn<int>("goneElsewhere");  // removed by another workstation, 0: none
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the login shop") << 1 << 0 << 1 << TShopListorFrm::LoginShopText;
+        QTest::newRow("the login shop, as the last one") << 2 << 1 << 2 << TShopListorFrm::LoginShopText;
+        QTest::newRow("the last shop") << 2 << 2 << 1 << TShopListorFrm::LastShopText;
+    }
+    void deleteKeepsALoginPossible()
+    {
+        QFETCH(int, loginShop);
+        QFETCH(int, goneElsewhere);
+        QFETCH(int, target);
+        QFETCH(QString, refusal);
+        loginAs("sa", "");
+        SetCurrentOperator(CurrentOperator(), loginShop);
+        if (goneElsewhere)
+            Database().Execute("delete from shops where Id=:Id", {{"Id", goneElsewhere}});
+        TShopListorFrm frm;
+        showFrm(frm);
+        QVERIFY(SharedShopSet().DataSet()->Locate("Id", target));
+        const int before = shopCount();
+        press(frm, "tbDrop1");
+        // Refused at once, without asking.
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().kind, MsgKind::Info);
+        QCOMPARE(Messages::lastText(), "\r\n" + refusal + "\t");
+        QCOMPARE(shopCount(), before);
+        QCOMPARE(frm.Grid()->RowCount(), before);
+        QCOMPARE(SharedShopSet().IdFld->AsInteger(), target);
     }
 
     void emptyListDoesNothing()

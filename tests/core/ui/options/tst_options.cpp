@@ -217,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(frm.result(), int(QDialog::Accepted));
         QCOMPARE(storedList(11), QStringLiteral("XS\r\n4\r\n-B"));
         QCOMPARE(m_options->GetList(11), QStringLiteral("XS\r\n4\r\n-B"));
-        QCOMPARE(RegisterMgr::NextCode("house", 11), QStringLiteral("XS0001-B"));
+        QCOMPARE(RegisterMgr::NextCode("house", 11, 20), QStringLiteral("XS0001-B"));
     }
 
     void codeLongerThanTheColumnIsRefused_data()

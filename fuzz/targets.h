@@ -16,4 +16,9 @@ int MoneyText(const uint8_t* data, size_t size);
 int Photo(const uint8_t* data, size_t size);
 // A stored grid style applied to a fixed set of columns.
 int GridStyle(const uint8_t* data, size_t size);
+// Workbooks for import (.xls, .xlsx) and CSV text: every input is read or
+// refused with a message, and every sheet read is a well-formed table.
+int XlsWorkbook(const uint8_t* data, size_t size);
+int XlsxWorkbook(const uint8_t* data, size_t size);
+int CsvText(const uint8_t* data, size_t size);
 }  // namespace FuzzTargets

@@ -11,6 +11,7 @@ PKGS=(
   postgresql postgresql-client
   libjpeg62-turbo-dev libsodium-dev libxlsxwriter-dev libfreexl-dev libzip-dev libzint-dev
   fonts-noto-cjk xvfb xauth sqlite3 unzip
+  python3-xlwt
 )
 
 missing=()

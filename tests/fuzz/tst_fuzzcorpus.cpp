@@ -19,6 +19,9 @@ private Q_SLOTS:
         QTest::newRow("money") << "money";
         QTest::newRow("photo") << "photo";
         QTest::newRow("gridstyle") << "gridstyle";
+        QTest::newRow("xls") << "xls";
+        QTest::newRow("xlsx") << "xlsx";
+        QTest::newRow("csv") << "csv";
     }
     void replay()
     {
@@ -30,7 +33,10 @@ private Q_SLOTS:
                                          {"rule", FuzzTargets::NumberingRule},
                                          {"money", FuzzTargets::MoneyText},
                                          {"photo", FuzzTargets::Photo},
-                                         {"gridstyle", FuzzTargets::GridStyle}};
+                                         {"gridstyle", FuzzTargets::GridStyle},
+                                         {"xls", FuzzTargets::XlsWorkbook},
+                                         {"xlsx", FuzzTargets::XlsxWorkbook},
+                                         {"csv", FuzzTargets::CsvText}};
         const Fn fn = targets.value(folder);
         QVERIFY(fn);
         const QDir dir(QStringLiteral(AGENCY_FUZZ_CORPUS) + "/" + folder);

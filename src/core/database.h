@@ -1,10 +1,12 @@
 #pragma once
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 #include "core/sqldialect.h"
 
@@ -81,10 +83,18 @@ public:
     QVariant BindValue(const QVariant& v) const;
 
 private:
+    struct Statement;
     bool open(QString* error);
+    // Prepares, binds and runs a statement. keep: it stays prepared for the
+    // next run of the same text (writes and single values, whose result
+    // never leaves this class).
+    std::shared_ptr<Statement> run(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs,
+                                   bool keep);
     QSqlQuery prepared(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs);
 
     QString m_name;
+    // Prepared write statements by their text; emptied when the connection closes.
+    QHash<QString, std::shared_ptr<Statement>> m_statements;
     QString m_connStr;
     Engine m_engine = Engine::SQLite;
     bool m_inTrans = false;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTime>
 #include <QXmlStreamReader>
+#include <charconv>
 #include <cmath>
 #include <zip.h>
 
@@ -33,6 +34,40 @@ QString itemText(QXmlStreamReader& x)
             text += x.readElementText();
     }
     return text;
+}
+
+// A whole number written in the file; fallback when it is none.
+int toInt(QStringView s, int fallback)
+{
+    if (s.isEmpty() || s.size() > 9)
+        return fallback;
+    int n = 0;
+    for (QChar c : s) {
+        if (c < u'0' || c > u'9')
+            return fallback;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+// A number as the file writes it ("128.5", "1.2E-3"), read without a locale.
+double toDouble(QStringView s, bool* ok)
+{
+    char buf[64];
+    *ok = false;
+    if (s.isEmpty() || s.size() >= qsizetype(sizeof buf))
+        return 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c > 0x7F)
+            return 0;
+        buf[i] = static_cast<char>(c);
+    }
+    double v = 0;
+    const char* end = buf + s.size();
+    const auto r = std::from_chars(buf, end, v);
+    *ok = r.ec == std::errc() && r.ptr == end && std::isfinite(v);
+    return v;
 }
 
 // "B12" -> column 1, row 12 (1-based); false when it is no cell reference.
@@ -275,6 +310,7 @@ void TXlsxReader::readWorkbook()
 void TXlsxReader::readSharedStrings(const QString& name)
 {
     QXmlStreamReader x(part(name));
+    x.setNamespaceProcessing(false);
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && x.name() == QLatin1String("si"))
@@ -309,12 +345,12 @@ void TXlsxReader::readStyles(const QString& name)
         fail(QStringLiteral("%1 已损坏(%2)").arg(name, x.errorString()));
 }
 
-QVariant TXlsxReader::numberValue(const QString& text, int style) const
+QVariant TXlsxReader::numberValue(QStringView text, int style) const
 {
     bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        fail(QStringLiteral("数值 \"%1\" 无法识别").arg(text.left(40)));
+    const double v = toDouble(text.trimmed(), &ok);
+    if (!ok)
+        fail(QStringLiteral("数值 \"%1\" 无法识别").arg(text.left(40).toString()));
     const NumberKind kind = style >= 0 && style < m_styleKinds.size() ? m_styleKinds[style] : NumberKind::Plain;
     // Serial days up to 9999-12-31; anything else stays a number.
     if (kind == NumberKind::Plain || v < 0 || v > 2958465.0)
@@ -339,6 +375,9 @@ TSheetTable TXlsxReader::ReadSheet(int index)
         return {};
     const QString name = m_sheetParts[index];
     QXmlStreamReader x(part(name));
+    // Elements are told apart by their local names; the namespaces cost time here.
+    x.setNamespaceProcessing(false);
+    QString v;
     QList<QVariantList> rows;
     int rowNo = 0;
     auto damaged = [&](const QString& what) {
@@ -365,18 +404,22 @@ TSheetTable TXlsxReader::ReadSheet(int index)
             damaged(QStringLiteral("单元格 %1").arg(ref.toString().left(20)));
         if (r < 1)
             r = rowNo = 1;
-        if (rows.size() < r)
+        if (rows.size() < r) {
+            if (rows.capacity() < r)
+                rows.reserve(std::max<qsizetype>(r, 2 * rows.capacity()));
             rows.resize(r);
+        }
         QVariantList& row = rows[r - 1];
         if (col < 0)
             col = static_cast<int>(row.size());
         if (col >= MaxColumns)
             damaged(QStringLiteral("列数"));
-        const QString type = a.value(QLatin1String("t")).toString();
-        const int style = a.value(QLatin1String("s")).toInt();
-        QString v;
+        const QStringView type = a.value(QLatin1String("t"));
+        const int style = toInt(a.value(QLatin1String("s")), 0);
+        const bool inlineText = type == QLatin1String("inlineStr");
         bool hasV = false;
         QVariant cell;
+        v.clear();
         while (!x.atEnd()) {
             x.readNext();
             if (x.isEndElement() && x.name() == QLatin1String("c"))
@@ -384,7 +427,16 @@ TSheetTable TXlsxReader::ReadSheet(int index)
             if (!x.isStartElement())
                 continue;
             if (x.name() == QLatin1String("v")) {
-                v = x.readElementText();
+                // The value's text, without a string of its own per cell.
+                while (!x.atEnd()) {
+                    x.readNext();
+                    if (x.isEndElement())
+                        break;
+                    if (x.isCharacters())
+                        v += x.text();
+                    else if (x.isStartElement())
+                        x.skipCurrentElement();
+                }
                 hasV = true;
             } else if (x.name() == QLatin1String("is")) {
                 cell = itemText(x);
@@ -392,18 +444,18 @@ TSheetTable TXlsxReader::ReadSheet(int index)
                 x.skipCurrentElement();
             }
         }
-        if (type == QLatin1String("inlineStr")) {
+        if (inlineText) {
             // the text was read from <is>
         } else if (!hasV) {
             cell = QVariant();
         } else if (type == QLatin1String("s")) {
-            bool ok = false;
-            const int i = v.trimmed().toInt(&ok);
-            if (!ok || i < 0 || i >= m_strings.size())
+            const int i = toInt(QStringView(v).trimmed(), -1);
+            if (i < 0 || i >= m_strings.size())
                 damaged(QStringLiteral("共享字符串 %1").arg(v.left(20)));
             cell = m_strings[i];
         } else if (type == QLatin1String("b")) {
-            cell = v.trimmed() == QLatin1String("1") || v.trimmed() == QLatin1String("true");
+            const QStringView b = QStringView(v).trimmed();
+            cell = b == QLatin1String("1") || b == QLatin1String("true");
         } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
             cell = v;
         } else if (type == QLatin1String("d")) {
@@ -412,8 +464,11 @@ TSheetTable TXlsxReader::ReadSheet(int index)
         } else {
             cell = numberValue(v, style);
         }
-        if (row.size() <= col)
+        if (row.size() <= col) {
+            if (row.capacity() <= col)
+                row.reserve(std::max<qsizetype>(col + 1, 2 * row.capacity()));
             row.resize(col + 1);
+        }
         row[col] = cell;
     }
     if (x.hasError())

@@ -39,7 +39,7 @@ private:
     void readWorkbook();
     void readSharedStrings(const QString& part);
     void readStyles(const QString& part);
-    QVariant numberValue(const QString& text, int style) const;
+    QVariant numberValue(QStringView text, int style) const;
 
     QByteArray m_bytes;
     QString m_name;

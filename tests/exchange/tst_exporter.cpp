@@ -336,6 +336,10 @@ private Q_SLOTS:
         QCOMPARE(state(), (QStringList{"1", "0", "1", "1", "确定(&N)"}));
         click(&frm, "PriorBtn1");
         QCOMPARE(state(), (QStringList{"0", "1", "0", "0", "下一步(&N)"}));
+        // "帮助" opens the dialog's own page.
+        click(&frm, "HelpBtn1");
+        QCOMPARE(m_opener.urls.size(), 1);
+        QVERIFY2(m_opener.urls.first().toLocalFile().endsWith("/dataexport.html"), qPrintable(m_opener.urls.first().toString()));
     }
 
     // The house list to .xls, read back as a spreadsheet program would:

@@ -72,6 +72,8 @@ public:
             bold.setBold(true);
             return bold;
         }
+        if (role == Qt::TextAlignmentRole && f)
+            return QVariant::fromValue(f->Alignment());
         if (role != Qt::DisplayRole)
             return {};
         if (f == m_counts->CountField)

@@ -25,4 +25,9 @@ int InputMethodList(const uint8_t* data, size_t size);
 int ReportTemplate(const uint8_t* data, size_t size);
 // An upgrade script: its lines, their kinds and the folder put in.
 int UpgradeScript(const uint8_t* data, size_t size);
+// Workbooks for import (.xls, .xlsx) and CSV text: every input is read or
+// refused with a message, and every sheet read is a well-formed table.
+int XlsWorkbook(const uint8_t* data, size_t size);
+int XlsxWorkbook(const uint8_t* data, size_t size);
+int CsvText(const uint8_t* data, size_t size);
 }  // namespace FuzzTargets

@@ -13,6 +13,7 @@ PKGS=(
   fonts-noto-cjk xvfb xauth sqlite3 unzip qt6-translations-l10n
   dpkg-dev file appstream desktop-file-utils   # the Debian package, and the install test's validators
   poppler-utils
+  python3-xlwt
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 
 #include "core/connectionstring.h"
@@ -144,9 +145,19 @@ QSqlDatabase TDatabase::handle() const
     return QSqlDatabase::database(m_name, false);
 }
 
+// A statement prepared once: its engine text, the parameter names in the
+// order of its placeholders, and the query that runs it.
+struct TDatabase::Statement {
+    QString text;
+    QStringList names;
+    QSet<QString> keySet;
+    QSqlQuery query;
+};
+
 void TDatabase::Close()
 {
     m_widths.clear();
+    m_statements.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -302,45 +313,63 @@ QVariant TDatabase::BindValue(const QVariant& v) const
     }
 }
 
-QSqlQuery TDatabase::prepared(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs)
+std::shared_ptr<TDatabase::Statement> TDatabase::run(const QString& sql, const TDBParameters& params,
+                                                     const TxDBParameters& blobs, bool keep)
 {
+    // Keeps the last prepared statements for reuse; a handful of texts make up every save.
+    constexpr int kKept = 64;
     SetConnected(true);
-    QStringList names;
-    const QString text = SqlDialect::Positional(Rewrite(sql), &names);
-    auto findValue = [&](const QString& name, QVariant* out) {
-        for (const auto& p : params)
-            if (p.Name.compare(name, Qt::CaseInsensitive) == 0) {
-                *out = BindValue(p.Value);
-                return true;
-            }
-        for (const auto& b : blobs)
-            if (b.Name.compare(name, Qt::CaseInsensitive) == 0) {
-                *out = b.Data.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(b.Data);
-                return true;
-            }
-        return false;
+    std::shared_ptr<Statement> st = keep ? m_statements.value(sql) : nullptr;
+    const bool fresh = !st;
+    if (fresh) {
+        st = std::make_shared<Statement>();
+        st->text = SqlDialect::Positional(Rewrite(sql), &st->names);
+        st->keySet = QSet<QString>(st->names.begin(), st->names.end());
+        st->query = QSqlQuery(handle());
+        st->query.setForwardOnly(true);
+    }
+    // Values by name; the statement's own spelling is found at once, any
+    // other is compared without case.
+    QHash<QString, QVariant> values;
+    values.reserve(params.size() + blobs.size());
+    auto put = [&](const QString& name, const QVariant& v) {
+        QString key = name;
+        if (!st->keySet.contains(key)) {
+            key.clear();
+            for (const QString& n : st->names)
+                if (n.compare(name, Qt::CaseInsensitive) == 0) {
+                    key = n;
+                    break;
+                }
+            if (key.isEmpty())
+                throw DbError(QStringLiteral("参数 %1 不在语句中").arg(name), sql);
+        }
+        // The first value of a name counts, a plain value before a binary one.
+        if (!values.contains(key))
+            values.insert(key, v);
     };
     for (const auto& p : params)
-        if (!names.contains(p.Name, Qt::CaseInsensitive))
-            throw DbError(QStringLiteral("参数 %1 不在语句中").arg(p.Name), sql);
+        put(p.Name, BindValue(p.Value));
     for (const auto& b : blobs)
-        if (!names.contains(b.Name, Qt::CaseInsensitive))
-            throw DbError(QStringLiteral("参数 %1 不在语句中").arg(b.Name), sql);
-    QSqlQuery q(handle());
-    q.setForwardOnly(true);
-    if (!q.prepare(text))
+        put(b.Name, b.Data.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(b.Data));
+    QSqlQuery& q = st->query;
+    if (fresh && !q.prepare(st->text))
         throw DbError(errorText(q.lastError()), sql);
-    QVariantList values;
-    for (const auto& name : names) {
-        QVariant v;
-        if (!findValue(name, &v))
-            throw DbError(QStringLiteral("参数 %1 没有值").arg(name), sql);
-        q.addBindValue(v);
-        values << v;
+    QVariantList bound;
+    for (int i = 0; i < st->names.size(); ++i) {
+        auto v = values.constFind(st->names[i]);
+        for (auto it = values.cbegin(); v == values.cend() && it != values.cend(); ++it)
+            if (it.key().compare(st->names[i], Qt::CaseInsensitive) == 0)
+                v = it;
+        if (v == values.cend())
+            throw DbError(QStringLiteral("参数 %1 没有值").arg(st->names[i]), sql);
+        q.bindValue(i, *v);
+        bound << *v;
     }
     if (!q.exec()) {
+        m_statements.remove(sql);
         const QSqlError e = q.lastError();
-        const QString err = failureText(e, sql, names, values);
+        const QString err = failureText(e, sql, st->names, bound);
         q.finish();
         // A connection that went away is closed, so the next statement opens it again.
         bool broken = e.type() == QSqlError::ConnectionError;
@@ -352,21 +381,31 @@ QSqlQuery TDatabase::prepared(const QString& sql, const TDBParameters& params, c
             Close();
         throw DbError(err, sql);
     }
-    return q;
+    if (keep && fresh) {
+        if (m_statements.size() >= kKept)
+            m_statements.clear();
+        m_statements.insert(sql, st);
+    }
+    return st;
+}
+
+QSqlQuery TDatabase::prepared(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs)
+{
+    return std::move(run(sql, params, blobs, false)->query);
 }
 
 int TDatabase::ExecSQL(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs)
 {
-    QSqlQuery q = prepared(sql, params, blobs);
-    const int n = q.numRowsAffected();
-    q.finish();
+    const std::shared_ptr<Statement> st = run(sql, params, blobs, true);
+    const int n = st->query.numRowsAffected();
+    st->query.finish();
     return n;
 }
 
 void TDatabase::Execute(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs)
 {
-    QSqlQuery q = prepared(sql, params, blobs);
-    q.finish();
+    const std::shared_ptr<Statement> st = run(sql, params, blobs, true);
+    st->query.finish();
 }
 
 void TDatabase::ExecuteDirect(const QString& sql)
@@ -385,7 +424,8 @@ QSqlQuery TDatabase::Select(const QString& sql, const TDBParameters& params)
 
 QVariant TDatabase::SelectValue(const QString& sql, const TDBParameters& params)
 {
-    QSqlQuery q = prepared(sql, params, {});
+    const std::shared_ptr<Statement> st = run(sql, params, {}, true);
+    QSqlQuery& q = st->query;
     QVariant v;
     if (q.next())
         v = q.value(0);

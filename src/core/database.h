@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 #include "core/sqldialect.h"
 
@@ -85,7 +86,13 @@ public:
     static QString TooLongText(const QString& column, int width);
 
 private:
+    struct Statement;
     bool open(QString* error);
+    // Prepares, binds and runs a statement. keep: it stays prepared for the
+    // next run of the same text (writes and single values, whose result
+    // never leaves this class).
+    std::shared_ptr<Statement> run(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs,
+                                   bool keep);
     QSqlQuery prepared(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs);
     // The driver's text, or the common text when a value was too long.
     QString failureText(const QSqlError& e, const QString& sql, const QStringList& names,
@@ -96,6 +103,8 @@ private:
     void loadColumnWidths();
 
     QString m_name;
+    // Prepared write statements by their text; emptied when the connection closes.
+    QHash<QString, std::shared_ptr<Statement>> m_statements;
     QString m_connStr;
     Engine m_engine = Engine::SQLite;
     bool m_inTrans = false;

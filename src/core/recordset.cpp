@@ -129,10 +129,8 @@ QString TRecordSet::SqlName(const QString& column)
 
 int TRecordSet::NextKey(const QString& table, const QString& keyColumn)
 {
-    TRecordSet& s = ScratchSet();
-    s.Open(QStringLiteral("select max(%1) from %2").arg(SqlName(keyColumn), table));
-    const int last = s.DataSet()->IsEmpty() ? 0 : VarToInt(s.DataSet()->Field(0)->ValueAt(0));
-    return last + 1;
+    // An empty table gives Null, read as 0.
+    return VarToInt(Database().SelectValue(QStringLiteral("select max(%1) from %2").arg(SqlName(keyColumn), table))) + 1;
 }
 
 void TRecordSet::SaveRow(const QString& table, const QList<TField*>& columns, TField* keyField)

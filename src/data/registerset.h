@@ -35,6 +35,7 @@ public:
 
     // The key and the columns a save writes.
     QList<TField*> StoredColumns() const { return m_written; }
+    QString TableName() const { return m_table; }
 
 protected:
     // ownerColumn names the row in the detail tables and in <table>attention.

@@ -23,6 +23,9 @@ private Q_SLOTS:
         QTest::newRow("imlist") << "imlist";
         QTest::newRow("report") << "report";
         QTest::newRow("upgrade") << "upgrade";
+        QTest::newRow("xls") << "xls";
+        QTest::newRow("xlsx") << "xlsx";
+        QTest::newRow("csv") << "csv";
     }
     void replay()
     {
@@ -38,7 +41,10 @@ private Q_SLOTS:
                                          {"docname", FuzzTargets::DocumentName},
                                          {"imlist", FuzzTargets::InputMethodList},
                                          {"report", FuzzTargets::ReportTemplate},
-                                         {"upgrade", FuzzTargets::UpgradeScript}};
+                                         {"upgrade", FuzzTargets::UpgradeScript},
+                                         {"xls", FuzzTargets::XlsWorkbook},
+                                         {"xlsx", FuzzTargets::XlsxWorkbook},
+                                         {"csv", FuzzTargets::CsvText}};
         const Fn fn = targets.value(folder);
         QVERIFY(fn);
         const QDir dir(QStringLiteral(AGENCY_FUZZ_CORPUS) + "/" + folder);

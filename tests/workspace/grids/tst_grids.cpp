@@ -514,7 +514,7 @@ private Q_SLOTS:
         QVERIFY(CommandRunner::run([&] { g->SaveToHtmlClick(); }));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QStringList lines{"<html>", "<head>", "<title></title>", "</head>", "<body>", "<table>",
+        QStringList lines{"<html>", "<head>", "<meta charset=\"utf-8\">", "<title></title>", "</head>", "<body>", "<table>",
                           "<tr>", "<td nowrap>备注&nbsp;</td>", "<td nowrap>编号&nbsp;</td>", "</tr>"};
         if (!empty)
             lines << "<tr>" << "<td nowrap>&lt;b&gt;&amp;甲&nbsp;</td>" << "<td nowrap>A002&nbsp;</td>" << "</tr>"

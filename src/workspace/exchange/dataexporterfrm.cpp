@@ -220,7 +220,7 @@ void TDataExporterFrm::BrowseClick()
 
 void TDataExporterFrm::HelpClick()
 {
-    HelpViewer::Open(QStringLiteral("dataexport"));
+    HelpViewer::Open(QStringLiteral("export"));
 }
 
 QString TDataExporterFrm::targetPath() const

@@ -305,7 +305,7 @@ void TDataImporterFrm::OpenExampleClick()
 
 void TDataImporterFrm::HelpClick()
 {
-    HelpViewer::Open(QStringLiteral("dataimport"));
+    HelpViewer::Open(QStringLiteral("import"));
 }
 
 THouseImporterFrm::THouseImporterFrm(QWidget* parent) : TDataImporterFrm(QStringLiteral("house.xls"), parent)

@@ -339,7 +339,7 @@ private Q_SLOTS:
         // "帮助" opens the dialog's own page.
         click(&frm, "HelpBtn1");
         QCOMPARE(m_opener.urls.size(), 1);
-        QVERIFY2(m_opener.urls.first().toLocalFile().endsWith("/dataexport.html"), qPrintable(m_opener.urls.first().toString()));
+        QVERIFY2(m_opener.urls.first().toLocalFile().endsWith("/export.html"), qPrintable(m_opener.urls.first().toString()));
     }
 
     // The house list to .xls, read back as a spreadsheet program would:

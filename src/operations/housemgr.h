@@ -79,11 +79,8 @@ public:
     // after the current record changes.
     TRecordChangeSlot OnRecordChange;
 
-    // "图片信息": the picture manager of the current house, which the
-    // workspace installs (the manager knows no widgets).
+    // "图片信息": the picture manager of the current house (through the UI seam).
     void PictureClick();
-    using PictureViewer = std::function<void(THouseMgr&)>;
-    static void SetPictureViewer(PictureViewer viewer);
 
 Q_SIGNALS:
     // The cursor moved to another house.

@@ -261,17 +261,17 @@ void TClientCenterFra::DBGrid1DblClick()
 
 void TClientCenterFra::DoAdd()
 {
-    open(1, 0, [this] { m_mgr.AddClick(); });
+    open(&TToolOpeners::add, [this] { m_mgr.AddClick(); });
 }
 
 void TClientCenterFra::DoEdit()
 {
-    open(1, 1, [this] { m_mgr.EditClick(); });
+    open(&TToolOpeners::edit, [this] { m_mgr.EditClick(); });
 }
 
 void TClientCenterFra::DoDrop()
 {
-    open(1, 2, [this] { m_mgr.DropClick(); });
+    open(&TToolOpeners::drop, [this] { m_mgr.DropClick(); });
 }
 
 void TClientCenterFra::OpenClient(int id)

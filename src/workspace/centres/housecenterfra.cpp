@@ -366,17 +366,17 @@ void THouseCenterFra::DBGrid1DblClick()
 
 void THouseCenterFra::DoAdd()
 {
-    open(0, 0, [this] { m_mgr.AddClick(); });
+    open(&TToolOpeners::add, [this] { m_mgr.AddClick(); });
 }
 
 void THouseCenterFra::DoEdit()
 {
-    open(0, 1, [this] { m_mgr.EditClick(); });
+    open(&TToolOpeners::edit, [this] { m_mgr.EditClick(); });
 }
 
 void THouseCenterFra::DoDrop()
 {
-    open(0, 2, [this] { m_mgr.PutinRecycleClick(); });
+    open(&TToolOpeners::drop, [this] { m_mgr.PutinRecycleClick(); });
 }
 
 void THouseCenterFra::OpenHouse(int id)

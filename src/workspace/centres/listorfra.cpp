@@ -16,7 +16,6 @@
 #include "workspace/grids/qxdbgrids.h"
 
 namespace {
-TfravListor::Opener g_openers[2][3];
 
 double numberOf(const QComboBox* box, bool whole)
 {
@@ -139,19 +138,10 @@ double TfravListor::FloatOf(const QComboBox* box)
     return numberOf(box, false);
 }
 
-void TfravListor::SetOpeners(int view, Opener add, Opener edit, Opener drop)
+void TfravListor::open(std::function<void()> TToolOpeners::*which, const std::function<void()>& fallback)
 {
-    if (view < 0 || view > 1)
-        return;
-    g_openers[view][0] = std::move(add);
-    g_openers[view][1] = std::move(edit);
-    g_openers[view][2] = std::move(drop);
-}
-
-void TfravListor::open(int view, int which, const std::function<void()>& fallback)
-{
-    if (const Opener& o = g_openers[view][which])
-        o(*this);
+    if (const std::function<void()>& opener = m_openers.*which)
+        opener();
     else
         fallback();
 }

@@ -53,10 +53,15 @@ public:
     static int IntOf(const QComboBox* box);
     static double FloatOf(const QComboBox* box);
 
-    // The palettes and pickers of the tool buttons, installed by whoever
-    // builds them; without one the manager's command runs directly.
-    using Opener = std::function<void(TfravListor&)>;
-    static void SetOpeners(int view, Opener add, Opener edit, Opener drop);
+    // The palettes and pickers of the tool buttons "添加", "修改" and "删除",
+    // given by whoever builds the centre; without one the manager's command
+    // runs directly.
+    struct TToolOpeners {
+        std::function<void()> add;
+        std::function<void()> edit;
+        std::function<void()> drop;
+    };
+    void SetToolOpeners(TToolOpeners openers) { m_openers = std::move(openers); }
 
 protected:
     virtual QWidget* createPage(int index, QWidget* parent) = 0;
@@ -66,12 +71,13 @@ protected:
     QAction* addItem(const QString& name, const QString& caption, std::function<void()> command,
                      const QKeySequence& shortcut = {});
     void addSeparator(const QString& name);
-    // Runs the palette or picker set for this view, else the fallback.
-    void open(int view, int which, const std::function<void()>& fallback);
+    // Runs the palette or picker given for the tool button, else the fallback.
+    void open(std::function<void()> TToolOpeners::*which, const std::function<void()>& fallback);
     // The area the pages fill.
     QWidget* m_pageArea = nullptr;
 
 private:
+    TToolOpeners m_openers;
     QWidget* m_page = nullptr;
     int m_pageIndex = -1;
 };

@@ -33,7 +33,7 @@ TClientMgr::TClientMgr(QObject* owner)
     Confidential::Protect(*this);
     Confidential::ProtectChanges(*Changes, *this);
     connect(m_ds, &TDataSet::currentChanged, this, [this] {
-        emit AfterScroll();
+        Q_EMIT AfterScroll(this);
         OnRecordChange.Notify();
     });
     // Every open of the client query brings the details of its current row.

@@ -302,8 +302,6 @@ void RegisterMgr::DropAfterQuestion(TRegisterSet& set, const QString& kind, cons
     TDataSet* ds = set.DataSet();
     if (!ds->Active() || ds->IsEmpty())
         return;
-    TField* code = ds->FindField(QStringLiteral("Code"));
-    const QString name = code ? code->AsString() : QString();
-    if (ConfirmDelete(name + QStringLiteral("号%1, 这将永久删除, 您确定").arg(kind)))
+    if (ConfirmDelete(set.CodeFld->AsString() + QStringLiteral("号%1, 这将永久删除, 您确定").arg(kind)))
         drop();
 }

@@ -76,7 +76,7 @@ TmainFrm::TmainFrm(Hooks hooks, QWidget* parent) : QMainWindow(parent), m_hooks(
     buildMenus();
     buildToolBars();
     buildStatusBar();
-    CommandRunner::setErrorHandler([this](const QString& m, const QString& c) { HandleError(m, c); });
+    CommandRunner::setErrorHandler(this);
 
     SetCommand(QStringLiteral("N44"), [this] { close(); });
     SetCommand(QStringLiteral("miHouse1"), [this] { SetView(0); });
@@ -125,7 +125,7 @@ TmainFrm::TmainFrm(Hooks hooks, QWidget* parent) : QMainWindow(parent), m_hooks(
 
 TmainFrm::~TmainFrm()
 {
-    CommandRunner::setErrorHandler({});
+    CommandRunner::setErrorHandler(nullptr);
 }
 
 QAction* TmainFrm::addItem(QMenu* menu, const Item& item)

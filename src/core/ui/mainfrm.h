@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <functional>
 
+#include "core/commandrunner.h"
 #include "core/right.h"
 
 class QAction;
@@ -21,7 +22,7 @@ struct TMenuGuard {
 // centre in the client area, and the status bar. Every item runs through the
 // command runner behind its rights guard. What the window needs from the
 // layers above it comes in through Hooks, so it stays free of them.
-class TmainFrm : public QMainWindow {
+class TmainFrm : public QMainWindow, public ICommandErrors {
     Q_OBJECT
 public:
     struct Hooks {
@@ -67,7 +68,7 @@ public:
 
     // Errors reaching the window: "连接失败" reconnects, the rest are shown
     // and may be reported under their class name.
-    void HandleError(const QString& message, const QString& errorClass);
+    void HandleError(const QString& message, const QString& errorClass) override;
     static QString ErrorText(const QString& message);
 
 protected:

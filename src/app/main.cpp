@@ -5,7 +5,7 @@
 #include "buildconfig.h"
 #include "core/commandline.h"
 #include "core/commandrunner.h"
-#include "core/guistart.h"
+#include "core/ui/guistart.h"
 #include "core/ui/splashfrm.h"
 
 int main(int argc, char* argv[])

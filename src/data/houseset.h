@@ -55,7 +55,6 @@ class THouseSet : public TRegisterSet {
 public:
     explicit THouseSet(QObject* owner = nullptr);
 
-    TField* CodeFld;
     TField* CityFld;
     TField* DistrictFld;
     TField* PlaceFld;

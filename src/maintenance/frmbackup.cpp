@@ -6,10 +6,10 @@
 
 #include "core/commandrunner.h"
 #include "core/errors.h"
+#include "core/filedialogs.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/ui/helpviewer.h"
-#include "maintenance/filechooser.h"
 #include "ui_frmbackup.h"
 
 namespace {
@@ -60,8 +60,7 @@ QString TFrmBackup::startFolder() const
 
 void TFrmBackup::SpeedButton1Click()
 {
-    const QString folder = FileChooser::Ask(this, FileChooser::Kind::Folder, QStringLiteral("选择目录"),
-                                            ui->edtBackDir1->text());
+    const QString folder = FileDialogs::ask({FileKind::Folder, QStringLiteral("选择目录"), ui->edtBackDir1->text()});
     if (!folder.isEmpty())
         ui->edtBackDir1->setText(TBackup::WithTrailingSeparator(folder));
 }
@@ -69,7 +68,7 @@ void TFrmBackup::SpeedButton1Click()
 void TFrmBackup::BackupClick()
 {
     const QString file =
-        FileChooser::Ask(this, FileChooser::Kind::SaveFile, QStringLiteral("备份"), startFolder(), kFilter, QStringLiteral("bak"));
+        FileDialogs::ask({FileKind::Save, QStringLiteral("备份"), startFolder(), kFilter, QStringLiteral("bak")});
     if (!file.isEmpty())
         BackupToFile(file);
 }
@@ -77,7 +76,7 @@ void TFrmBackup::BackupClick()
 void TFrmBackup::RestoreClick()
 {
     const QString file =
-        FileChooser::Ask(this, FileChooser::Kind::OpenFile, QStringLiteral("恢复"), startFolder(), kFilter, QStringLiteral("bak"));
+        FileDialogs::ask({FileKind::Open, QStringLiteral("恢复"), startFolder(), kFilter, QStringLiteral("bak")});
     if (file.isEmpty())
         return;
     // A warning with OK and Cancel, like the deletion question.

@@ -6,14 +6,14 @@
 #include "data/eventset.h"
 #include "data/shopset.h"
 #include "operations/changelist.h"
-#include "operations/editorhost.h"
+#include "operations/editor.h"
+#include "operations/uiseam.h"
 #include "operations/registermgr.h"
 #include "operations/sn.h"
 #include "users/confidential.h"
 #include "users/operator.h"
 
 namespace {
-const QString kEditor = QStringLiteral("TClientEditorFrm");
 }
 
 const QStringList TClientMgr::EditorProperties = {
@@ -33,7 +33,7 @@ TClientMgr::TClientMgr(QObject* owner)
     Confidential::Protect(*this);
     Confidential::ProtectChanges(*Changes, *this);
     connect(m_ds, &TDataSet::currentChanged, this, [this] {
-        emit AfterScroll();
+        Q_EMIT AfterScroll(this);
         OnRecordChange.Notify();
     });
     // Every open of the client query brings the details of its current row.
@@ -54,7 +54,7 @@ bool TClientMgr::CanModify()
         return false;
     bool allowed = RegisterMgr::OwnerMayModify(BrokerFld->AsString(), AddorFld->AsString());
     // Right 4 reaches only the clients of the login shop.
-    if (!allowed && CurrentOperator().HasRight(4))
+    if (!allowed && CurrentOperator().HasRight(Right::SuperModify))
         allowed = ShopIdFld->AsInteger() == Session::ShopId();
     if (!allowed)
         ShowInfo(kRefusal);
@@ -88,8 +88,8 @@ void TClientMgr::LoadDetails()
 bool TClientMgr::AddClick()
 {
     const TOperator& op = CurrentOperator();
-    op.CheckRight(0);
-    const auto ed = EditorHost::Make(kEditor);
+    op.CheckRight(Right::Register);
+    const auto ed = UiSeam::MakeEditor(EditorKind::Client);
     ed->Set("Billman", op.LoginId);
     ed->Set("BillTime", QDateTime(QDate::currentDate(), QTime(0, 0)));
     ed->Set("Broker", TKeyValue::GetBool(Keys::LoginIsBroker) ? op.LoginId : QString());
@@ -115,7 +115,7 @@ bool TClientMgr::EditClick()
 {
     if (!CanModify())
         return false;
-    const auto ed = EditorHost::Make(kEditor);
+    const auto ed = UiSeam::MakeEditor(EditorKind::Client);
     // The contact data the operator may not see stays out of the editor.
     RegisterMgr::FillForEdit(*ed, m_ds, EditorProperties, RegisterMgr::Unseen(*this));
     return RegisterMgr::EditLoop(*ed, m_ds, [&] {

@@ -1,7 +1,5 @@
 #include "operations/housemgr.h"
 
-#include <QDialog>
-
 #include "core/errors.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
@@ -10,7 +8,8 @@
 #include "data/shopset.h"
 #include "operations/changelist.h"
 #include "operations/dialoghelpers.h"
-#include "operations/editorhost.h"
+#include "operations/editor.h"
+#include "operations/uiseam.h"
 #include "operations/eventmgr.h"
 #include "operations/registermgr.h"
 #include "operations/sn.h"
@@ -18,7 +17,6 @@
 #include "users/operator.h"
 
 namespace {
-const QString kEditor = QStringLiteral("THouseEditorFrm");
 const QString kTable = QStringLiteral("house");
 
 const QStringList kDealProperties = {"DealType", "ClientName", "ClientTel", "ClientNote", "SignDate",
@@ -57,7 +55,7 @@ bool duplicateOf(THouseSet& set, const IEditor& ed, int ownId)
 bool houseLoop(IEditor& ed, TDataSet* pending, const std::function<bool()>& write)
 {
     for (;;) {
-        if (!EditorHost::Execute(ed))
+        if (!ed.Execute())
             return false;
         try {
             if (write())
@@ -130,10 +128,10 @@ bool THouseMgr::CanModify()
     const QString broker = BrokerFld->AsString();
     bool allowed = RegisterMgr::OwnerMayModify(broker, AddorFld->AsString());
     // The shop's own houses, while nobody brokers them.
-    if (!allowed && op.HasRight(28))
+    if (!allowed && op.HasRight(Right::ModifyHouse))
         allowed = ShopIdFld->AsInteger() == Session::ShopId() && broker.isEmpty();
     if (!allowed)
-        allowed = op.HasRight(4);
+        allowed = op.HasRight(Right::SuperModify);
     if (!allowed)
         ShowInfo(kRefusal);
     return allowed;
@@ -195,7 +193,7 @@ void THouseMgr::LoadDetails()
 void THouseMgr::prepareNew(IEditor& ed)
 {
     const TOperator& op = CurrentOperator();
-    ed.Dialog()->setWindowTitle(QStringLiteral("登记"));
+    ed.SetCaption(QStringLiteral("登记"));
     ed.Set("Billman", op.LoginId);
     ed.Set("BillTime", QDateTime(QDate::currentDate(), QTime(0, 0)));
     ed.Set("Broker", TKeyValue::GetBool(Keys::LoginIsBroker) ? op.LoginId : QString());
@@ -227,8 +225,8 @@ bool THouseMgr::registerHouse(IEditor& ed, bool makeCodeOnSave)
 
 bool THouseMgr::AddClick()
 {
-    CurrentOperator().CheckRight(0);
-    const auto ed = EditorHost::Make(kEditor);
+    CurrentOperator().CheckRight(Right::Register);
+    const auto ed = UiSeam::MakeEditor(EditorKind::House);
     prepareNew(*ed);
     try {
         ed->Set("Code", TKeyValue::GetBool(Keys::FullAutoCode) ? QString()
@@ -242,10 +240,10 @@ bool THouseMgr::AddClick()
 
 bool THouseMgr::CopyClick()
 {
-    CurrentOperator().CheckRight(0);
+    CurrentOperator().CheckRight(Right::Register);
     if (isEmpty())
         return false;
-    const auto ed = EditorHost::Make(kEditor);
+    const auto ed = UiSeam::MakeEditor(EditorKind::House);
     QStringList copied = EditorProperties;
     for (const QString& p : kNotCopied)
         copied.removeAll(p);
@@ -264,8 +262,8 @@ bool THouseMgr::EditClick()
 {
     if (!CanModify())
         return false;
-    const auto ed = EditorHost::Make(kEditor);
-    ed->Dialog()->setWindowTitle(QStringLiteral("修改"));
+    const auto ed = UiSeam::MakeEditor(EditorKind::House);
+    ed->SetCaption(QStringLiteral("修改"));
     // What the operator may not see stays out of the editor; the secrets he
     // may see come on request, so that each look is logged.
     RegisterMgr::TWithheld withheld = RegisterMgr::Unseen(*this);
@@ -342,11 +340,11 @@ void THouseMgr::DealAddClick()
         return;
     const TOperator& op = CurrentOperator();
     if (BrokerFld->AsString() != op.LoginId)
-        op.CheckRight(4);
+        op.CheckRight(Right::SuperModify);
     const int id = IdFld->AsInteger();
     if (!Deals->DataSet()->Active())
         Deals->OpenByOwner(id);
-    const auto ed = EditorHost::Make(QStringLiteral("TDealEditorFrm"));
+    const auto ed = UiSeam::MakeEditor(EditorKind::Deal);
     ed->Set("HouseCode", CodeFld->AsString());
     TDataSet* deals = Deals->DataSet();
     RegisterMgr::EditLoop(*ed, deals, [&] {
@@ -364,7 +362,7 @@ bool THouseMgr::requireDealOwner() const
         return false;
     const TOperator& op = CurrentOperator();
     if (Deals->BillmanFld->AsString() != op.LoginId)
-        op.CheckRight(4);
+        op.CheckRight(Right::SuperModify);
     return true;
 }
 
@@ -372,7 +370,7 @@ void THouseMgr::DealEditClick()
 {
     if (!requireDealOwner())
         return;
-    const auto ed = EditorHost::Make(QStringLiteral("TDealEditorFrm"));
+    const auto ed = UiSeam::MakeEditor(EditorKind::Deal);
     TDataSet* deals = Deals->DataSet();
     ed->Set("HouseCode", CodeFld->AsString());
     RegisterMgr::FillEditor(*ed, deals, kDealProperties);
@@ -411,9 +409,9 @@ void THouseMgr::showContact(const QString& loginId)
 {
     if (isEmpty())
         return;
-    const auto card = EditorHost::Make(QStringLiteral("TContactFrm"));
+    const auto card = UiSeam::MakeEditor(EditorKind::ContactCard);
     card->Set("LoginId", loginId);
-    EditorHost::Execute(*card);
+    card->Execute();
 }
 
 void THouseMgr::ShowAddmanClick()
@@ -428,8 +426,8 @@ void THouseMgr::ShowBrokermanClick()
 
 bool THouseMgr::OpenFinder(const QString& dealType)
 {
-    const auto ed = EditorHost::Make(QStringLiteral("THouseFinderwFrm"));
-    if (!EditorHost::Execute(*ed))
+    const auto ed = UiSeam::MakeEditor(EditorKind::HouseFinder);
+    if (!ed->Execute())
         return false;
     THouseCriteria c;
     try {
@@ -485,22 +483,9 @@ bool THouseMgr::OpenFinder(const QString& dealType)
     return true;
 }
 
-namespace {
-THouseMgr::PictureViewer& pictureViewer()
-{
-    static THouseMgr::PictureViewer viewer;
-    return viewer;
-}
-}  // namespace
-
-void THouseMgr::SetPictureViewer(PictureViewer viewer)
-{
-    pictureViewer() = std::move(viewer);
-}
-
 void THouseMgr::PictureClick()
 {
-    if (DataSet()->IsEmpty() || !pictureViewer())
+    if (DataSet()->IsEmpty() || !UiSeam::Get().pictureManager)
         return;
-    pictureViewer()(*this);
+    UiSeam::Get().pictureManager(*this);
 }

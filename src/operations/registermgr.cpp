@@ -13,7 +13,8 @@
 #include "data/changeset.h"
 #include "data/registerset.h"
 #include "data/visitset.h"
-#include "operations/editorhost.h"
+#include "operations/editor.h"
+#include "operations/uiseam.h"
 #include "operations/sn.h"
 #include "users/confidential.h"
 #include "users/operator.h"
@@ -109,7 +110,7 @@ bool isEmpty(const TDataSet* set)
 bool EditLoop(IEditor& editor, TDataSet* pending, const std::function<void()>& write, const Reporter& report)
 {
     for (;;) {
-        if (!EditorHost::Execute(editor))
+        if (!editor.Execute())
             return false;
         try {
             write();
@@ -178,11 +179,11 @@ void VisitAdd(TRegisterSet& owner, TVisitSet& visits)
         return;
     const TOperator& op = CurrentOperator();
     if (owner.BrokerFld->AsString() != op.LoginId)
-        op.CheckRight(4);
+        op.CheckRight(Right::SuperModify);
     const int ownerId = owner.IdFld->AsInteger();
     if (!visits.DataSet()->Active())
         visits.OpenByOwner(ownerId);
-    auto ed = EditorHost::Make(QStringLiteral("TVisitEditorFrm"));
+    auto ed = UiSeam::MakeEditor(EditorKind::Visit);
     EditLoop(*ed, visits.DataSet(), [&] {
         visits.DataSet()->Append();
         writeVisit(visits, *ed, ownerId);
@@ -196,11 +197,11 @@ void VisitEdit(TRegisterSet& owner, TVisitSet& visits, const Reporter& report)
     if (isEmpty(visits.DataSet()))
         return;
     const TOperator& op = CurrentOperator();
-    if (visits.BillmanFld->AsString() != op.LoginId && !op.HasRight(4)) {
+    if (visits.BillmanFld->AsString() != op.LoginId && !op.HasRight(Right::SuperModify)) {
         ShowInfo(QStringLiteral("您不是该记录的所有者,不能进行修改操作."));
         return;
     }
-    auto ed = EditorHost::Make(QStringLiteral("TVisitEditorFrm"));
+    auto ed = UiSeam::MakeEditor(EditorKind::Visit);
     ed->Set("VisDate", visits.VizDateFld->AsDateTime());
     ed->Set("VizType", visits.VizTypeFld->AsString());
     ed->Set("Handman", visits.HandmanFld->AsString());
@@ -223,7 +224,7 @@ void VisitDelete(TVisitSet& visits)
     if (isEmpty(visits.DataSet()))
         return;
     const TOperator& op = CurrentOperator();
-    if (visits.BillmanFld->AsString() != op.LoginId && !op.HasRight(4)) {
+    if (visits.BillmanFld->AsString() != op.LoginId && !op.HasRight(Right::SuperModify)) {
         ShowInfo(QStringLiteral("您不是该记录的所有者,不能进行该项操作."));
         return;
     }
@@ -239,7 +240,7 @@ void ChangeNotesUpdate(TChangeSet& changes)
         ShowInfo(QStringLiteral("只有修改人才有权限备注"));
         return;
     }
-    auto ed = EditorHost::Make(QStringLiteral("TNotesEditorFrm"));
+    auto ed = UiSeam::MakeEditor(EditorKind::Notes);
     ed->Set("Notes", changes.NotesFld->AsString());
     EditLoop(*ed, changes.DataSet(), [&] { changes.SetNotes(ed->Get("Notes").toString()); });
 }
@@ -248,9 +249,9 @@ void AttentionEdit(TRegisterSet& set)
 {
     if (isEmpty(set.DataSet()))
         return;
-    auto ed = EditorHost::Make(QStringLiteral("TAttentionEditorFrm"));
+    auto ed = UiSeam::MakeEditor(EditorKind::Watch);
     ed->Set("Attention", set.IsWatched());
-    if (EditorHost::Execute(*ed))
+    if (ed->Execute())
         set.SetWatched(ed->Get("Attention").toBool());
 }
 
@@ -301,8 +302,6 @@ void RegisterMgr::DropAfterQuestion(TRegisterSet& set, const QString& kind, cons
     TDataSet* ds = set.DataSet();
     if (!ds->Active() || ds->IsEmpty())
         return;
-    TField* code = ds->FindField(QStringLiteral("Code"));
-    const QString name = code ? code->AsString() : QString();
-    if (ConfirmDelete(name + QStringLiteral("号%1, 这将永久删除, 您确定").arg(kind)))
+    if (ConfirmDelete(set.CodeFld->AsString() + QStringLiteral("号%1, 这将永久删除, 您确定").arg(kind)))
         drop();
 }

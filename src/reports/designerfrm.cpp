@@ -1,5 +1,7 @@
 #include "reports/designerfrm.h"
 
+#include "core/filedialogs.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -10,7 +12,7 @@
 
 #include "core/commandrunner.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "reports/designcanvas.h"
 #include "reports/engine/reportformat.h"
 #include "reports/pagesetup.h"
@@ -628,8 +630,8 @@ void TDesignerFrm::bindProperties()
             if (!o)
                 return;
             const QString file =
-                ReportFiles::Ask(this, ReportFiles::Open, QStringLiteral("载入图片"),
-                                 QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp);;所有文件 (*.*)"), QString());
+                FileDialogs::ask({FileKind::Open, QStringLiteral("载入图片"), {},
+                                  QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp);;所有文件 (*.*)")});
             if (file.isEmpty())
                 return;
             const QByteArray bytes = ReportFiles::Read(file);

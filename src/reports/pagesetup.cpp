@@ -4,7 +4,7 @@
 #include <QPrinter>
 
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 
 QPageLayout ReportPages::ToPageLayout(const TRptPage& page)
 {

@@ -1,5 +1,7 @@
 #include "reports/previewfrm.h"
 
+#include "core/filedialogs.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -22,7 +24,7 @@
 
 #include "core/commandrunner.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "reports/engine/reportexport.h"
 #include "reports/pagesetup.h"
 #include "reports/reportfiles.h"
@@ -366,7 +368,7 @@ QString TPreviewFrm::suggestedName(const QString& suffix) const
 
 bool TPreviewFrm::exportTo(const QString& caption, const QString& filter, const QString& suffix, const Writer& write)
 {
-    const QString file = ReportFiles::Ask(this, ReportFiles::Save, caption, filter, suffix, suggestedName(suffix));
+    const QString file = FileDialogs::ask({FileKind::Save, caption, {}, filter, suffix, suggestedName(suffix)});
     if (file.isEmpty())
         return false;
     FinishLayout();

@@ -4,7 +4,7 @@
 #include <QMenu>
 
 #include "core/commandrunner.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "reports/projrep.h"
 #include "reports/reporterfrm.h"
 #include "reports/repset.h"
@@ -21,10 +21,10 @@ void addVariables(TRep& rep, const TReportSources& dataSets, const TReportVariab
 
 void PrintWithChoice(const TReportSources& dataSets, int groupId, const TReportVariables& variables)
 {
-    CurrentOperator().CheckRight(ReportRights::Print);
+    CurrentOperator().CheckRight(Right::Print);
     TProjRep rep;
     TReporterFrm dialog(QApplication::activeWindow());
-    dialog.SetCanDesign(CurrentOperator().HasRight(ReportRights::Design));
+    dialog.SetCanDesign(CurrentOperator().HasRight(Right::PrintDesign));
     addVariables(rep, dataSets, variables);
     dialog.SetGroupId(groupId);
     dialog.SetReper(&rep);
@@ -33,7 +33,7 @@ void PrintWithChoice(const TReportSources& dataSets, int groupId, const TReportV
 
 void PrintById(const TReportSources& dataSets, int reportId, const TReportVariables& variables)
 {
-    CurrentOperator().CheckRight(ReportRights::Print);
+    CurrentOperator().CheckRight(Right::Print);
     TProjRep rep;
     addVariables(rep, dataSets, variables);
     rep.Preview(reportId);

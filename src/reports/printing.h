@@ -16,11 +16,6 @@ inline constexpr int Clients = 2;  // d0 clients, d1 visits, d2 change log
 inline constexpr int Events = 5;   // d0 the operation log; variables EventDate1 and LoginId
 }  // namespace ReportGroup
 
-namespace ReportRights {
-inline constexpr int Print = 10002;
-inline constexpr int Design = 10003;
-}  // namespace ReportRights
-
 // Variables a caller adds to the job's own (after the company and operator).
 using TReportVariables = QList<QPair<QString, QString>>;
 

@@ -8,8 +8,9 @@
 
 #include "core/database.h"
 #include "core/errors.h"
+#include "core/filedialogs.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "reports/designerfrm.h"
 #include "reports/engine/reportformat.h"
 #include "reports/previewfrm.h"
@@ -181,7 +182,7 @@ void TRep::RenameReport(int id, const QString& title)
 bool TRep::OpenFile(QWidget* parent)
 {
     const QString file =
-        ReportFiles::Ask(parent, ReportFiles::Open, QStringLiteral("打开报表模板"), FileFilter, FileSuffix);
+        FileDialogs::ask({FileKind::Open, QStringLiteral("打开报表模板"), {}, FileFilter, FileSuffix});
     if (file.isEmpty())
         return false;
     try {
@@ -201,8 +202,8 @@ bool TRep::OpenFile(QWidget* parent)
 
 bool TRep::SaveAs(QWidget* parent)
 {
-    const QString file = ReportFiles::Ask(parent, ReportFiles::Save, QStringLiteral("报表模板另存为"), FileFilter,
-                                          FileSuffix, m_title.isEmpty() ? QString() : m_title + QStringLiteral(".arpt"));
+    const QString file = FileDialogs::ask({FileKind::Save, QStringLiteral("报表模板另存为"), {}, FileFilter, FileSuffix,
+                                           m_title.isEmpty() ? QString() : m_title + QStringLiteral(".arpt")});
     if (file.isEmpty())
         return false;
     try {

@@ -7,7 +7,7 @@
 
 #include "core/commandrunner.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "reports/rep.h"
 #include "reports/repset.h"
 #include "ui_reporterfrm.h"

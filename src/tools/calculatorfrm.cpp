@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/commandrunner.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/ui/helpviewer.h"
 #include "tools/loanfra.h"
 #include "tools/shuilvfra.h"

@@ -2,7 +2,7 @@
 
 #include "core/commandrunner.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "tools/tooleditorfrm.h"
 #include "ui_doceditorfrm.h"
 

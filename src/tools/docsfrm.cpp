@@ -1,15 +1,16 @@
 #include "tools/docsfrm.h"
 
+#include "core/filedialogs.h"
+
 #include "core/commandrunner.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/ui/helpviewer.h"
 #include "data/doc.h"
 #include "data/docset.h"
 #include "tools/doceditorfrm.h"
 #include "tools/titlelist.h"
 #include "tools/toolactions.h"
-#include "tools/toolfiledialog.h"
 #include "ui_docsfrm.h"
 
 TDocsFrm::TDocsFrm(TShell& shell, QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TDocsFrm>()), m_shell(shell)
@@ -53,7 +54,7 @@ void TDocsFrm::tellToSelect()
 
 void TDocsFrm::AddClick()
 {
-    const QString file = ToolFileDialog::Ask(this, ToolFileDialog::Mode::Open, QStringLiteral("添加文档"));
+    const QString file = FileDialogs::ask({FileKind::Open, QStringLiteral("添加文档"), {}, QStringLiteral("所有文件(*)")});
     if (file.isEmpty())
         return;
     TDoc doc;
@@ -95,7 +96,7 @@ void TDocsFrm::SaveAsClick()
     TDoc doc;
     if (id < 0 || !doc.Load(id))
         return;
-    const QString path = ToolFileDialog::Ask(this, ToolFileDialog::Mode::Save, QStringLiteral("另存为"), doc.FileName());
+    const QString path = FileDialogs::ask({FileKind::Save, QStringLiteral("另存为"), {}, QStringLiteral("所有文件(*)"), {}, doc.FileName()});
     if (!path.isEmpty())
         doc.SaveAs(path);
 }

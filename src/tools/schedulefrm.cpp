@@ -1,7 +1,7 @@
 #include "tools/schedulefrm.h"
 
 #include "core/commandrunner.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/recordset.h"
 #include "tools/loancalc.h"
 #include "workspace/grids/gridexport.h"

@@ -1,6 +1,6 @@
 #include "tools/taxeditorfrm.h"
 
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "ui_taxeditorfrm.h"
 
 TTaxEditorFrm::TTaxEditorFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TTaxEditorFrm>())

@@ -1,12 +1,13 @@
 #include "tools/tooleditorfrm.h"
 
+#include "core/filedialogs.h"
+
 #include <QFileInfo>
 
 #include "core/commandrunner.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/ui/helpviewer.h"
-#include "tools/toolfiledialog.h"
 #include "ui_tooleditorfrm.h"
 #include "workspace/editors/visiteditorfrm.h"
 
@@ -76,7 +77,7 @@ void TToolEditorFrm::SetWebMode(bool web)
 
 void TToolEditorFrm::browse()
 {
-    const QString file = ToolFileDialog::Ask(this, ToolFileDialog::Mode::Open, QStringLiteral("选择文档或应用程序"));
+    const QString file = FileDialogs::ask({FileKind::Open, QStringLiteral("选择文档或应用程序"), {}, QStringLiteral("所有文件(*)")});
     if (!file.isEmpty())
         ui->edtFile->setText(file);
 }

@@ -3,7 +3,7 @@
 #include "core/commandrunner.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/ui/helpviewer.h"
 #include "data/link.h"
 #include "data/linkset.h"

@@ -16,15 +16,16 @@
 namespace Confidential {
 namespace {
 struct TRights {
-    int All;
-    int Shop;
+    Right All;
+    Right Shop;
 };
 
 TRights rightsFor(TKind kind, TClass cls)
 {
     if (kind == TKind::Client)
-        return {27, 26};
-    return cls == TClass::Secret ? TRights{16, 25} : TRights{14, 24};
+        return {Right::AllClientContact, Right::ShopClientContact};
+    return cls == TClass::Secret ? TRights{Right::AllHouseSecret, Right::ShopHouseSecret}
+                                 : TRights{Right::AllHouseContact, Right::ShopHouseContact};
 }
 
 // Display label -> column, for finding the entries of a change-log text.

@@ -2,7 +2,7 @@
 
 #include "buildconfig.h"
 #include "core/commandline.h"
-#include "core/guistart.h"
+#include "core/ui/guistart.h"
 #include "core/qttranslator.h"
 #include "wizard/mainfrm.h"
 

@@ -14,7 +14,7 @@
 #include "core/database.h"
 #include "core/inifile.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/paths.h"
 #include "core/session.h"
 #include "core/dataset.h"
@@ -241,7 +241,7 @@ private Q_SLOTS:
         pushLogin("liuyang", 1);  // liuyang may log in to 武侯分店 only
         w->Trigger("N31");
         QCOMPARE(CurrentOperator().LoginId, QStringLiteral("liuyang"));
-        QVERIFY(!CurrentOperator().HasRight(10));
+        QVERIFY(!CurrentOperator().HasRight(Right::ExportMenu));
         Messages::clearShown();
         w->Trigger("N4");
         QCOMPARE(Messages::lastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10).\t"));
@@ -284,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(ModalHook::unscripted(), unscripted);
         Database().Execute("delete from placard where Id=900");
         Database().Execute("delete from housevisits where Id=900");
-        QVERIFY(!CurrentOperator().HasRight(30));
+        QVERIFY(!CurrentOperator().HasRight(Right::HelpMenu));
         QVERIFY(!app.MainWindow()->findChild<QMenu*>("miHelp1")->menuAction()->isEnabled());
         Database().Execute("update operator set Rights=Rights || ',30,' where LoginId='zhangwei'");
         app.MainWindow()->close();

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "core/commandline.h"
-#include "core/guistart.h"
+#include "core/ui/guistart.h"
 #include "core/paths.h"
 
 namespace {

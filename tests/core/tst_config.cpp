@@ -10,8 +10,10 @@
 #include "core/configer.h"
 #include "core/connectionstring.h"
 #include "core/dirservice.h"
+#include "core/filedialogs.h"
 #include "core/inifile.h"
 #include "core/messages.h"
+#include "core/modalhook.h"
 #include "core/paths.h"
 #include "core/pgservice.h"
 #include "core/scrambler.h"
@@ -325,6 +327,44 @@ private Q_SLOTS:
         QVERIFY(ConfirmAction(QStringLiteral("继续?")));
         QCOMPARE(Messages::lastText(), QStringLiteral("\r继续?"));
         QCOMPARE(Messages::shown().size(), 4);
+    }
+
+    // File and text questions take the answers set in advance; in strict
+    // mode one nobody answered is refused and counted like an unscripted dialog.
+    void scriptedQuestions()
+    {
+        FileDialogs::clear();
+        FileDialogs::setNextFileName(QStringLiteral("/tmp/模板"));
+        FileDialogs::setNextFileName(QStringLiteral("/tmp/a"));
+        FileDialogs::setNextFileName(QString());
+        QCOMPARE(FileDialogs::ask({FileKind::Save, QStringLiteral("另存为"), QStringLiteral("/tmp"),
+                                   QStringLiteral("报表(*.arpt)"), QStringLiteral("arpt")}),
+                 QStringLiteral("/tmp/模板.arpt"));
+        QCOMPARE(FileDialogs::ask({FileKind::Open, {}, {}, {}, QStringLiteral("arpt")}), QStringLiteral("/tmp/a"));
+        QCOMPARE(FileDialogs::ask({FileKind::Save, {}, {}, {}, QStringLiteral("arpt")}), QString());  // cancelled
+        QCOMPARE(FileDialogs::pending(), 0);
+        QCOMPARE(FileDialogs::asked().size(), 3);
+        QCOMPARE(FileDialogs::asked().first().caption, QStringLiteral("另存为"));
+        QCOMPARE(FileDialogs::asked().first().folder, QStringLiteral("/tmp"));
+
+        TextQuestions::clear();
+        TextQuestions::queueAnswer(QStringLiteral("客厅"));
+        TextQuestions::queueAnswer(std::nullopt);
+        QString text = QStringLiteral("图1");
+        QVERIFY(TextQuestions::ask(QStringLiteral("提示"), QStringLiteral("请输入图片名称"), &text));
+        QCOMPARE(text, QStringLiteral("客厅"));
+        QVERIFY(!TextQuestions::ask(QStringLiteral("提示"), QStringLiteral("请输入图片名称"), &text));
+        QCOMPARE(text, QStringLiteral("客厅"));
+        QCOMPARE(TextQuestions::prefills(), (QStringList{"图1", "客厅"}));
+
+        ModalHook::setStrict(true);
+        const int before = ModalHook::unscripted();
+        QCOMPARE(FileDialogs::ask({FileKind::Open}), QString());
+        QVERIFY(!TextQuestions::ask(QStringLiteral("提示"), QString(), &text));
+        QCOMPARE(ModalHook::unscripted(), before + 2);
+        ModalHook::setStrict(false);
+        FileDialogs::clear();
+        TextQuestions::clear();
     }
 
     void helpers()

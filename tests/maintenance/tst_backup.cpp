@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +16,7 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/messages.h"
+#include "core/filedialogs.h"
 #include "core/modalhook.h"
 #include "core/utils.h"
 #include "data/schema.h"
@@ -43,12 +43,7 @@ QStringList filesIn(const QString& folder)
 // Answers the next file question with a path.
 void answerFile(const QString& path)
 {
-    ModalHook::push([path](QDialog* d) {
-        auto* fd = qobject_cast<QFileDialog*>(d);
-        QVERIFY(fd);
-        fd->selectFile(path);
-        static_cast<QDialog*>(fd)->accept();
-    });
+    FileDialogs::setNextFileName(path);
 }
 
 bool ownerOnly(const QString& file)
@@ -319,7 +314,7 @@ private Q_SLOTS:
         dlg.findChild<QLineEdit*>("edtBackDir1")->setText(m_dir->path());
         dlg.show();
         // "...": the folder picker; Cancel keeps the old text.
-        ModalHook::push([](QDialog* d) { d->reject(); });
+        FileDialogs::setNextFileName(QString());
         dlg.findChild<QToolButton*>("SpeedButton1")->click();
         QCOMPARE(dlg.findChild<QLineEdit*>("edtBackDir1")->text(), m_dir->path());
         QDir(m_dir->path()).mkdir("picked");
@@ -328,14 +323,9 @@ private Q_SLOTS:
         QCOMPARE(dlg.findChild<QLineEdit*>("edtBackDir1")->text(), QDir::toNativeSeparators(path("picked") + "/"));
 
         // "备份": a file question starting in the folder, then the report.
-        QString startedIn;
-        ModalHook::push([&](QDialog* d) {
-            auto* fd = qobject_cast<QFileDialog*>(d);
-            startedIn = fd->directory().absolutePath();
-            fd->selectFile(path("picked/today.bak"));
-            static_cast<QDialog*>(fd)->accept();
-        });
+        answerFile(path("picked/today.bak"));
         dlg.findChild<QPushButton*>("btnBackup1")->click();
+        const QString startedIn = QDir(FileDialogs::asked().last().folder).absolutePath();
         QCOMPARE(startedIn, path("picked"));
         QCOMPARE(Messages::lastText(), QStringLiteral("\r\n备份操作执行成功!"));
         QVERIFY(QFileInfo::exists(path("picked/today.bak")));

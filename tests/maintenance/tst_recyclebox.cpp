@@ -16,6 +16,7 @@
 #include "operations/clientmgr.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
+#include "testseam.h"
 #include "users/operator.h"
 #include "workspace/grids/detailgrid.h"
 #include "workspace/grids/gridexport.h"
@@ -169,7 +170,7 @@ private Q_SLOTS:
     void exportHandsOverTheRowsShown()
     {
         TDataSet* handed = nullptr;
-        TGridExport::SetExportDialogHook([&](TDataSet* ds, QWidget*) { handed = ds; });
+        SetSeamEntry(&TUiSeam::exportDialog, [&](TDataSet* ds, QWidget*) { handed = ds; });
         TRecycleboxFrm box;
         click(box, "ToolButton2");
         click(box, "ToolButton3");
@@ -180,7 +181,7 @@ private Q_SLOTS:
         click(box, "ToolButton3");
         QVERIFY(!handed);
         QVERIFY2(Messages::lastText().contains("对不起,您没有该功能的操作权限"), qPrintable(Messages::lastText()));
-        TGridExport::SetExportDialogHook({});
+        SetSeamEntry(&TUiSeam::exportDialog, {});
         // "关闭" closes the box.
         box.show();
         box.findChild<QPushButton*>("Button2")->click();

@@ -14,17 +14,18 @@
 #include "core/errors.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "operations/changelist.h"
 #include "operations/clientmgr.h"
 #include "operations/dialoghelpers.h"
-#include "operations/editorhost.h"
+#include "operations/editor.h"
 #include "testdb.h"
+#include "testseam.h"
+#include "workspace/editors/editoradapter.h"
 #include "testui.h"
 #include "users/operator.h"
 #include "workspace/editors/clienteditorfrm.h"
-#include "workspace/editors/editorregistry.h"
 #include "workspace/editors/qxctrls.h"
 #include "workspace/editors/visiteditorfrm.h"
 
@@ -99,7 +100,8 @@ TClientEditorFrm* clientEditor(QDialog* d)
 // An editor without a window: its properties are what the test puts in.
 class TFakeEditor : public IEditor {
 public:
-    QDialog* Dialog() override { return nullptr; }
+    void SetCaption(const QString&) override {}
+    bool Execute() override { return false; }
     QVariant Get(const QString& property) const override { return m_values.value(property); }
     void Set(const QString& property, const QVariant& value) override { m_values.insert(property, value); }
 
@@ -108,6 +110,8 @@ private:
 };
 }  // namespace
 
+Q_DECLARE_METATYPE(EditorKind)
+
 class TestClientMgr : public QObject {
     Q_OBJECT
     int m_unscripted = 0;
@@ -115,7 +119,7 @@ class TestClientMgr : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        RegisterWorkspaceEditors();
+        InstallWorkspaceSeam();
         ModalHook::setStrict(true);
     }
     void init()
@@ -140,35 +144,36 @@ private Q_SLOTS:
     // in the host's types.
     void editorProperties_data()
     {
+        QTest::addColumn<EditorKind>("kind");
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("value");
         const QDateTime day(QDate(2026, 3, 5), QTime(0, 0));
-        QTest::newRow("client text") << "TClientEditorFrm" << "HouseName" << QVariant("蓝光'%花园");
-        QTest::newRow("client masked text") << "TClientEditorFrm" << "LinkTel" << QVariant("028-%_");
-        QTest::newRow("client integer") << "TClientEditorFrm" << "Room2" << QVariant(4);
-        QTest::newRow("client real") << "TClientEditorFrm" << "Area1" << QVariant(65.5);
-        QTest::newRow("client money") << "TClientEditorFrm" << "Fund1" << QVariant(1500.1234);
-        QTest::newRow("client date") << "TClientEditorFrm" << "BillTime" << QVariant(day);
-        QTest::newRow("client no date") << "TClientEditorFrm" << "BillTime" << QVariant(QDateTime());
-        QTest::newRow("visit date and time") << "TVisitEditorFrm" << "VisDate"
+        QTest::newRow("client text") << EditorKind::Client << "TClientEditorFrm" << "HouseName" << QVariant("蓝光'%花园");
+        QTest::newRow("client masked text") << EditorKind::Client << "TClientEditorFrm" << "LinkTel" << QVariant("028-%_");
+        QTest::newRow("client integer") << EditorKind::Client << "TClientEditorFrm" << "Room2" << QVariant(4);
+        QTest::newRow("client real") << EditorKind::Client << "TClientEditorFrm" << "Area1" << QVariant(65.5);
+        QTest::newRow("client money") << EditorKind::Client << "TClientEditorFrm" << "Fund1" << QVariant(1500.1234);
+        QTest::newRow("client date") << EditorKind::Client << "TClientEditorFrm" << "BillTime" << QVariant(day);
+        QTest::newRow("client no date") << EditorKind::Client << "TClientEditorFrm" << "BillTime" << QVariant(QDateTime());
+        QTest::newRow("visit date and time") << EditorKind::Visit << "TVisitEditorFrm" << "VisDate"
                                              << QVariant(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
-        QTest::newRow("visit reminder") << "TVisitEditorFrm" << "HintDate" << QVariant(day);
-        QTest::newRow("visit no reminder") << "TVisitEditorFrm" << "HintDate" << QVariant(QDateTime());
-        QTest::newRow("deal sign date") << "TDealEditorFrm" << "SignDate" << QVariant(day);
-        QTest::newRow("deal days") << "TDealEditorFrm" << "HintDays" << QVariant(3);
-        QTest::newRow("notes") << "TNotesEditorFrm" << "Notes" << QVariant("备注'%");
-        QTest::newRow("watch mark on") << "TAttentionEditorFrm" << "Attention" << QVariant(true);
-        QTest::newRow("watch mark off") << "TAttentionEditorFrm" << "Attention" << QVariant(false);
+        QTest::newRow("visit reminder") << EditorKind::Visit << "TVisitEditorFrm" << "HintDate" << QVariant(day);
+        QTest::newRow("visit no reminder") << EditorKind::Visit << "TVisitEditorFrm" << "HintDate" << QVariant(QDateTime());
+        QTest::newRow("deal sign date") << EditorKind::Deal << "TDealEditorFrm" << "SignDate" << QVariant(day);
+        QTest::newRow("deal days") << EditorKind::Deal << "TDealEditorFrm" << "HintDays" << QVariant(3);
+        QTest::newRow("notes") << EditorKind::Notes << "TNotesEditorFrm" << "Notes" << QVariant("备注'%");
+        QTest::newRow("watch mark on") << EditorKind::Watch << "TAttentionEditorFrm" << "Attention" << QVariant(true);
+        QTest::newRow("watch mark off") << EditorKind::Watch << "TAttentionEditorFrm" << "Attention" << QVariant(false);
     }
     void editorProperties()
     {
+        QFETCH(EditorKind, kind);
         QFETCH(QString, editor);
         QFETCH(QString, property);
         QFETCH(QVariant, value);
-        QVERIFY(EditorHost::IsRegistered(editor));
-        const auto ed = EditorHost::Make(editor);
-        QCOMPARE(QString::fromLatin1(ed->Dialog()->metaObject()->className()), editor);
+        const auto ed = MakeWorkspaceEditor(kind);
+        QCOMPARE(QString::fromLatin1(ed->Form()->metaObject()->className()), editor);
         ed->Set(property, value);
         QCOMPARE(ed->Get(property), value);
         // Unknown names are errors.

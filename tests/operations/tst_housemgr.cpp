@@ -16,7 +16,7 @@
 #include "core/errors.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/options.h"
 #include "core/session.h"
 #include "core/utils.h"
@@ -24,10 +24,10 @@
 #include "data/housevisitset.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
+#include "testseam.h"
 #include "testusers.h"
 #include "testui.h"
 #include "users/operator.h"
-#include "workspace/editors/editorregistry.h"
 #include "workspace/editors/qxctrls.h"
 #include "workspace/editors/veditor.h"
 
@@ -155,7 +155,7 @@ QString nextFreeCode()
 class TestHouseMgr : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { RegisterWorkspaceEditors(); }
+    void initTestCase() { InstallWorkspaceSeam(); }
 
     void init()
     {

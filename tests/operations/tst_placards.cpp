@@ -13,11 +13,12 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/session.h"
 #include "core/utils.h"
 #include "operations/placardmgr.h"
 #include "testdb.h"
+#include "testseam.h"
 #include "testnotices.h"
 #include "testusers.h"
 #include "users/operator.h"
@@ -90,8 +91,7 @@ class TestPlacards : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        TPlacardEditorFrm::Install();
-        TCommentEditorFrm::Install();
+        InstallWorkspaceSeam();
     }
 
     void init()
@@ -99,8 +99,8 @@ private Q_SLOTS:
         Messages::clearShown();
         ModalHook::clear();
         TestDb::ClearTables({"comment", "placard"});
-        TPlacardMgr::SetCentre({});
-        TPlacardMgr::SetCommentList({});
+        SetSeamEntry(&TUiSeam::placardCentre, {});
+        SetSeamEntry(&TUiSeam::commentList, {});
         loginAs("wangfang");
     }
 
@@ -230,7 +230,7 @@ private Q_SLOTS:
         TPlacardMgr m;
         m.Find({}, {}, {}, {});
         int commentsShown = -1;
-        TPlacardMgr::SetCommentList([&](TPlacardMgr& mgr) { commentsShown = mgr.CommentSet->DataSet()->RecordCount(); });
+        SetSeamEntry(&TUiSeam::commentList, [&](TPlacardMgr& mgr) { commentsShown = mgr.CommentSet->DataSet()->RecordCount(); });
         bool okEnabled = !canSave;
         ModalHook::push([&](QDialog* d) {
             okEnabled = d->findChild<QPushButton*>("OkBtn1")->isEnabled();
@@ -395,7 +395,7 @@ private Q_SLOTS:
         QCOMPARE(m.OpenRecent(), listed ? 1 : 0);
 
         int shown = 0;
-        TPlacardMgr::SetCentre([&](TPlacardMgr& c) {
+        SetSeamEntry(&TUiSeam::placardCentre, [&](TPlacardMgr& c) {
             ++shown;
             QCOMPARE(c.DataSet()->RecordCount(), listed ? 1 : 0);
         });

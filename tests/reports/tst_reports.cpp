@@ -22,8 +22,9 @@
 #include "core/database.h"
 #include "core/dataset.h"
 #include "core/errors.h"
+#include "core/filedialogs.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "data/schema.h"
 #include "operations/clientmgr.h"
 #include "operations/eventmgr.h"
@@ -130,7 +131,7 @@ private Q_SLOTS:
         Company().Tel = "028-86661234";
     }
 
-    void cleanup() { QCOMPARE(ReportFiles::PendingAnswers(), 0); }
+    void cleanup() { QCOMPARE(FileDialogs::pending(), 0); }
 
     void deliveredTemplatesAreStored()
     {
@@ -263,28 +264,28 @@ private Q_SLOTS:
         TRep rep;
         rep.LoadById(2);
         const TReportTemplate card = rep.Report();
-        ReportFiles::SetNextFileName(m_dir.filePath("模板"));  // the suffix is added
+        FileDialogs::setNextFileName(m_dir.filePath("模板"));  // the suffix is added
         QVERIFY(rep.SaveAs(nullptr));
         QCOMPARE(ReportFiles::Read(file), ReportFormat::Write(card));
 
         rep.LoadById(1);
-        ReportFiles::SetNextFileName(file);
+        FileDialogs::setNextFileName(file);
         QVERIFY(rep.OpenFile(nullptr));
         QCOMPARE(rep.Tag(), 1);  // the template Id stays
         QVERIFY(rep.Report() == card);
 
-        ReportFiles::SetNextFileName(QString());  // cancelled
+        FileDialogs::setNextFileName(QString());  // cancelled
         QVERIFY(!rep.OpenFile(nullptr));
         QFile bad(m_dir.filePath("bad.arpt"));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("agency-report-template 1\n{");
         bad.close();
         rep.Report() = oneText("kept");
-        ReportFiles::SetNextFileName(bad.fileName());
+        FileDialogs::setNextFileName(bad.fileName());
         QVERIFY(!rep.OpenFile(nullptr));
         QCOMPARE(Messages::lastText(), "\r\n" + kDamaged + "\t");
         QVERIFY(rep.Report() == oneText("kept"));
-        ReportFiles::SetNextFileName("/nonexistent/dir/x.arpt");
+        FileDialogs::setNextFileName("/nonexistent/dir/x.arpt");
         QVERIFY(!rep.SaveAs(nullptr));
         QVERIFY(Messages::lastText().contains("/nonexistent/dir/x.arpt"));
     }
@@ -557,7 +558,7 @@ private Q_SLOTS:
             p->SetPage(1);
             QCOMPARE(p->CurrentPage(), std::min(1, p->Document().PageCount() - 1));
             for (const QString& f : {pdf, rtf, xlsx, png})
-                ReportFiles::SetNextFileName(f);
+                FileDialogs::setNextFileName(f);
             QVERIFY(p->ExportPdf());
             QVERIFY(p->ExportRtf());
             QVERIFY(p->ExportXlsx());

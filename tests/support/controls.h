@@ -1,10 +1,9 @@
 #pragma once
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
-#include "core/modalhook.h"
+#include "core/filedialogs.h"
 
 // A form's control by its name, for GUI tests; a missing one ends the test
 // program, since every later check would be meaningless.
@@ -23,14 +22,8 @@ inline void Press(QWidget* form, const char* name)
     Control<QPushButton>(form, name)->click();
 }
 
-// Answers the next file dialog with the path, as if the user chose it.
+// Answers the next file question with the path, as if the user chose it.
 inline void AnswerFileDialog(const QString& path)
 {
-    ModalHook::push([path](QDialog* d) {
-        auto* fd = qobject_cast<QFileDialog*>(d);
-        if (!fd)
-            qFatal("a file dialog was expected");
-        fd->selectFile(path);
-        d->done(QDialog::Accepted);
-    });
+    FileDialogs::setNextFileName(path);
 }

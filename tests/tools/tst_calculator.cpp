@@ -20,6 +20,7 @@
 #include "operations/rate.h"
 #include "controls.h"
 #include "testdb.h"
+#include "testseam.h"
 #include "tools/calculatorfrm.h"
 #include "tools/loancalc.h"
 #include "tools/loanfra.h"
@@ -431,7 +432,7 @@ private Q_SLOTS:
         typeTotal(page, "1000000");
         Control<QComboBox>(page, "CmBxYear1")->setCurrentIndex(1);
         int handed = -1;
-        TGridExport::SetExportDialogHook([&](TDataSet* d, QWidget*) { handed = d->RecordCount(); });
+        SetSeamEntry(&TUiSeam::exportDialog, [&](TDataSet* d, QWidget*) { handed = d->RecordCount(); });
         ModalHook::push([](QDialog* d) {
             auto* schedule = qobject_cast<TScheduleFrm*>(d);
             QVERIFY(schedule);
@@ -447,7 +448,7 @@ private Q_SLOTS:
             Press(d, "CloseBtn1");
         });
         Press(page, "btnSchedule1");
-        TGridExport::SetExportDialogHook({});
+        SetSeamEntry(&TUiSeam::exportDialog, {});
         QCOMPARE(handed, 240);
         QCOMPARE(text(page, "EdtMonth1"), QStringLiteral("6,186.40"));
     }

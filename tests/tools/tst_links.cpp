@@ -4,7 +4,7 @@
 // program's own temporary folder.
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>

@@ -15,7 +15,7 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/session.h"
 #include "data/taxset.h"
 #include "operations/rate.h"

@@ -9,7 +9,7 @@
 
 #include "core/database.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "testdb.h"
 #include "testui.h"
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(l->count(), table.size());
         for (int i = 0; i < l->count(); ++i) {
             QCOMPARE(l->item(i)->text(), table[i].Caption);
-            QCOMPARE(l->item(i)->data(Qt::UserRole).toInt(), table[i].No);
+            QCOMPARE(l->item(i)->data(Qt::UserRole).toInt(), int(table[i].No));
         }
         QCOMPARE(l->item(24)->text(), QStringLiteral("帮助菜单"));
         QCOMPARE(l->item(25)->text(), QStringLiteral("公司信息设置"));

@@ -26,7 +26,7 @@
 #include "core/errors.h"
 #include "core/inifile.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/paths.h"
 #include "core/scrambler.h"
 #include "core/ui/mainfrm.h"

@@ -3,7 +3,7 @@
 #include <QDialog>
 
 #include "core/dataset.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "data/registerset.h"
 #include "users/operator.h"
 #include "workspace/pickers/brokerpickerfrm.h"
@@ -13,7 +13,7 @@ void AssignBroker(TRegisterSet& records, QWidget* parent)
     TDataSet* ds = records.DataSet();
     if (!ds->Active() || ds->IsEmpty())
         return;
-    CurrentOperator().CheckRight(1);
+    CurrentOperator().CheckRight(Right::AssignBroker);
     TBrokerPickerFrm picker(parent);
     if (ExecModal(&picker) != QDialog::Accepted)
         return;

@@ -20,37 +20,14 @@
 #include "operations/clientmgr.h"
 #include "users/operator.h"
 #include "users/operatorset.h"
-#include "workspace/centres/assignbroker.h"
 #include "workspace/centres/coveredpage.h"
 #include "workspace/centres/detailgrids.h"
 #include "workspace/centres/fieldspage.h"
 #include "workspace/editors/qxctrls.h"
 #include "workspace/grids/qxdbgrids.h"
+#include "ui_clientfindpanel.h"
 
 namespace {
-// Refills a box's items each time it is entered, keeping the typed text.
-class TRefill : public QObject {
-public:
-    TRefill(QComboBox* box, std::function<QStringList()> items) : QObject(box), m_box(box), m_items(std::move(items))
-    {
-        box->installEventFilter(this);
-    }
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::FocusIn) {
-            const QString text = m_box->currentText();
-            m_box->clear();
-            CommandRunner::run([this] { m_box->addItems(m_items()); });
-            m_box->setEditText(text);
-        }
-        return false;
-    }
-
-private:
-    QComboBox* m_box;
-    std::function<QStringList()> m_items;
-};
-
 QStringList loginIds()
 {
     QStringList r;
@@ -62,122 +39,59 @@ QStringList loginIds()
 }  // namespace
 
 TClientCenterFra::TClientCenterFra(TClientMgr& mgr, TOptions* options, QWidget* parent)
-    : TfravListor(parent), m_mgr(mgr)
+    : TfravListor(mgr, parent), m_mgr(mgr), ui(std::make_unique<Ui::TClientFindPanel>())
 {
     setObjectName(QStringLiteral("ClientCenterFra"));
-    auto* grid = new QGridLayout(TopPanel1);
-    grid->setContentsMargins(4, 4, 4, 4);
-    ListBox1 = new QListWidget(TopPanel1);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ui->setupUi(TopPanel1);
+    ListBox1 = ui->ListBox1;
     ListBox1->addItems({QStringLiteral(" 全部"), QStringLiteral(" 求购"), QStringLiteral(" 求租")});
     for (int i = 0; i < ListBox1->count(); ++i)
         ListBox1->item(i)->setSizeHint(QSize(60, 20));
-    ListBox1->setFixedSize(70, 64);
-    grid->addWidget(ListBox1, 0, 0, 3, 1);
-    auto label = [this](const QString& t) { return new QLabel(t, TopPanel1); };
-    auto edit = [this](const char* name) {
-        auto* e = new TqxEdit(TopPanel1);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    };
     QStringList funds = {"200", "500", "1000", "50000", "100000"};
     for (int f = 150000; f <= 1000000; f += 50000)
         funds << QString::number(f);
     QStringList areas;
     for (int a = 50; a <= 150; a += 10)
         areas << QString::number(a);
-
-    auto* row0 = new QHBoxLayout;
-    row0->addWidget(label(QStringLiteral("城市")));
-    row0->addWidget(combo(QStringLiteral("cmbCity1"), {}));
-    row0->addWidget(label(QStringLiteral("区域")));
-    row0->addWidget(combo(QStringLiteral("cmbDistrict1"), {}));
-    row0->addWidget(label(QStringLiteral("电话")));
-    row0->addWidget(edit("edtLinkTel1"));
-    row0->addWidget(label(QStringLiteral("登记人")));
-    TqxComboBox* billman = combo(QStringLiteral("cmbBillman1"), {});
-    row0->addWidget(billman);
-    row0->addWidget(label(QStringLiteral("户型")));
-    row0->addWidget(combo(QStringLiteral("cmbRoomQty1"), {"1", "2", "3", "4", "5"}));
-    row0->addWidget(label(QStringLiteral("室")));
-    row0->addStretch();
-    grid->addLayout(row0, 0, 1);
-
-    auto* row1 = new QHBoxLayout;
-    row1->addWidget(label(QStringLiteral("客户")));
-    row1->addWidget(edit("edtLinkman1"));
-    row1->addWidget(label(QStringLiteral("价格")));
-    row1->addWidget(combo(QStringLiteral("cmbFund1"), funds));
-    row1->addWidget(label(QStringLiteral("元")));
-    row1->addWidget(label(QStringLiteral("地段")));
-    row1->addWidget(combo(QStringLiteral("cmbPlace1"), {}));
-    row1->addWidget(label(QStringLiteral("面积")));
-    row1->addWidget(combo(QStringLiteral("cmbArea1"), areas));
-    row1->addWidget(label(QStringLiteral("经纪人")));
-    TqxComboBox* broker = combo(QStringLiteral("cmbBroker1"), {});
-    row1->addWidget(broker);
-    row1->addStretch();
-    grid->addLayout(row1, 1, 1);
-
-    auto* row2 = new QHBoxLayout;
-    row2->addWidget(label(QStringLiteral("来源")));
-    row2->addWidget(combo(QStringLiteral("cmbComeFrom1"), {}));
-    row2->addWidget(label(QStringLiteral("日期")));
-    for (const char* name : {"dtpBilDateBgn1", "dtpBilDateEnd1"}) {
-        auto* d = new TqxDateTimePicker(TopPanel1);
-        d->setObjectName(QString::fromLatin1(name));
+    ui->cmbRoomQty1->addItems({"1", "2", "3", "4", "5"});
+    ui->cmbFund1->addItems(funds);
+    ui->cmbArea1->addItems(areas);
+    for (TqxDateTimePicker* d : {ui->dtpBilDateBgn1, ui->dtpBilDateEnd1}) {
         d->SetShowCheckbox(true);
         d->SetDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         // Unchecked, showing today: a checked pair of "now" bounds would find nothing.
         d->SetAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
         d->SetChecked(false);
-        row2->addWidget(d);
-        if (qstrcmp(name, "dtpBilDateBgn1") == 0)
-            row2->addWidget(label(QStringLiteral("截止")));
     }
-    auto button = [this, row2](const char* name, const QString& caption, std::function<void()> run) {
-        auto* b = new QPushButton(caption, TopPanel1);
-        b->setObjectName(QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, [run = std::move(run)] { CommandRunner::run(run); });
-        row2->addWidget(b);
-    };
-    button("SpeedButton1", QStringLiteral("查 找"), [this] { Button1Click(); });
-    button("SpeedButton2", QStringLiteral("重置"), [this] { ResetClick(); });
-    row2->addStretch();
-    grid->addLayout(row2, 2, 1);
+    ConnectCommand(ui->SpeedButton1, &QPushButton::clicked, this, &TClientCenterFra::Button1Click);
+    ConnectCommand(ui->SpeedButton2, &QPushButton::clicked, this, &TClientCenterFra::ResetClick);
 
-    addItem(QStringLiteral("N1"), QStringLiteral("添加"), [this] { m_mgr.AddClick(); }, QKeySequence(Qt::Key_Insert));
+    addCommand(QStringLiteral("N1"), ListCommand::Add);
     addSeparator(QStringLiteral("N7"));
-    addItem(QStringLiteral("N2"), QStringLiteral("修改"), [this] { m_mgr.EditClick(); });
-    addItem(QStringLiteral("N3"), QStringLiteral("删除"), [this] { m_mgr.PutinRecycleClick(); });
+    addCommand(QStringLiteral("N2"), ListCommand::Edit);
+    addCommand(QStringLiteral("N3"), ListCommand::Recycle);
     addSeparator(QStringLiteral("N10"));
-    addItem(QStringLiteral("N12"), QStringLiteral("指定经纪人"), [this] { AssignBroker(m_mgr, this); });
-    addItem(QStringLiteral("N4"), QStringLiteral("添加跟进记录"), [this] { m_mgr.VisitAddClick(); });
+    addCommand(QStringLiteral("N12"), ListCommand::AssignBroker);
+    addCommand(QStringLiteral("N4"), ListCommand::VisitAdd);
     addSeparator(QStringLiteral("N14"));
-    addItem(QStringLiteral("N11"), QStringLiteral("关注设定"), [this] { m_mgr.AttentionEditorClick(); });
+    addCommand(QStringLiteral("N11"), ListCommand::Watch);
     addItem(QStringLiteral("N13"), QStringLiteral("显示我关注的客户"), [this] { m_mgr.OpenByAttentionClick(); });
     addSeparator(QStringLiteral("N8"));
-    addItem(QStringLiteral("N9"), QStringLiteral("排序"), [this] { DBGrid1->SortClick(); });
-    addItem(QStringLiteral("N5"), QStringLiteral("选择列栏目"), [this] {
-        CurrentOperator().RequireSystemUser();
-        DBGrid1->PickColumnsClick();
-    });
-    addItem(QStringLiteral("N6"), QStringLiteral("保存当前表格样式"), [this] {
-        CurrentOperator().RequireSystemUser();
-        DBGrid1->SaveLayoutClick();
-    });
-    new TRefill(billman, loginIds);
-    new TRefill(broker, loginIds);
+    addCommand(QStringLiteral("N9"), ListCommand::Sort);
+    addCommand(QStringLiteral("N5"), ListCommand::PickColumns);
+    addCommand(QStringLiteral("N6"), ListCommand::SaveLayout);
+    refillOnEntry(ui->cmbBillman1, loginIds);
+    refillOnEntry(ui->cmbBroker1, loginIds);
 
     std::unique_ptr<TOptions> own;
     if (!options) {
         own = std::make_unique<TOptions>();
         options = own.get();
     }
-    findChild<QComboBox*>(QStringLiteral("cmbCity1"))->addItems(options->Choices(48));
-    findChild<QComboBox*>(QStringLiteral("cmbPlace1"))->addItems(options->Choices(32));
-    findChild<QComboBox*>(QStringLiteral("cmbDistrict1"))->addItems(options->Choices(0));
-    findChild<QComboBox*>(QStringLiteral("cmbComeFrom1"))->addItems(options->Choices(33));
+    ui->cmbCity1->addItems(options->Choices(48));
+    ui->cmbPlace1->addItems(options->Choices(32));
+    ui->cmbDistrict1->addItems(options->Choices(0));
+    ui->cmbComeFrom1->addItems(options->Choices(33));
     for (QComboBox* c : TopPanel1->findChildren<QComboBox*>())
         c->setCurrentIndex(-1);
 
@@ -192,15 +106,7 @@ TClientCenterFra::TClientCenterFra(TClientMgr& mgr, TOptions* options, QWidget* 
     SelectPage(0);
 }
 
-TqxComboBox* TClientCenterFra::combo(const QString& name, const QStringList& items)
-{
-    auto* c = new TqxComboBox(TopPanel1);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->addItems(items);
-    c->setMinimumWidth(64);
-    return c;
-}
+TClientCenterFra::~TClientCenterFra() = default;
 
 QString TClientCenterFra::dealType() const
 {
@@ -209,31 +115,28 @@ QString TClientCenterFra::dealType() const
 
 void TClientCenterFra::Button1Click()
 {
-    auto box = [this](const char* name) { return findChild<QComboBox*>(QString::fromLatin1(name)); };
-    auto text = [this](const char* name) { return findChild<QLineEdit*>(QString::fromLatin1(name))->text(); };
-    auto date = [this](const char* name) { return findChild<TqxDateTimePicker*>(QString::fromLatin1(name))->AsDate(); };
     TClientCriteria c;
     try {
-        c.Rooms = IntOf(box("cmbRoomQty1"));
-        c.Area = FloatOf(box("cmbArea1"));
-        c.Price = FloatOf(box("cmbFund1"));
+        c.Rooms = IntOf(ui->cmbRoomQty1);
+        c.Area = FloatOf(ui->cmbArea1);
+        c.Price = FloatOf(ui->cmbFund1);
     } catch (const AgencyError& e) {
         ShowWarning(e.message());
         throw SilentAbort();
     }
     c.DealType = dealType();
-    c.BillFrom = date("dtpBilDateBgn1");
-    c.BillTo = date("dtpBilDateEnd1");
-    c.Linkman = text("edtLinkman1");
-    c.LinkTel = text("edtLinkTel1");
+    c.BillFrom = ui->dtpBilDateBgn1->AsDate();
+    c.BillTo = ui->dtpBilDateEnd1->AsDate();
+    c.Linkman = ui->edtLinkman1->text();
+    c.LinkTel = ui->edtLinkTel1->text();
     // The plot list names the wanted place, which the client editor keeps in Place.
-    c.Place = TextOf(box("cmbPlace1"));
-    c.ComeFrom = TextOf(box("cmbComeFrom1"));
-    c.Billman = TextOf(box("cmbBillman1"));
-    c.Broker = TextOf(box("cmbBroker1"));
+    c.Place = TextOf(ui->cmbPlace1);
+    c.ComeFrom = TextOf(ui->cmbComeFrom1);
+    c.Billman = TextOf(ui->cmbBillman1);
+    c.Broker = TextOf(ui->cmbBroker1);
     // Taken unchanged: "不限" is searched as typed here.
-    c.District = box("cmbDistrict1")->currentText();
-    c.City = box("cmbCity1")->currentText();
+    c.District = ui->cmbDistrict1->currentText();
+    c.City = ui->cmbCity1->currentText();
     m_mgr.Find(c);
 }
 
@@ -248,30 +151,16 @@ void TClientCenterFra::ResetClick()
 {
     for (QComboBox* c : TopPanel1->findChildren<QComboBox*>())
         c->setEditText(QString());
-    for (const char* name : {"edtLinkman1", "edtLinkTel1"})
-        findChild<QLineEdit*>(QString::fromLatin1(name))->clear();
-    for (TqxDateTimePicker* d : TopPanel1->findChildren<TqxDateTimePicker*>())
+    ui->edtLinkman1->clear();
+    ui->edtLinkTel1->clear();
+    for (TqxDateTimePicker* d : {ui->dtpBilDateBgn1, ui->dtpBilDateEnd1})
         d->SetChecked(false);
-}
-
-void TClientCenterFra::DBGrid1DblClick()
-{
-    m_mgr.EditClick();
-}
-
-void TClientCenterFra::DoAdd()
-{
-    open(1, 0, [this] { m_mgr.AddClick(); });
-}
-
-void TClientCenterFra::DoEdit()
-{
-    open(1, 1, [this] { m_mgr.EditClick(); });
 }
 
 void TClientCenterFra::DoDrop()
 {
-    open(1, 2, [this] { m_mgr.DropClick(); });
+    // Without a picker a client is deleted after the question.
+    open(&TToolOpeners::drop, [this] { m_mgr.DropClick(); });
 }
 
 void TClientCenterFra::OpenClient(int id)
@@ -282,10 +171,7 @@ void TClientCenterFra::OpenClient(int id)
 QWidget* TClientCenterFra::createPage(int index, QWidget* parent)
 {
     TClientMgr& m = m_mgr;
-    auto id = [&m] {
-        TDataSet* ds = m.DataSet();
-        return ds->Active() && !ds->IsEmpty() ? m.IdFld->AsInteger() : -1;
-    };
+    auto id = [this] { return currentId(); };
     switch (index) {
     case 0: {
         auto* page = new TFieldsPage(m.DataSet(),
@@ -299,7 +185,7 @@ QWidget* TClientCenterFra::createPage(int index, QWidget* parent)
                                      6, parent);
         page->setObjectName(QStringLiteral("ClientDetailsFra"));
         // The boxes follow the list like bound boxes, without the manager's slot.
-        connect(&m, &TClientMgr::AfterScroll, page, [page] { page->Refresh(); });
+        connect(&m, &TRegisterSet::AfterScroll, page, [page] { page->Refresh(); });
         connect(m.DataSet(), &TDataSet::rowChanged, page, [page] { page->Refresh(); });
         connect(m.DataSet(), &TDataSet::resetDone, page, [page] { page->Refresh(); });
         return page;
@@ -316,9 +202,7 @@ QWidget* TClientCenterFra::createPage(int index, QWidget* parent)
     case 2: {
         auto* g = new TClientVisitGrid(&m.OnRecordChange, m.Visits, id, parent);
         g->setObjectName(QStringLiteral("ClientVisitGrid"));
-        g->OnAdd = [&m] { m.VisitAddClick(); };
-        g->OnEdit = [&m] { m.VisitEditClick(); };
-        g->OnDelete = [&m] { m.VisitDeleteClick(); };
+        wireVisits(g);
         return g;
     }
     case 3: {
@@ -333,7 +217,7 @@ QWidget* TClientCenterFra::createPage(int index, QWidget* parent)
     case 4: {
         auto* g = new TClientChangeGrid(&m.OnRecordChange, m.Changes, id, parent);
         g->setObjectName(QStringLiteral("ClientChangeGrid"));
-        g->OnNotes = [&m] { m.ChangeNotesUpdateClick(); };
+        wireChanges(g);
         return g;
     }
     }

@@ -1,12 +1,14 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include "workspace/centres/listorfra.h"
 
 class QListWidget;
 class TClientMgr;
 class TOptions;
-class TqxComboBox;
-class TqxDateTimePicker;
+namespace Ui {
+class TClientFindPanel;
+}
 
 // "客户管理": the client find panel, the client list of the client manager
 // and its five details pages.
@@ -14,15 +16,13 @@ class TClientCenterFra : public TfravListor {
     Q_OBJECT
 public:
     explicit TClientCenterFra(TClientMgr& mgr, TOptions* options = nullptr, QWidget* parent = nullptr);
+    ~TClientCenterFra() override;
 
     using TOpenByIdEvent = std::function<void(int id)>;
     TOpenByIdEvent OnOpenHouse;
 
     TClientMgr& Mgr() const { return m_mgr; }
 
-    void DBGrid1DblClick() override;
-    void DoAdd() override;
-    void DoEdit() override;
     void DoDrop() override;
     void DoFind() override {}
 
@@ -38,7 +38,7 @@ protected:
     QWidget* createPage(int index, QWidget* parent) override;
 
 private:
-    TqxComboBox* combo(const QString& name, const QStringList& items);
     QString dealType() const;
     TClientMgr& m_mgr;
+    std::unique_ptr<Ui::TClientFindPanel> ui;
 };

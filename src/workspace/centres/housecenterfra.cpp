@@ -20,13 +20,13 @@
 #include "data/recordchangeslot.h"
 #include "operations/housemgr.h"
 #include "users/operator.h"
-#include "workspace/centres/assignbroker.h"
 #include "workspace/centres/coveredpage.h"
 #include "workspace/centres/detailgrids.h"
 #include "workspace/centres/fieldspage.h"
 #include "workspace/pictures/houseimagefra.h"
 #include "workspace/editors/qxctrls.h"
 #include "workspace/grids/qxdbgrids.h"
+#include "ui_housefindpanel.h"
 
 namespace {
 QStringList numbers(int from, int to, int step)
@@ -144,125 +144,58 @@ QWidget* dealsPage(THouseMgr& m, QWidget* parent)
 }  // namespace
 
 THouseCenterFra::THouseCenterFra(THouseMgr& mgr, TOptions* options, QWidget* parent)
-    : TfravListor(parent), m_mgr(mgr)
+    : TfravListor(mgr, parent), m_mgr(mgr), ui(std::make_unique<Ui::THouseFindPanel>())
 {
     setObjectName(QStringLiteral("HouseCenterFra"));
-    auto* grid = new QGridLayout(TopPanel1);
-    grid->setContentsMargins(4, 4, 4, 4);
-    ListBox1 = new QListWidget(TopPanel1);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ui->setupUi(TopPanel1);
+    ListBox1 = ui->ListBox1;
     ListBox1->addItems({QStringLiteral(" 全部"), QStringLiteral(" 出售"), QStringLiteral(" 出租"), QStringLiteral(" 租售")});
     for (int i = 0; i < ListBox1->count(); ++i)
         ListBox1->item(i)->setSizeHint(QSize(60, 20));
-    ListBox1->setFixedSize(70, 84);
-    grid->addWidget(ListBox1, 0, 0, 3, 1);
 
-    auto label = [this](const QString& t) { return new QLabel(t, TopPanel1); };
     const QStringList rent = {"100", "200", "300", "400", "500", "600", "700", "800", "1000", "1200", "1400",
                               "1500", "1600", "1800", "2000", "2500", "3000"};
-    auto* row0 = new QHBoxLayout;
-    row0->addWidget(label(QStringLiteral("户型")));
-    row0->addWidget(combo(QStringLiteral("cmbRoomQty1"), numbers(1, 5, 1)));
-    row0->addWidget(label(QStringLiteral("室")));
-    row0->addWidget(combo(QStringLiteral("cmbHallQty1"), numbers(0, 4, 1)));
-    row0->addWidget(label(QStringLiteral("厅")));
-    row0->addWidget(combo(QStringLiteral("cmbBath1"), numbers(1, 5, 1)));
-    row0->addWidget(label(QStringLiteral("卫")));
-    row0->addWidget(combo(QStringLiteral("cmbBalcony1"), numbers(1, 5, 1)));
-    row0->addWidget(label(QStringLiteral("阳台")));
-    row0->addWidget(label(QStringLiteral("编号")));
-    auto* codes = new TqxEdit(TopPanel1);
-    codes->setObjectName(QStringLiteral("edtCodes1"));
-    row0->addWidget(codes);
-    row0->addWidget(label(QStringLiteral("年限")));
-    row0->addWidget(combo(QStringLiteral("cmbBuildYear1"), numbers(2010, 1980, -1)));
-    row0->addWidget(label(QStringLiteral("以后")));
-    row0->addStretch();
-    grid->addLayout(row0, 0, 1);
-
-    auto* row1 = new QHBoxLayout;
-    row1->addWidget(label(QStringLiteral("面积")));
-    row1->addWidget(combo(QStringLiteral("cmbBldAreaBgn1"), numbers(50, 150, 10)));
-    row1->addWidget(label(QStringLiteral("至")));
-    row1->addWidget(combo(QStringLiteral("cmbBldAreaEnd1"), numbers(60, 160, 10)));
-    auto* price = label(QStringLiteral("售价"));
-    price->setObjectName(QStringLiteral("lbPrice1"));
-    row1->addWidget(price);
-    row1->addWidget(combo(QStringLiteral("cmbFundBgn1"), numbers(5, 100, 5)));
-    row1->addWidget(label(QStringLiteral("至")));
-    row1->addWidget(combo(QStringLiteral("cmbFundEnd1"), numbers(5, 100, 5)));
-    auto* unit = label(QStringLiteral("万元"));
-    unit->setObjectName(QStringLiteral("lbPriceUnit1"));
-    row1->addWidget(unit);
-    row1->addWidget(label(QStringLiteral("状态")));
-    row1->addWidget(combo(QStringLiteral("cmbState1"), {}));
-    row1->addStretch();
-    grid->addLayout(row1, 1, 1);
-
-    auto* row2 = new QHBoxLayout;
-    row2->addWidget(label(QStringLiteral("租金")));
-    row2->addWidget(combo(QStringLiteral("cmbRentFundBgn1"), rent));
-    row2->addWidget(label(QStringLiteral("至")));
-    row2->addWidget(combo(QStringLiteral("cmbRentFundEnd1"), rent));
-    row2->addWidget(label(QStringLiteral("城市")));
-    row2->addWidget(combo(QStringLiteral("cmbCity1"), {}));
-    row2->addWidget(label(QStringLiteral("区域")));
-    TqxComboBox* district = combo(QStringLiteral("cmbDistrict1"), {});
-    row2->addWidget(district);
-    auto button = [this, row2](const char* name, const QString& caption, std::function<void()> run) {
-        auto* b = new QPushButton(caption, TopPanel1);
-        b->setObjectName(QString::fromLatin1(name));
-        connect(b, &QPushButton::clicked, this, [run = std::move(run)] { CommandRunner::run(run); });
-        row2->addWidget(b);
-    };
-    button("SpeedButton1", QStringLiteral("查 找"), [this] { Button1Click(); });
-    button("SpeedButton2", QStringLiteral("重置"), [this] { ResetClick(); });
-    button("sbFind1", QStringLiteral("高级"), [this] { DoFind(); });
-    row2->addStretch();
-    grid->addLayout(row2, 2, 1);
+    ui->cmbRoomQty1->addItems(numbers(1, 5, 1));
+    ui->cmbHallQty1->addItems(numbers(0, 4, 1));
+    ui->cmbBath1->addItems(numbers(1, 5, 1));
+    ui->cmbBalcony1->addItems(numbers(1, 5, 1));
+    ui->cmbBuildYear1->addItems(numbers(2010, 1980, -1));
+    ui->cmbBldAreaBgn1->addItems(numbers(50, 150, 10));
+    ui->cmbBldAreaEnd1->addItems(numbers(60, 160, 10));
+    ui->cmbFundBgn1->addItems(numbers(5, 100, 5));
+    ui->cmbFundEnd1->addItems(numbers(5, 100, 5));
+    ui->cmbRentFundBgn1->addItems(rent);
+    ui->cmbRentFundEnd1->addItems(rent);
+    ConnectCommand(ui->SpeedButton1, &QPushButton::clicked, this, &THouseCenterFra::Button1Click);
+    ConnectCommand(ui->SpeedButton2, &QPushButton::clicked, this, &THouseCenterFra::ResetClick);
+    ConnectCommand(ui->sbFind1, &QPushButton::clicked, this, &THouseCenterFra::DoFind);
 
     std::unique_ptr<TOptions> own;
     if (!options) {
         own = std::make_unique<TOptions>();
         options = own.get();
     }
-    findChild<TqxComboBox*>(QStringLiteral("cmbCity1"))->addItems(options->Choices(48));
-    findChild<TqxComboBox*>(QStringLiteral("cmbState1"))->addItems(options->Choices(41));
+    ui->cmbCity1->addItems(options->Choices(48));
+    ui->cmbState1->addItems(options->Choices(41));
     addAnyItem();
     // The district list is read again each time the box is entered.
-    struct Refill : QObject {
-        QComboBox* box;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::FocusIn) {
-                const QString text = box->currentText();
-                box->clear();
-                box->addItems(TOptions().Choices(0));
-                box->setEditText(text);
-            }
-            return false;
-        }
-    };
-    auto* refill = new Refill;
-    refill->setParent(district);
-    refill->box = district;
-    district->installEventFilter(refill);
+    refillOnEntry(ui->cmbDistrict1, [] { return TOptions().Choices(0); });
 
     DBGrid1->SetDataSet(m_mgr.DataSet());
     DBGrid1->SetLayoutId(0);
 
-    addItem(QStringLiteral("N1"), QStringLiteral("添加"), [this] { m_mgr.AddClick(); }, QKeySequence(Qt::Key_Insert));
+    addCommand(QStringLiteral("N1"), ListCommand::Add);
     addItem(QStringLiteral("N19"), QStringLiteral("复制添加"), [this] { m_mgr.CopyClick(); });
-    addItem(QStringLiteral("N2"), QStringLiteral("修改"), [this] { m_mgr.EditClick(); });
-    addItem(QStringLiteral("N3"), QStringLiteral("删除"), [this] { m_mgr.PutinRecycleClick(); });
+    addCommand(QStringLiteral("N2"), ListCommand::Edit);
+    addCommand(QStringLiteral("N3"), ListCommand::Recycle);
     addSeparator(QStringLiteral("N13"));
-    addItem(QStringLiteral("N12"), QStringLiteral("指定经纪人"), [this] { AssignBroker(m_mgr, this); });
+    addCommand(QStringLiteral("N12"), ListCommand::AssignBroker);
     addItem(QStringLiteral("N15"), QStringLiteral("图片信息"), [this] { PictureClick(); });
     addSeparator(QStringLiteral("N9"));
-    addItem(QStringLiteral("N10"), QStringLiteral("添加跟进记录"), [this] { m_mgr.VisitAddClick(); });
+    addCommand(QStringLiteral("N10"), ListCommand::VisitAdd);
     addItem(QStringLiteral("N11"), QStringLiteral("添加成交记录"), [this] { m_mgr.DealAddClick(); });
     addSeparator(QStringLiteral("N16"));
-    addItem(QStringLiteral("N18"), QStringLiteral("关注设定"), [this] { m_mgr.AttentionEditorClick(); });
+    addCommand(QStringLiteral("N18"), ListCommand::Watch);
     addItem(QStringLiteral("N17"), QStringLiteral("显示我关注的房源"), [this] { m_mgr.OpenByAttentionClick(); });
     addSeparator(QStringLiteral("N8"));
     // The loan calculator is not part of the program yet: the item is there, disabled.
@@ -270,15 +203,9 @@ THouseCenterFra::THouseCenterFra(THouseMgr& mgr, TOptions* options, QWidget* par
                  QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
     N4->setEnabled(false);
     addSeparator(QStringLiteral("N7"));
-    addItem(QStringLiteral("N14"), QStringLiteral("排序"), [this] { DBGrid1->SortClick(); });
-    addItem(QStringLiteral("N5"), QStringLiteral("选择列栏目"), [this] {
-        CurrentOperator().RequireSystemUser();
-        DBGrid1->PickColumnsClick();
-    });
-    addItem(QStringLiteral("N6"), QStringLiteral("保存当前表格样式"), [this] {
-        CurrentOperator().RequireSystemUser();
-        DBGrid1->SaveLayoutClick();
-    });
+    addCommand(QStringLiteral("N14"), ListCommand::Sort);
+    addCommand(QStringLiteral("N5"), ListCommand::PickColumns);
+    addCommand(QStringLiteral("N6"), ListCommand::SaveLayout);
     m_viewImage = new QAction(this);
 
     ListBox1->setCurrentRow(1);
@@ -288,16 +215,7 @@ THouseCenterFra::THouseCenterFra(THouseMgr& mgr, TOptions* options, QWidget* par
     SelectPage(0);
 }
 
-TqxComboBox* THouseCenterFra::combo(const QString& name, const QStringList& items)
-{
-    auto* c = new TqxComboBox(TopPanel1);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->addItems(items);
-    c->setMaxVisibleItems(11);
-    c->setMinimumWidth(64);
-    return c;
-}
+THouseCenterFra::~THouseCenterFra() = default;
 
 void THouseCenterFra::addAnyItem()
 {
@@ -308,32 +226,36 @@ void THouseCenterFra::addAnyItem()
         c->setCurrentIndex(-1);
 }
 
+QString THouseCenterFra::dealType() const
+{
+    return ListBox1->currentItem() ? ListBox1->currentItem()->text().trimmed() : QStringLiteral("全部");
+}
+
 void THouseCenterFra::Button1Click()
 {
-    auto box = [this](const char* name) { return findChild<QComboBox*>(QString::fromLatin1(name)); };
     THouseCriteria c;
     // Every number is read before the list is touched, so bad text leaves it as it was.
     try {
-        c.Room = IntOf(box("cmbRoomQty1"));
-        c.Hall = IntOf(box("cmbHallQty1"));
-        c.Bath = IntOf(box("cmbBath1"));
-        c.Balcony = IntOf(box("cmbBalcony1"));
-        c.BuildYearFrom = IntOf(box("cmbBuildYear1"));
-        c.AreaFrom = IntOf(box("cmbBldAreaBgn1"));
-        c.AreaTo = IntOf(box("cmbBldAreaEnd1"));
-        c.FundFrom = IntOf(box("cmbFundBgn1"));
-        c.FundTo = IntOf(box("cmbFundEnd1"));
-        c.RentFrom = IntOf(box("cmbRentFundBgn1"));
-        c.RentTo = IntOf(box("cmbRentFundEnd1"));
+        c.Room = IntOf(ui->cmbRoomQty1);
+        c.Hall = IntOf(ui->cmbHallQty1);
+        c.Bath = IntOf(ui->cmbBath1);
+        c.Balcony = IntOf(ui->cmbBalcony1);
+        c.BuildYearFrom = IntOf(ui->cmbBuildYear1);
+        c.AreaFrom = IntOf(ui->cmbBldAreaBgn1);
+        c.AreaTo = IntOf(ui->cmbBldAreaEnd1);
+        c.FundFrom = IntOf(ui->cmbFundBgn1);
+        c.FundTo = IntOf(ui->cmbFundEnd1);
+        c.RentFrom = IntOf(ui->cmbRentFundBgn1);
+        c.RentTo = IntOf(ui->cmbRentFundEnd1);
     } catch (const AgencyError& e) {
         ShowWarning(e.message());
         throw SilentAbort();
     }
-    c.DealType = ListBox1->currentItem() ? ListBox1->currentItem()->text().trimmed() : QStringLiteral("全部");
-    c.City = TextOf(box("cmbCity1"));
-    c.District = TextOf(box("cmbDistrict1"));
-    c.State = TextOf(box("cmbState1"));
-    c.Code = findChild<QLineEdit*>(QStringLiteral("edtCodes1"))->text();
+    c.DealType = dealType();
+    c.City = TextOf(ui->cmbCity1);
+    c.District = TextOf(ui->cmbDistrict1);
+    c.State = TextOf(ui->cmbState1);
+    c.Code = ui->edtCodes1->text();
     c.FloorFrom = -5;
     m_mgr.Find(c);
 }
@@ -351,32 +273,12 @@ void THouseCenterFra::ResetClick()
 {
     for (QComboBox* c : TopPanel1->findChildren<QComboBox*>())
         c->setEditText(QString());
-    findChild<QLineEdit*>(QStringLiteral("edtCodes1"))->clear();
+    ui->edtCodes1->clear();
 }
 
 void THouseCenterFra::DoFind()
 {
-    m_mgr.OpenFinder(ListBox1->currentItem() ? ListBox1->currentItem()->text().trimmed() : QStringLiteral("全部"));
-}
-
-void THouseCenterFra::DBGrid1DblClick()
-{
-    m_mgr.EditClick();
-}
-
-void THouseCenterFra::DoAdd()
-{
-    open(0, 0, [this] { m_mgr.AddClick(); });
-}
-
-void THouseCenterFra::DoEdit()
-{
-    open(0, 1, [this] { m_mgr.EditClick(); });
-}
-
-void THouseCenterFra::DoDrop()
-{
-    open(0, 2, [this] { m_mgr.PutinRecycleClick(); });
+    m_mgr.OpenFinder(dealType());
 }
 
 void THouseCenterFra::OpenHouse(int id)
@@ -387,10 +289,7 @@ void THouseCenterFra::OpenHouse(int id)
 QWidget* THouseCenterFra::createPage(int index, QWidget* parent)
 {
     THouseMgr& m = m_mgr;
-    auto id = [&m] {
-        TDataSet* ds = m.DataSet();
-        return ds->Active() && !ds->IsEmpty() ? m.IdFld->AsInteger() : -1;
-    };
+    auto id = [this] { return currentId(); };
     switch (index) {
     case 0:
         return detailsPage(m, parent);
@@ -421,9 +320,7 @@ QWidget* THouseCenterFra::createPage(int index, QWidget* parent)
     case 5: {
         auto* g = new THouseVisitGrid(&m.OnRecordChange, m.Visits, id, parent);
         g->setObjectName(QStringLiteral("HouseVisitGrid"));
-        g->OnAdd = [&m] { m.VisitAddClick(); };
-        g->OnEdit = [&m] { m.VisitEditClick(); };
-        g->OnDelete = [&m] { m.VisitDeleteClick(); };
+        wireVisits(g);
         return g;
     }
     case 6: {
@@ -456,7 +353,7 @@ QWidget* THouseCenterFra::createPage(int index, QWidget* parent)
         page->addWidget(message);
         auto* g = new THouseChangeGrid(&page->inner, m.Changes, [page, id] { return page->allowed ? id() : -1; }, page);
         g->setObjectName(QStringLiteral("HouseChangeGrid"));
-        g->OnNotes = [&m] { m.ChangeNotesUpdateClick(); };
+        wireChanges(g);
         page->addWidget(g);
         auto refresh = [page, g, message, &m] {
             page->allowed = m.CanViewContact();

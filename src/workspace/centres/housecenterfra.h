@@ -1,13 +1,14 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include "workspace/centres/listorfra.h"
 
 class QListWidget;
-class QPushButton;
-class TqxComboBox;
-class TqxEdit;
 class THouseMgr;
 class TOptions;
+namespace Ui {
+class THouseFindPanel;
+}
 
 // "房源管理": the house find panel, the house list of the house manager and
 // its eight details pages.
@@ -15,6 +16,7 @@ class THouseCenterFra : public TfravListor {
     Q_OBJECT
 public:
     explicit THouseCenterFra(THouseMgr& mgr, TOptions* options = nullptr, QWidget* parent = nullptr);
+    ~THouseCenterFra() override;
 
     using TOpenByIdEvent = std::function<void(int id)>;
     TOpenByIdEvent OnOpenClient;
@@ -23,10 +25,6 @@ public:
 
     QAction* CalcAction() override { return N4; }
     QAction* ViewImageAction() override { return m_viewImage; }
-    void DBGrid1DblClick() override;
-    void DoAdd() override;
-    void DoEdit() override;
-    void DoDrop() override;
     void DoFind() override;
 
     // "查 找", "重置".
@@ -46,9 +44,10 @@ protected:
     QWidget* createPage(int index, QWidget* parent) override;
 
 private:
-    TqxComboBox* combo(const QString& name, const QStringList& items);
     void addAnyItem();
+    QString dealType() const;
     THouseMgr& m_mgr;
+    std::unique_ptr<Ui::THouseFindPanel> ui;
     QAction* N4 = nullptr;
     QAction* m_viewImage = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -12,11 +13,17 @@
 #include <QVBoxLayout>
 
 #include "core/commandrunner.h"
+#include "core/dataset.h"
 #include "core/errors.h"
+#include "core/field.h"
+#include "data/registerset.h"
+#include "operations/registercommands.h"
+#include "users/operator.h"
+#include "workspace/centres/assignbroker.h"
+#include "workspace/centres/detailgrids.h"
 #include "workspace/grids/qxdbgrids.h"
 
 namespace {
-TfravListor::Opener g_openers[2][3];
 
 double numberOf(const QComboBox* box, bool whole)
 {
@@ -33,7 +40,7 @@ double numberOf(const QComboBox* box, bool whole)
 }
 }  // namespace
 
-TfravListor::TfravListor(QWidget* parent) : QWidget(parent)
+TfravListor::TfravListor(IRegisterCommands& commands, QWidget* parent) : QWidget(parent), m_commands(commands)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -139,19 +146,10 @@ double TfravListor::FloatOf(const QComboBox* box)
     return numberOf(box, false);
 }
 
-void TfravListor::SetOpeners(int view, Opener add, Opener edit, Opener drop)
+void TfravListor::open(std::function<void()> TToolOpeners::*which, const std::function<void()>& fallback)
 {
-    if (view < 0 || view > 1)
-        return;
-    g_openers[view][0] = std::move(add);
-    g_openers[view][1] = std::move(edit);
-    g_openers[view][2] = std::move(drop);
-}
-
-void TfravListor::open(int view, int which, const std::function<void()>& fallback)
-{
-    if (const Opener& o = g_openers[view][which])
-        o(*this);
+    if (const std::function<void()>& opener = m_openers.*which)
+        opener();
     else
         fallback();
 }
@@ -173,6 +171,108 @@ QAction* TfravListor::addItem(const QString& name, const QString& caption, std::
 void TfravListor::addSeparator(const QString& name)
 {
     pmDBGrid1->addSeparator()->setObjectName(name);
+}
+
+void TfravListor::DBGrid1DblClick()
+{
+    m_commands.EditClick();
+}
+
+void TfravListor::DoAdd()
+{
+    open(&TToolOpeners::add, [this] { m_commands.AddClick(); });
+}
+
+void TfravListor::DoEdit()
+{
+    open(&TToolOpeners::edit, [this] { m_commands.EditClick(); });
+}
+
+void TfravListor::DoDrop()
+{
+    open(&TToolOpeners::drop, [this] { m_commands.PutinRecycleClick(); });
+}
+
+QAction* TfravListor::addCommand(const QString& name, ListCommand command)
+{
+    IRegisterCommands& c = m_commands;
+    switch (command) {
+    case ListCommand::Add:
+        return addItem(name, QStringLiteral("添加"), [&c] { c.AddClick(); }, QKeySequence(Qt::Key_Insert));
+    case ListCommand::Edit:
+        return addItem(name, QStringLiteral("修改"), [&c] { c.EditClick(); });
+    case ListCommand::Recycle:
+        return addItem(name, QStringLiteral("删除"), [&c] { c.PutinRecycleClick(); });
+    case ListCommand::AssignBroker:
+        return addItem(name, QStringLiteral("指定经纪人"), [this] { AssignBroker(m_commands.Records(), this); });
+    case ListCommand::VisitAdd:
+        return addItem(name, QStringLiteral("添加跟进记录"), [&c] { c.VisitAddClick(); });
+    case ListCommand::Watch:
+        return addItem(name, QStringLiteral("关注设定"), [&c] { c.AttentionEditorClick(); });
+    case ListCommand::Sort:
+        return addItem(name, QStringLiteral("排序"), [this] { DBGrid1->SortClick(); });
+    case ListCommand::PickColumns:
+        return addItem(name, QStringLiteral("选择列栏目"), [this] {
+            CurrentOperator().RequireSystemUser();
+            DBGrid1->PickColumnsClick();
+        });
+    case ListCommand::SaveLayout:
+        return addItem(name, QStringLiteral("保存当前表格样式"), [this] {
+            CurrentOperator().RequireSystemUser();
+            DBGrid1->SaveLayoutClick();
+        });
+    }
+    return nullptr;
+}
+
+int TfravListor::currentId() const
+{
+    TRegisterSet& records = m_commands.Records();
+    TDataSet* ds = records.DataSet();
+    return ds->Active() && !ds->IsEmpty() ? records.IdFld->AsInteger() : -1;
+}
+
+void TfravListor::wireVisits(TEditableDetailGrid* grid)
+{
+    IRegisterCommands& c = m_commands;
+    grid->OnAdd = [&c] { c.VisitAddClick(); };
+    grid->OnEdit = [&c] { c.VisitEditClick(); };
+    grid->OnDelete = [&c] { c.VisitDeleteClick(); };
+}
+
+void TfravListor::wireChanges(TChangeDetailGrid* grid)
+{
+    grid->OnNotes = [this] { m_commands.ChangeNotesUpdateClick(); };
+}
+
+namespace {
+// Refills a box's items each time it is entered, keeping the typed text.
+class TRefill : public QObject {
+public:
+    TRefill(QComboBox* box, std::function<QStringList()> items) : QObject(box), m_box(box), m_items(std::move(items))
+    {
+        box->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn) {
+            const QString text = m_box->currentText();
+            m_box->clear();
+            CommandRunner::run([this] { m_box->addItems(m_items()); });
+            m_box->setEditText(text);
+        }
+        return false;
+    }
+
+private:
+    QComboBox* m_box;
+    std::function<QStringList()> m_items;
+};
+}  // namespace
+
+void TfravListor::refillOnEntry(QComboBox* box, std::function<QStringList()> items)
+{
+    new TRefill(box, std::move(items));
 }
 
 void TfravListor::DoExport()

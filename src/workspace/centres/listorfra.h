@@ -8,16 +8,20 @@ class QFrame;
 class QMenu;
 class QStackedWidget;
 class QTreeWidget;
+class IRegisterCommands;
+class TChangeDetailGrid;
+class TEditableDetailGrid;
 class TqxDBGrid;
 
 // The base of the house and client centres: the find panel on top, the
 // list grid in the middle, the details area with its page selector at the
 // bottom, and the grid's popup menu. The frames hold no data: each command
-// reopens the manager's list or calls one of the manager's commands.
+// reopens the manager's list or calls one of the manager's commands, which
+// both managers offer alike (IRegisterCommands).
 class TfravListor : public QWidget {
     Q_OBJECT
 public:
-    explicit TfravListor(QWidget* parent = nullptr);
+    explicit TfravListor(IRegisterCommands& commands, QWidget* parent = nullptr);
     ~TfravListor() override;
 
     QWidget* TopPanel1;
@@ -32,11 +36,14 @@ public:
     virtual QAction* ViewImageAction() { return nullptr; }
     virtual TqxDBGrid* CurrentGrid() { return DBGrid1; }
     virtual void ClearFind();
-    // A double click on the list; the centres edit the record directly.
-    virtual void DBGrid1DblClick() { DoEdit(); }
-    virtual void DoAdd() {}
-    virtual void DoEdit() {}
-    virtual void DoDrop() {}
+    // A double click on the list edits the record directly.
+    void DBGrid1DblClick();
+    // The tool buttons "添加", "修改", "删除": the palette or picker given,
+    // else the manager's command (houses go to the recycle box, clients are
+    // deleted after the question).
+    void DoAdd();
+    void DoEdit();
+    virtual void DoDrop();
     virtual void DoFind() = 0;
     // "导出...": the list grid hands its rows to the export.
     virtual void DoExport();
@@ -53,10 +60,15 @@ public:
     static int IntOf(const QComboBox* box);
     static double FloatOf(const QComboBox* box);
 
-    // The palettes and pickers of the tool buttons, installed by whoever
-    // builds them; without one the manager's command runs directly.
-    using Opener = std::function<void(TfravListor&)>;
-    static void SetOpeners(int view, Opener add, Opener edit, Opener drop);
+    // The palettes and pickers of the tool buttons "添加", "修改" and "删除",
+    // given by whoever builds the centre; without one the manager's command
+    // runs directly.
+    struct TToolOpeners {
+        std::function<void()> add;
+        std::function<void()> edit;
+        std::function<void()> drop;
+    };
+    void SetToolOpeners(TToolOpeners openers) { m_openers = std::move(openers); }
 
 protected:
     virtual QWidget* createPage(int index, QWidget* parent) = 0;
@@ -66,12 +78,24 @@ protected:
     QAction* addItem(const QString& name, const QString& caption, std::function<void()> command,
                      const QKeySequence& shortcut = {});
     void addSeparator(const QString& name);
-    // Runs the palette or picker set for this view, else the fallback.
-    void open(int view, int which, const std::function<void()>& fallback);
+    // The popup items both centres have, each under the centre's own name.
+    enum class ListCommand { Add, Edit, Recycle, AssignBroker, VisitAdd, Watch, Sort, PickColumns, SaveLayout };
+    QAction* addCommand(const QString& name, ListCommand command);
+    // The Id of the current record; -1 on an empty list.
+    int currentId() const;
+    // The follow-up and change-log grids of a page run the manager's commands.
+    void wireVisits(TEditableDetailGrid* grid);
+    void wireChanges(TChangeDetailGrid* grid);
+    // Refills a find box's items each time it is entered, keeping the typed text.
+    static void refillOnEntry(QComboBox* box, std::function<QStringList()> items);
+    IRegisterCommands& m_commands;
+    // Runs the palette or picker given for the tool button, else the fallback.
+    void open(std::function<void()> TToolOpeners::*which, const std::function<void()>& fallback);
     // The area the pages fill.
     QWidget* m_pageArea = nullptr;
 
 private:
+    TToolOpeners m_openers;
     QWidget* m_page = nullptr;
     int m_pageIndex = -1;
 };

@@ -10,6 +10,7 @@ class TAttentionEditorFrm;
 // Chooses whether a house or client is watched.
 class TAttentionEditorFrm : public TvEditorFrm {
     Q_OBJECT
+    Q_PROPERTY(bool Attention READ Attention WRITE SetAttention)
 public:
     explicit TAttentionEditorFrm(QWidget* parent = nullptr);
     ~TAttentionEditorFrm() override;

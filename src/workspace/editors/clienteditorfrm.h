@@ -15,6 +15,37 @@ class TClientEditorFrm;
 // are confidential and masked.
 class TClientEditorFrm : public TvEditorFrm {
     Q_OBJECT
+    Q_PROPERTY(QString Code READ Code WRITE SetCode)
+    Q_PROPERTY(QString State READ State WRITE SetState)
+    Q_PROPERTY(QString ComeFrom READ ComeFrom WRITE SetComeFrom)
+    Q_PROPERTY(QString Billman READ Billman WRITE SetBillman)
+    Q_PROPERTY(QDate BillTime READ BillTime WRITE SetBillTime)
+    Q_PROPERTY(QString Broker READ Broker WRITE SetBroker)
+    Q_PROPERTY(QString Linkman READ Linkman WRITE SetLinkman)
+    Q_PROPERTY(QString LinkTel READ LinkTel WRITE SetLinkTel)
+    Q_PROPERTY(QString LinkNote READ LinkNote WRITE SetLinkNote)
+    Q_PROPERTY(QString Sex READ Sex WRITE SetSex)
+    Q_PROPERTY(QString IdCode READ IdCode WRITE SetIdCode)
+    Q_PROPERTY(QString Address READ Address WRITE SetAddress)
+    Q_PROPERTY(QString Industry READ Industry WRITE SetIndustry)
+    Q_PROPERTY(QString DealType READ DealType WRITE SetDealType)
+    Q_PROPERTY(int Room1 READ Room1 WRITE SetRoom1)
+    Q_PROPERTY(int Room2 READ Room2 WRITE SetRoom2)
+    Q_PROPERTY(double Area1 READ Area1 WRITE SetArea1)
+    Q_PROPERTY(double Area2 READ Area2 WRITE SetArea2)
+    Q_PROPERTY(Money Fund1 READ Fund1 WRITE SetFund1)
+    Q_PROPERTY(Money Fund2 READ Fund2 WRITE SetFund2)
+    Q_PROPERTY(QString HouseName READ HouseName WRITE SetHouseName)
+    Q_PROPERTY(QString Place READ Place WRITE SetPlace)
+    Q_PROPERTY(QString City READ City WRITE SetCity)
+    Q_PROPERTY(QString District READ District WRITE SetDistrict)
+    Q_PROPERTY(QString HouseType READ HouseType WRITE SetHouseType)
+    Q_PROPERTY(QString Purpose READ Purpose WRITE SetPurpose)
+    Q_PROPERTY(QString Direction READ Direction WRITE SetDirection)
+    Q_PROPERTY(QString Decoration READ Decoration WRITE SetDecoration)
+    Q_PROPERTY(QString RoomCircum READ RoomCircum WRITE SetRoomCircum)
+    Q_PROPERTY(QString LiveCircum READ LiveCircum WRITE SetLiveCircum)
+    Q_PROPERTY(QString Note READ Note WRITE SetNote)
 public:
     explicit TClientEditorFrm(QWidget* parent = nullptr);
     ~TClientEditorFrm() override;

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "ui_contactfrm.h"
 #include "users/operator.h"
 
@@ -25,6 +25,7 @@ int TContactFrm::ShowContact(const QString& loginId)
 
 void TContactFrm::Fill(const QString& loginId)
 {
+    m_loginId = loginId;
     TOperator op;
     op.Load(loginId);
     ui->Edit1->setText(op.Name);

@@ -12,6 +12,7 @@ class TContactFrm;
 // The contact card of an operator, shown centred on the mouse cursor.
 class TContactFrm : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(QString LoginId READ LoginId WRITE Fill)
 public:
     explicit TContactFrm(QWidget* parent = nullptr);
     ~TContactFrm() override;
@@ -21,6 +22,7 @@ public:
     int ShowContact(const QString& loginId);
     // Fills the card without showing it.
     void Fill(const QString& loginId);
+    QString LoginId() const { return m_loginId; }
 
     // Top-left corner of a card of the size centred on the cursor and kept
     // on the screen, 20 pixels above its bottom and 10 from its right edge.
@@ -31,4 +33,5 @@ protected:
 
 private:
     std::unique_ptr<Ui::TContactFrm> ui;
+    QString m_loginId;
 };

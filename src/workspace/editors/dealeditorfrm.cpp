@@ -46,6 +46,11 @@ void TDealEditorFrm::SetClientTel(const QString& v) { ui->edtClientTel1->setText
 QString TDealEditorFrm::ClientNote() const { return ui->edtClientNote1->text(); }
 void TDealEditorFrm::SetClientNote(const QString& v) { ui->edtClientNote1->setText(v); }
 QDate TDealEditorFrm::SignDate() const { return ui->dtpSignDate1->AsDate(); }
+QDateTime TDealEditorFrm::SignDateTime() const
+{
+    const QDate d = SignDate();
+    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+}
 void TDealEditorFrm::SetSignDate(const QDateTime& v) { ui->dtpSignDate1->SetAsDateTime(v); }
 QString TDealEditorFrm::Content() const { return MemoText(ui->memContent1); }
 void TDealEditorFrm::SetContent(const QString& v) { ui->memContent1->setPlainText(v); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -13,6 +14,16 @@ class TDealEditorFrm;
 // The modal editor of one deal of a house. No checks on closing.
 class TDealEditorFrm : public TvEditorFrm {
     Q_OBJECT
+    Q_PROPERTY(QString HouseCode READ HouseCode WRITE SetHouseCode)
+    Q_PROPERTY(QString DealType READ DealType WRITE SetDealType)
+    Q_PROPERTY(QString ClientName READ ClientName WRITE SetClientName)
+    Q_PROPERTY(QString ClientTel READ ClientTel WRITE SetClientTel)
+    Q_PROPERTY(QString ClientNote READ ClientNote WRITE SetClientNote)
+    Q_PROPERTY(QDateTime SignDate READ SignDateTime WRITE SetSignDate)
+    Q_PROPERTY(QString Content READ Content WRITE SetContent)
+    Q_PROPERTY(QVariant HintDate READ HintDate WRITE SetHintDate)
+    Q_PROPERTY(int HintDays READ HintDays WRITE SetHintDays)
+    Q_PROPERTY(QString Handman READ Handman WRITE SetHandman)
 public:
     explicit TDealEditorFrm(QWidget* parent = nullptr);
     ~TDealEditorFrm() override;
@@ -29,6 +40,7 @@ public:
     QString ClientNote() const;
     void SetClientNote(const QString& v);
     QDate SignDate() const;
+    QDateTime SignDateTime() const;  // midnight of the date; invalid: none
     void SetSignDate(const QDateTime& v);
     QString Content() const;
     void SetContent(const QString& v);

@@ -11,6 +11,7 @@ class TNotesEditorFrm;
 // Edits the note of a change-log row.
 class TNotesEditorFrm : public TvEditorFrm {
     Q_OBJECT
+    Q_PROPERTY(QString Notes READ Notes WRITE SetNotes)
 public:
     explicit TNotesEditorFrm(QWidget* parent = nullptr);
     ~TNotesEditorFrm() override;

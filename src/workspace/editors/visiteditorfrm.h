@@ -50,6 +50,12 @@ void FillWithOperators(TqxComboBox* box);
 // closing: empty values are stored as empty.
 class TVisitEditorFrm : public TvEditorFrm {
     Q_OBJECT
+    Q_PROPERTY(QDateTime VisDate READ VisDate WRITE SetVisDate)
+    Q_PROPERTY(QString VizType READ VizType WRITE SetVizType)
+    Q_PROPERTY(QString Handman READ Handman WRITE SetHandman)
+    Q_PROPERTY(QString Details READ Details WRITE SetDetails)
+    Q_PROPERTY(QVariant HintDate READ HintDate WRITE SetHintDate)
+    Q_PROPERTY(int HintDays READ HintDays WRITE SetHintDays)
 public:
     explicit TVisitEditorFrm(QWidget* parent = nullptr);
     ~TVisitEditorFrm() override;

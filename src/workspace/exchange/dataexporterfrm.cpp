@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/ui/helpviewer.h"
 #include "data/dataexport.h"
 #include "ui_dataexporterfrm.h"

@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/ui/helpviewer.h"
 #include "data/clientset.h"
 #include "data/houseset.h"

@@ -3,37 +3,32 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
 
-#include "core/modalhook.h"
+#include "core/filedialogs.h"
 
 namespace ExchangeFiles {
 
-QString AskFileName(QWidget* parent, Mode mode, const QString& filter, const QString& defaultSuffix,
-                    const QString& start)
+QString AskFileName(QWidget*, Mode mode, const QString& filter, const QString& defaultSuffix, const QString& start)
 {
-    QFileDialog dlg(parent);
-    dlg.setAcceptMode(mode == Mode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dlg.setFileMode(mode == Mode::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dlg.setNameFilter(filter);
-    dlg.setDefaultSuffix(defaultSuffix);
+    FileQuestion q;
+    q.kind = mode == Mode::Save ? FileKind::Save : FileKind::Open;
+    q.filter = filter;
+    q.defaultSuffix = defaultSuffix;
     // The overwrite question is the export's own, after the dialog.
-    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    q.confirmOverwrite = false;
     if (!start.isEmpty()) {
         const QFileInfo info(start);
-        if (info.isDir())
-            dlg.setDirectory(start);
-        else {
-            dlg.setDirectory(info.absolutePath());
-            dlg.selectFile(info.fileName());
+        if (info.isDir()) {
+            q.folder = start;
+        } else {
+            q.folder = info.absolutePath();
+            q.suggested = info.fileName();
         }
     }
-    if (ExecModal(&dlg) != QDialog::Accepted)
-        return {};
-    const QStringList files = dlg.selectedFiles();
-    return files.isEmpty() ? QString() : QDir::toNativeSeparators(files.first());
+    const QString file = FileDialogs::ask(q);
+    return file.isEmpty() ? QString() : QDir::toNativeSeparators(file);
 }
 
 bool OpenWithDesktop(const QString& path)

@@ -10,6 +10,7 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QPieSeries>
 
+#include "core/ui/modaldialog.h"
 #include "core/commandrunner.h"
 #include "core/datasetmodel.h"
 #include "core/messages.h"

@@ -3,29 +3,16 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <xlsxwriter.h>
 
 #include "core/dataset.h"
 #include "core/errors.h"
-#include "core/modalhook.h"
 #include "data/dataexport.h"
+#include "operations/uiseam.h"
 
 namespace {
-TGridExport::OpenHook& openHook()
-{
-    static TGridExport::OpenHook h;
-    return h;
-}
-
-TGridExport::ExportDialogHook& exportDialogHook()
-{
-    static TGridExport::ExportDialogHook h;
-    return h;
-}
-
 // The longest text a workbook cell holds.
 constexpr int kMaxCellChars = 32767;
 
@@ -95,19 +82,6 @@ QString TGridExport::NewWorkbookPath()
     return path;
 }
 
-QString TGridExport::AskSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix)
-{
-    QFileDialog dlg(parent);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setNameFilter(filter);
-    dlg.setDefaultSuffix(defaultSuffix);
-    if (ExecModal(&dlg) != QDialog::Accepted)
-        return {};
-    const QStringList files = dlg.selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
-}
-
 QString TGridExport::NoSpreadsheetAppText(const QString& path)
 {
     return NoSpreadsheetApp + QStringLiteral("\r\n工作簿已保存为: ") + QDir::toNativeSeparators(path);
@@ -115,28 +89,18 @@ QString TGridExport::NoSpreadsheetAppText(const QString& path)
 
 bool TGridExport::OpenFile(const QString& path)
 {
-    if (openHook())
-        return openHook()(path);
+    if (UiSeam::Get().openFile)
+        return UiSeam::Get().openFile(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
-void TGridExport::SetOpenHook(OpenHook hook)
-{
-    openHook() = std::move(hook);
-}
-
-void TGridExport::SetExportDialogHook(ExportDialogHook hook)
-{
-    exportDialogHook() = std::move(hook);
 }
 
 bool TGridExport::HasExportDialog()
 {
-    return static_cast<bool>(exportDialogHook());
+    return static_cast<bool>(UiSeam::Get().exportDialog);
 }
 
 void TGridExport::RunExportDialog(TDataSet* dataSet, QWidget* parent)
 {
-    if (exportDialogHook())
-        exportDialogHook()(dataSet, parent);
+    if (UiSeam::Get().exportDialog)
+        UiSeam::Get().exportDialog(dataSet, parent);
 }

@@ -19,14 +19,10 @@ struct TGridExportSource {
 };
 
 // The grid exports: a real .xlsx workbook (every cell text), the HTML
-// table, and the hand-over to the general export dialog. Opening a file
-// and asking for a file name go through replaceable hooks so tests open
-// nothing and wait for no one.
+// table, and the hand-over to the general export dialog. Opening a file and
+// the export dialog go through the UI seam, so tests open nothing.
 class TGridExport {
 public:
-    using OpenHook = std::function<bool(const QString& path)>;
-    using ExportDialogHook = std::function<void(TDataSet* dataSet, QWidget* parent)>;
-
     // Writes the workbook; throws AgencyError when it cannot be written.
     static void WriteXlsx(const QString& path, const TGridExportSource& source);
     // The HTML table of the data export; throws AgencyError when the file fails.
@@ -34,16 +30,11 @@ public:
 
     // A new, unique workbook name in the temporary folder.
     static QString NewWorkbookPath();
-    // The save-file dialog (through the modal hook); empty when cancelled.
-    // filter is the Qt form ("网页文件(*.htm *.html)").
-    static QString AskSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix);
 
     // Opens a file with the desktop's default application; false when none could.
     static bool OpenFile(const QString& path);
-    static void SetOpenHook(OpenHook hook);  // empty: the desktop's default
 
-    // The general export dialog, installed by whoever provides it.
-    static void SetExportDialogHook(ExportDialogHook hook);
+    // The general export dialog, when the seam has one.
     static bool HasExportDialog();
     static void RunExportDialog(TDataSet* dataSet, QWidget* parent);
 

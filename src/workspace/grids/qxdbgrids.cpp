@@ -12,17 +12,15 @@
 #include "core/commandrunner.h"
 #include "core/dataset.h"
 #include "core/errors.h"
+#include "core/filedialogs.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/sorttext.h"
 #include "users/operator.h"
 #include "workspace/grids/sortfrm.h"
 #include "workspace/grids/xvisiblefrm.h"
 
 namespace {
-constexpr int kRightExport = 10004;
-constexpr int kRightSaveLayout = 10006;
-constexpr int kRightPickColumns = 10008;
 }  // namespace
 
 // ---------------------------------------------------------------- TqxGridBase
@@ -363,7 +361,7 @@ void TqxGridBase::SortClick()
 
 void TqxGridBase::PickColumnsClick()
 {
-    CurrentOperator().CheckRight(kRightPickColumns);
+    CurrentOperator().CheckRight(Right::PickColumns);
     RColItems items;
     for (int c = 0; c < m_columns.size(); ++c)
         items << RColItem{c, m_columns[c].Caption, m_columns[c].Visible};
@@ -384,7 +382,7 @@ bool TqxGridBase::StoreLayout(int key)
 
 void TqxGridBase::SaveLayoutClick()
 {
-    CurrentOperator().CheckRight(kRightSaveLayout);
+    CurrentOperator().CheckRight(Right::SaveGridStyle);
     // Success is told only when the row was really written.
     if (StoreLayout(layoutKey()))
         ShowInfo(LayoutSavedText);
@@ -402,7 +400,7 @@ void TqxGridBase::WriteHtml(const QString& path)
 
 void TqxGridBase::SaveToExcelClick()
 {
-    CurrentOperator().CheckRight(kRightExport);
+    CurrentOperator().CheckRight(Right::Export);
     requireData();
     const QString path = TGridExport::NewWorkbookPath();
     try {
@@ -418,9 +416,9 @@ void TqxGridBase::SaveToExcelClick()
 
 void TqxGridBase::SaveToHtmlClick()
 {
-    CurrentOperator().CheckRight(kRightExport);
+    CurrentOperator().CheckRight(Right::Export);
     requireData();
-    const QString path = TGridExport::AskSaveFileName(this, QStringLiteral("网页文件(*.htm *.html)"), QStringLiteral("html"));
+    const QString path = FileDialogs::ask({FileKind::Save, {}, {}, QStringLiteral("网页文件(*.htm *.html)"), QStringLiteral("html")});
     if (path.isEmpty())
         return;
     WriteHtml(path);
@@ -430,7 +428,7 @@ void TqxGridBase::SaveToHtmlClick()
 
 void TqxGridBase::ExportClick()
 {
-    CurrentOperator().CheckRight(kRightExport);
+    CurrentOperator().CheckRight(Right::Export);
     requireData();
     TGridExport::RunExportDialog(DataSet(), this);
 }

@@ -1,6 +1,6 @@
 #include "workspace/notices/commenteditorfrm.h"
 
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "workspace/editors/veditor.h"
 #include "ui_commenteditorfrm.h"
 
@@ -13,11 +13,6 @@ TCommentEditorFrm::TCommentEditorFrm(QWidget* parent) : QDialog(parent), ui(std:
 }
 
 TCommentEditorFrm::~TCommentEditorFrm() = default;
-
-void TCommentEditorFrm::Install()
-{
-    TPlacardMgr::SetCommentEditorFactory([] { return std::make_unique<TCommentEditorFrm>(); });
-}
 
 QString TCommentEditorFrm::Content() const
 {

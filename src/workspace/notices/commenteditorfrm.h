@@ -15,9 +15,6 @@ public:
     explicit TCommentEditorFrm(QWidget* parent = nullptr);
     ~TCommentEditorFrm() override;
 
-    // Makes the comment commands open this dialog.
-    static void Install();
-
     QString Content() const override;
     void SetContent(const QString& v) override;
     bool Execute() override;

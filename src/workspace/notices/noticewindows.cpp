@@ -1,64 +1,37 @@
 #include "workspace/notices/noticewindows.h"
 
-#include <QPointer>
-
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "operations/hintmgr.h"
 #include "operations/placardmgr.h"
-#include "workspace/notices/commenteditorfrm.h"
-#include "workspace/notices/commentlistorfrm.h"
+#include "operations/uiseam.h"
 #include "workspace/grids/detailgrid.h"
+#include "workspace/notices/commentlistorfrm.h"
 #include "workspace/notices/eventreportfrm.h"
 #include "workspace/notices/hintcenterfrm.h"
-#include "workspace/notices/placardeditorfrm.h"
 #include "workspace/notices/placardlistorfrm.h"
 
-namespace {
-struct Related {
-    std::function<void(int)> showHouse;
-    std::function<void(int)> showClient;
-};
-Related& related()
+void ShowHintCentre(THintMgr& hints, QWidget* parent)
 {
-    static Related r;
-    return r;
+    THintCenterFrm frm(&hints, parent);
+    frm.ShowCounts();
+    ExecModal(&frm);
 }
 
-QPointer<QWidget>& owner()
+void ShowPlacardCentre(TPlacardMgr& placards, QWidget* parent)
 {
-    static QPointer<QWidget> w;
-    return w;
-}
-}  // namespace
-
-void InstallNoticeWindows(QWidget* parent)
-{
-    owner() = parent;
-    TPlacardEditorFrm::Install();
-    TCommentEditorFrm::Install();
-    THintMgr::SetCentre([](THintMgr& mgr) {
-        THintCenterFrm frm(&mgr, owner());
-        frm.ShowCounts();
-        ExecModal(&frm);
-    });
-    TPlacardMgr::SetCentre([](TPlacardMgr& mgr) {
-        TPlacardListorFrm frm(&mgr, owner());
-        ExecModal(&frm);
-    });
-    TPlacardMgr::SetCommentList([](TPlacardMgr& mgr) {
-        TCommentListorFrm frm(owner());
-        frm.OnAddClick = [&mgr] { mgr.AddCommentClick(); };
-        frm.OnEditClick = [&mgr] { mgr.EditCommentClick(); };
-        frm.OnDeleteClick = [&mgr] { mgr.DropCommentClick(); };
-        frm.OnRefreshClick = [&mgr] { mgr.OpenCommentClick(); };
-        frm.DetailGrid()->SetComments(mgr.CommentSet);
-        ExecModal(&frm);
-    });
+    TPlacardListorFrm frm(&placards, parent);
+    ExecModal(&frm);
 }
 
-void SetRelatedRecordHooks(std::function<void(int)> showHouse, std::function<void(int)> showClient)
+void ShowCommentList(TPlacardMgr& placards, QWidget* parent)
 {
-    related() = {std::move(showHouse), std::move(showClient)};
+    TCommentListorFrm frm(parent);
+    frm.OnAddClick = [&placards] { placards.AddCommentClick(); };
+    frm.OnEditClick = [&placards] { placards.EditCommentClick(); };
+    frm.OnDeleteClick = [&placards] { placards.DropCommentClick(); };
+    frm.OnRefreshClick = [&placards] { placards.OpenCommentClick(); };
+    frm.DetailGrid()->SetComments(placards.CommentSet);
+    ExecModal(&frm);
 }
 
 TEventReportFrm* ShowEventReport(QWidget* parent)
@@ -66,8 +39,8 @@ TEventReportFrm* ShowEventReport(QWidget* parent)
     auto* frm = new TEventReportFrm(parent);
     frm->setWindowFlag(Qt::Window);
     frm->setAttribute(Qt::WA_DeleteOnClose);
-    frm->OnShowHouse = related().showHouse;
-    frm->OnShowClient = related().showClient;
+    frm->OnShowHouse = UiSeam::Get().showHouse;
+    frm->OnShowClient = UiSeam::Get().showClient;
     frm->show();
     return frm;
 }

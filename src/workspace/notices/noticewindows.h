@@ -1,19 +1,20 @@
 #pragma once
-#include <functional>
 
 class QWidget;
 class TEventReportFrm;
+class THintMgr;
+class TPlacardMgr;
 
-// The windows of reminders, announcements and the operation log, as the
-// main window opens them.
+// The windows of reminders, announcements and the operation log, as the UI
+// seam opens them; each centres on parent (the main window).
 
-// Makes the reminder and announcement commands open their windows and
-// editors; they centre on parent (the main window) while it lives.
-void InstallNoticeWindows(QWidget* parent = nullptr);
+// The reminder centre over a refreshed manager, modal.
+void ShowHintCentre(THintMgr& hints, QWidget* parent);
+// The announcement centre, modal.
+void ShowPlacardCentre(TPlacardMgr& placards, QWidget* parent);
+// The comments of the current announcement, modal.
+void ShowCommentList(TPlacardMgr& placards, QWidget* parent);
 
-// What the log window's "查看相关房源" and "查看相关客户" call with the Id;
-// the main window sets them once its centres exist.
-void SetRelatedRecordHooks(std::function<void(int id)> showHouse, std::function<void(int id)> showClient);
-
-// "操作日志": a new log window, not modal; it frees itself when closed.
+// "操作日志": a new log window, not modal; it frees itself when closed. Its
+// "查看相关房源" and "查看相关客户" open the record through the UI seam.
 TEventReportFrm* ShowEventReport(QWidget* parent);

@@ -2,7 +2,7 @@
 
 #include "core/commandrunner.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/session.h"
 #include "ui_placardeditorfrm.h"
 
@@ -19,11 +19,6 @@ TPlacardEditorFrm::TPlacardEditorFrm(QWidget* parent) : TvEditorFrm(parent), ui(
 }
 
 TPlacardEditorFrm::~TPlacardEditorFrm() = default;
-
-void TPlacardEditorFrm::Install()
-{
-    TPlacardMgr::SetPlacardEditorFactory([] { return std::make_unique<TPlacardEditorFrm>(); });
-}
 
 void TPlacardEditorFrm::SetChoices(const QStringList& receivers, const QStringList& types)
 {

@@ -16,9 +16,6 @@ public:
     explicit TPlacardEditorFrm(QWidget* parent = nullptr);
     ~TPlacardEditorFrm() override;
 
-    // Makes the announcement commands open this dialog.
-    static void Install();
-
     void SetChoices(const QStringList& receivers, const QStringList& types) override;
     QString Receiver() const override;
     void SetReceiver(const QString& v) override;

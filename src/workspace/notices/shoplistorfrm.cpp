@@ -3,7 +3,7 @@
 #include "core/commandrunner.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/session.h"
 #include "core/utils.h"
 #include "core/ui/helpviewer.h"
@@ -73,14 +73,14 @@ void TShopListorFrm::editUntilSaved(TShopEditorFrm& editor, bool append)
 
 void TShopListorFrm::ToolButton1Click()
 {
-    CurrentOperator().CheckRight(ShopsRight);
+    CurrentOperator().CheckRight(Right::Shops);
     TShopEditorFrm editor(this);
     editUntilSaved(editor, true);
 }
 
 void TShopListorFrm::ToolButton2Click()
 {
-    CurrentOperator().CheckRight(ShopsRight);
+    CurrentOperator().CheckRight(Right::Shops);
     if (!hasCurrentShop())
         return;
     TShopSet& shops = SharedShopSet();
@@ -97,7 +97,7 @@ void TShopListorFrm::ToolButton2Click()
 
 void TShopListorFrm::tbDrop1Click()
 {
-    CurrentOperator().CheckRight(ShopsRight);
+    CurrentOperator().CheckRight(Right::Shops);
     if (!hasCurrentShop())
         return;
     TShopSet& shops = SharedShopSet();
@@ -122,7 +122,7 @@ void TShopListorFrm::ToolButton6Click()
 
 void TShopListorFrm::ToolButton8Click()
 {
-    CurrentOperator().CheckRight(ShopsRight);
+    CurrentOperator().CheckRight(Right::Shops);
     if (!hasCurrentShop())
         return;
     TShopRightEditorFrm editor(this);
@@ -138,7 +138,7 @@ void TShopListorFrm::Button4Click()
 
 void ShowShops(QWidget* parent)
 {
-    CurrentOperator().CheckRight(TShopListorFrm::ShopsRight);
+    CurrentOperator().CheckRight(Right::Shops);
     TShopListorFrm frm(parent);
     ExecModal(&frm);
 }

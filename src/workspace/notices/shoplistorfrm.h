@@ -18,7 +18,6 @@ public:
     explicit TShopListorFrm(QWidget* parent = nullptr);
     ~TShopListorFrm() override;
 
-    static constexpr int ShopsRight = 21;
     static inline const QString LoginShopText = QStringLiteral("不能删除您当前登陆的分店.");
     static inline const QString LastShopText = QStringLiteral("这是最后一个分店, 不能删除.");
 

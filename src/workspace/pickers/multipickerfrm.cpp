@@ -5,7 +5,7 @@
 #include <QEvent>
 
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/options.h"
 #include "ui_multipickerfrm.h"
 

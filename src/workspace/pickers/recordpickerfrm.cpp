@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/commandrunner.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "operations/clientmgr.h"
 #include "operations/housemgr.h"
 #include "users/operator.h"
@@ -18,7 +18,6 @@ const QString kDeals = QStringLiteral("成交记录");
 const QString kEdit = QStringLiteral("修改");
 const QString kDrop = QStringLiteral("删除");
 // "回收站管理权限"
-constexpr int kRecycleBoxRight = 20;
 }  // namespace
 
 TEdtPickerFrm::TEdtPickerFrm(QWidget* parent)
@@ -124,7 +123,7 @@ TClientDropPickerFrm::TClientDropPickerFrm(TClientMgr& mgr, QWidget* parent) : T
     SetMainCommand(QStringLiteral("删除客户及其相关信息"), [&mgr] {
         if (!mgr.CanModify())
             return;
-        CurrentOperator().CheckRight(kRecycleBoxRight);
+        CurrentOperator().CheckRight(Right::RecycleBox);
         mgr.DropClick();
     });
     AddKind(kVisits, [&mgr](TDetailGrid& g) { g.SetClientVisits(mgr.Visits); }, [&mgr] { mgr.VisitDeleteClick(); });

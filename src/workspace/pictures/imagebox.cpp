@@ -5,9 +5,10 @@
 
 #include "core/commandrunner.h"
 #include "core/errors.h"
+#include "core/filedialogs.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "data/houseimageset.h"
 #include "data/houseset.h"
 #include "users/operator.h"
@@ -192,12 +193,12 @@ bool TImageBox::CheckEdit() const
                              : broker == me && TKeyValue::GetBool(Keys::BrokerMayEditOwn))
             return true;
     }
-    return CurrentOperator().CheckRight(4);
+    return CurrentOperator().CheckRight(Right::SuperModify);
 }
 
 bool TImageBox::AskCaption(QString* caption)
 {
-    if (!PictureDialogs::AskText(this, QStringLiteral("提示"), QStringLiteral("请输入图片名称"), caption))
+    if (!TextQuestions::ask(QStringLiteral("提示"), QStringLiteral("请输入图片名称"), caption))
         return false;
     // The caption column holds 30 characters.
     *caption = caption->left(FImages.SubjectFld->Size());
@@ -209,7 +210,7 @@ void TImageBox::AddClick()
     if (FHouses.DataSet()->IsEmpty())
         return;
     CheckEdit();
-    const QString fileName = PictureDialogs::OpenFile(this, PhotoDecoder::OpenFileFilter());
+    const QString fileName = FileDialogs::ask({FileKind::Open, {}, {}, PhotoDecoder::OpenFileFilter()});
     if (fileName.isEmpty())
         return;
     QString caption;

@@ -2,87 +2,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QScreen>
 
 #include "core/commandrunner.h"
 #include "core/errors.h"
-#include "core/modalhook.h"
+#include "core/filedialogs.h"
+#include "core/ui/modaldialog.h"
 #include "ui_imagedlgfrm.h"
 #include "imaging/photodecoder.h"
-
-namespace {
-PictureDialogs::FileFn& openHook()
-{
-    static PictureDialogs::FileFn fn;
-    return fn;
-}
-
-PictureDialogs::FileFn& saveHook()
-{
-    static PictureDialogs::FileFn fn;
-    return fn;
-}
-
-PictureDialogs::TextFn& textHook()
-{
-    static PictureDialogs::TextFn fn;
-    return fn;
-}
-
-QString RunFileDialog(QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode)
-{
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setNameFilters(filter.split(QStringLiteral(";;")));
-    if (ExecModal(&dialog) != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
-}
-}  // namespace
-
-void PictureDialogs::SetOpenFile(FileFn fn)
-{
-    openHook() = std::move(fn);
-}
-
-void PictureDialogs::SetSaveFile(FileFn fn)
-{
-    saveHook() = std::move(fn);
-}
-
-void PictureDialogs::SetAskText(TextFn fn)
-{
-    textHook() = std::move(fn);
-}
-
-QString PictureDialogs::OpenFile(QWidget* parent, const QString& filter)
-{
-    return openHook() ? openHook()(parent, filter) : RunFileDialog(parent, filter, QFileDialog::AcceptOpen);
-}
-
-QString PictureDialogs::SaveFile(QWidget* parent, const QString& filter)
-{
-    return saveHook() ? saveHook()(parent, filter) : RunFileDialog(parent, filter, QFileDialog::AcceptSave);
-}
-
-bool PictureDialogs::AskText(QWidget* parent, const QString& title, const QString& label, QString* text)
-{
-    if (textHook())
-        return textHook()(parent, title, label, text);
-    QInputDialog dialog(parent);
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(label);
-    dialog.setTextValue(*text);
-    if (ExecModal(&dialog) != QDialog::Accepted)
-        return false;
-    *text = dialog.textValue();
-    return true;
-}
 
 QByteArray PictureDialogs::ReadFile(const QString& fileName)
 {
@@ -203,7 +131,7 @@ void TImageDlgFrm::keepOnScreen()
 
 void TImageDlgFrm::LoadClick()
 {
-    const QString fileName = PictureDialogs::OpenFile(this, FileFilter);
+    const QString fileName = FileDialogs::ask({FileKind::Open, {}, {}, FileFilter});
     if (fileName.isEmpty())
         return;
     const QByteArray bytes = PictureDialogs::ReadFile(fileName);
@@ -217,7 +145,7 @@ void TImageDlgFrm::SaveClick()
 {
     if (FBytes.isEmpty())
         return;
-    const QString fileName = PictureDialogs::SaveFile(this, FileFilter);
+    const QString fileName = FileDialogs::ask({FileKind::Save, {}, {}, FileFilter});
     if (fileName.isEmpty())
         return;
     PictureDialogs::WriteFile(fileName, FBytes);

@@ -10,21 +10,8 @@ namespace Ui {
 class TImageDlgFrm;
 }
 
-// The standard dialogs the picture views ask: a file to read, a file to
-// write, and the caption question. Each is a replaceable hook so that tests
-// answer without a user; the defaults show Qt's dialogs through ExecModal.
+// Reading and writing the picture files the user chose.
 namespace PictureDialogs {
-using FileFn = std::function<QString(QWidget* parent, const QString& filter)>;
-// Shows title and label with *text pre-filled; false when cancelled.
-using TextFn = std::function<bool(QWidget* parent, const QString& title, const QString& label, QString* text)>;
-// An empty function restores the default.
-void SetOpenFile(FileFn fn);
-void SetSaveFile(FileFn fn);
-void SetAskText(TextFn fn);
-// Empty when the user gave no file.
-QString OpenFile(QWidget* parent, const QString& filter);
-QString SaveFile(QWidget* parent, const QString& filter);
-bool AskText(QWidget* parent, const QString& title, const QString& label, QString* text);
 // The file's bytes; the platform's error text is thrown as AgencyError.
 QByteArray ReadFile(const QString& fileName);
 void WriteFile(const QString& fileName, const QByteArray& bytes);

@@ -1,6 +1,6 @@
 #include "workspace/pictures/imgmgrfrm.h"
 
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "data/houseset.h"
 #include "ui_imgmgrfrm.h"
 #include "workspace/pictures/imagebox.h"

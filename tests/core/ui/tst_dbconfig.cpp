@@ -15,7 +15,7 @@
 #include "core/database.h"
 #include "core/inifile.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/paths.h"
 #include "core/scrambler.h"
 #include "testdb.h"

@@ -29,7 +29,8 @@ class TestMainFrm : public QObject {
     TmainFrm::Hooks hooks()
     {
         TmainFrm::Hooks h;
-        h.checkRight = [this](int right) {
+        h.checkRight = [this](Right r) {
+            const int right = int(r);
             m_checked << right;
             if (!m_granted.contains(right)) {
                 ShowInfo(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(right));
@@ -248,6 +249,17 @@ private Q_SLOTS:
         w.Trigger("miToolBar1");
         Q_EMIT view->aboutToShow();
         QVERIFY(w.Action("miToolBar1")->isChecked());
+    }
+
+    // A misspelt item name fails where it is bound, not silently later.
+    void unknownNamesThrow()
+    {
+        TmainFrm w(hooks());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, w.SetCommand("N99", [] {}));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, w.Trigger("miNoSuchItem1"));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, w.SetToolCommand("tbNoSuchTool1", [] {}));
+        w.SetCommand("miOptions1", [] {});
+        QVERIFY(w.Action("miOptions1")->isEnabled());
     }
 
     void errorHandler()

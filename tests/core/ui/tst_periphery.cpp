@@ -19,7 +19,7 @@
 #include "core/inifile.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/ui/aboutfrm.h"
 #include "core/ui/buggerfrm.h"
 #include "core/ui/helpviewer.h"
@@ -60,7 +60,6 @@ private Q_SLOTS:
     void cleanup()
     {
         AppIdentity::instance() = m_savedIdentity;
-        TAboutFrm::SetCompanyViewer({});
         HelpViewer::SetFolderOverride({});
         QCOMPARE(ModalHook::pending(), 0);
     }
@@ -109,13 +108,12 @@ private Q_SLOTS:
             QVERIFY(!child<QPushButton>(&about, "btnUserInfo1")->isEnabled());
         }
         int views = 0;
-        TAboutFrm::SetCompanyViewer([&] { ++views; });
         ModalHook::push([](QDialog* d) {
             QVERIFY(ModalHook::clickButton(d, "btnUserInfo1"));
             QVERIFY(d->isVisible());  // the About box stays open behind it
             QVERIFY(ModalHook::clickButton(d, "OkBtn1"));
         });
-        TAboutFrm::Execute();
+        TAboutFrm::Execute(nullptr, [&] { ++views; });
         QCOMPARE(views, 1);
     }
 

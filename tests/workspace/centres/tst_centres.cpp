@@ -25,16 +25,16 @@
 #include "core/dataset.h"
 #include "core/field.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "operations/clientmgr.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
+#include "testseam.h"
 #include "testusers.h"
 #include "users/operator.h"
 #include "users/operatorset.h"
 #include "workspace/pickers/brokerpickerfrm.h"
 #include "workspace/centres/clientcenterfra.h"
-#include "workspace/editors/editorregistry.h"
 #include "workspace/centres/housecenterfra.h"
 #include "workspace/grids/qxdbgrids.h"
 #include "workspace/centres/detailgrids.h"
@@ -78,7 +78,7 @@ void focus(QWidget* w, bool in)
 class TestCentres : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { RegisterWorkspaceEditors(); }
+    void initTestCase() { InstallWorkspaceSeam(); }
     void init()
     {
         QVERIFY(loginAs("sa"));
@@ -286,7 +286,7 @@ private Q_SLOTS:
         THouseCenterFra f(mgr);
         f.Button1Click();
         int pickers = 0;
-        TfravListor::SetOpeners(0, {}, [&](TfravListor&) { ++pickers; }, {});
+        f.SetToolOpeners({{}, [&] { ++pickers; }, {}});
         QStringList opened;
         ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
         Q_EMIT f.DBGrid1->doubleClicked(f.DBGrid1->model()->index(0, 0));
@@ -294,7 +294,7 @@ private Q_SLOTS:
         QCOMPARE(pickers, 0);
         f.DoEdit();
         QCOMPARE(pickers, 1);
-        TfravListor::SetOpeners(0, {}, {}, {});
+        f.SetToolOpeners({});
         // Without a picker the tool button falls back to the manager's command.
         ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
         f.DoEdit();

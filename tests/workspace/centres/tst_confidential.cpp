@@ -17,22 +17,23 @@
 #include "core/errors.h"
 #include "core/field.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "data/dataexport.h"
 #include "operations/clientmgr.h"
-#include "operations/editorhost.h"
+#include "operations/editor.h"
 #include "operations/eventmgr.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
+#include "testseam.h"
 #include "testusers.h"
 #include "users/confidential.h"
 #include "users/operator.h"
 #include "workspace/centres/clientcenterfra.h"
-#include "workspace/editors/editorregistry.h"
 #include "workspace/grids/gridexport.h"
 #include "workspace/centres/housecenterfra.h"
 #include "workspace/grids/qxdbgrids.h"
+#include "workspace/editors/editoradapter.h"
 #include "workspace/editors/veditor.h"
 
 using namespace Confidential;
@@ -143,7 +144,7 @@ class TestConfidential : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        RegisterWorkspaceEditors();
+        InstallWorkspaceSeam();
         ModalHook::setStrict(true);
     }
     void init()
@@ -402,7 +403,7 @@ private Q_SLOTS:
     void withheldBoxRevealsOnEntryOnly()
     {
         QFETCH(bool, fails);
-        const auto ed = EditorHost::Make("THouseEditorFrm");
+        const auto ed = MakeWorkspaceEditor(EditorKind::House);
         int reads = 0;
         ed->Withhold("DoorNo", [&]() -> QString {
             ++reads;
@@ -410,7 +411,7 @@ private Q_SLOTS:
                 throw AgencyError("读取失败");
             return QStringLiteral("2单元803");
         });
-        auto* box = ed->Dialog()->findChild<QLineEdit*>("edtDoorNo1");
+        auto* box = ed->Form()->findChild<QLineEdit*>("edtDoorNo1");
         QCOMPARE(box->text(), TvEditorFrm::kMask);
         QCOMPARE(reads, 0);
         focus(box, true);
@@ -423,7 +424,7 @@ private Q_SLOTS:
         QCOMPARE(ed->Get("DoorNo").toString(), fails ? QString() : QStringLiteral("2单元803"));
         // Only confidential boxes can be withheld.
         QVERIFY_THROWS_EXCEPTION(AgencyError, ed->Withhold("HouseName", {}));
-        QVERIFY_THROWS_EXCEPTION(AgencyError, EditorHost::Make("TVisitEditorFrm")->Withhold("Details", {}));
+        QVERIFY_THROWS_EXCEPTION(AgencyError, MakeWorkspaceEditor(EditorKind::Visit)->Withhold("Details", {}));
     }
 
     void changeTextEntries_data()

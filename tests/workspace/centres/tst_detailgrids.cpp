@@ -27,6 +27,7 @@
 #include "data/shopset.h"
 #include "operations/hintmgr.h"
 #include "testdb.h"
+#include "testseam.h"
 #include "testusers.h"
 #include "users/operator.h"
 #include "users/operatorset.h"
@@ -222,7 +223,7 @@ private Q_SLOTS:
     {
         ModalHook::setStrict(true);
         SharedShopSet().OpenAll();
-        TGridExport::SetOpenHook([this](const QString& path) {
+        SetSeamEntry(&TUiSeam::openFile, [this](const QString& path) {
             m_opened << path;
             QFile::remove(path);
             return true;

@@ -14,7 +14,7 @@
 
 #include "core/database.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "testdb.h"
 #include "testui.h"
 #include "workspace/editors/attentioneditorfrm.h"

@@ -15,7 +15,7 @@
 #include "core/errors.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/money.h"
 #include "core/options.h"
 #include "data/schema.h"

@@ -16,6 +16,7 @@
 #include "core/keyvalue.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "data/houseset.h"
 #include "data/workbookreader.h"
 #include "testdb.h"

@@ -17,6 +17,7 @@
 #include "core/database.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/session.h"
 #include "data/clientset.h"
 #include "data/houseset.h"

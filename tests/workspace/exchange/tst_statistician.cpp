@@ -20,6 +20,7 @@
 #include "core/database.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "data/countset.h"
 #include "data/shopset.h"

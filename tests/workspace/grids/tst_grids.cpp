@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
@@ -19,8 +18,9 @@
 #include "core/database.h"
 #include "core/dataset.h"
 #include "core/datasetmodel.h"
+#include "core/filedialogs.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/session.h"
 #include "core/utils.h"
 #include "data/clientset.h"
@@ -28,6 +28,7 @@
 #include "data/houseset.h"
 #include "data/shopset.h"
 #include "testdb.h"
+#include "testseam.h"
 #include "testusers.h"
 #include "users/operator.h"
 #include "workspace/grids/gridexport.h"
@@ -101,15 +102,10 @@ QByteArray unzipEntry(const QString& zip, const QString& entry)
     return p.readAllStandardOutput();
 }
 
-// Answers the save-file dialog with a path.
+// Answers the save-file question with a path.
 void answerFileDialog(const QString& path)
 {
-    ModalHook::push([path](QDialog* d) {
-        auto* fd = qobject_cast<QFileDialog*>(d);
-        QVERIFY(fd);
-        fd->selectFile(path);
-        d->done(QDialog::Accepted);
-    });
+    FileDialogs::setNextFileName(path);
 }
 }  // namespace
 
@@ -131,7 +127,7 @@ private Q_SLOTS:
     {
         ModalHook::setStrict(true);
         SharedShopSet().OpenAll();
-        TGridExport::SetOpenHook([this](const QString& path) {
+        SetSeamEntry(&TUiSeam::openFile, [this](const QString& path) {
             m_opened << path;
             return true;
         });
@@ -466,12 +462,12 @@ private Q_SLOTS:
         TqxGridcx g;
         g.SetDataSet(ds);
         QString tried;
-        TGridExport::SetOpenHook([&](const QString& path) {
+        SetSeamEntry(&TUiSeam::openFile, [&](const QString& path) {
             tried = path;
             return false;
         });
         const bool ran = CommandRunner::run([&] { g.SaveToExcelClick(); });
-        TGridExport::SetOpenHook([this](const QString& path) {
+        SetSeamEntry(&TUiSeam::openFile, [this](const QString& path) {
             m_opened << path;
             return true;
         });
@@ -532,7 +528,7 @@ private Q_SLOTS:
         QObject owner;
         TqxDBGrid g;
         g.SetDataSet(itemSet(&owner, kItems));
-        ModalHook::push([](QDialog* d) { d->reject(); });
+        FileDialogs::setNextFileName(QString());
         QVERIFY(CommandRunner::run([&] { g.SaveToHtmlClick(); }));
         QVERIFY(Messages::shown().isEmpty());
         QVERIFY(m_opened.isEmpty());
@@ -545,12 +541,12 @@ private Q_SLOTS:
         TqxDBGrid g;
         g.SetDataSet(ds);
         TDataSet* handed = nullptr;
-        TGridExport::SetExportDialogHook([&](TDataSet* d, QWidget* parent) {
+        SetSeamEntry(&TUiSeam::exportDialog, [&](TDataSet* d, QWidget* parent) {
             handed = d;
             QCOMPARE(parent, static_cast<QWidget*>(&g));
         });
         g.ActionExport->trigger();
-        TGridExport::SetExportDialogHook({});
+        SetSeamEntry(&TUiSeam::exportDialog, {});
         QCOMPARE(handed, ds);
     }
 
@@ -579,7 +575,7 @@ private Q_SLOTS:
         std::unique_ptr<TqxGridBase> g(detail ? static_cast<TqxGridBase*>(new TqxGridcx) : new TqxDBGrid);
         g->SetDataSet(itemSet(&owner, kItems));
         bool handed = false;
-        TGridExport::SetExportDialogHook([&](TDataSet*, QWidget*) { handed = true; });
+        SetSeamEntry(&TUiSeam::exportDialog, [&](TDataSet*, QWidget*) { handed = true; });
         // Every right but the one needed.
         TOperator op;
         QVERIFY(op.Load("lina"));
@@ -589,7 +585,7 @@ private Q_SLOTS:
         auto* a = g->findChild<QAction*>(action);
         QVERIFY(a);
         a->trigger();
-        TGridExport::SetExportDialogHook({});
+        SetSeamEntry(&TUiSeam::exportDialog, {});
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::lastText(), rightRefusal(right));
         QCOMPARE(ModalHook::unscripted(), unscripted);  // no dialog was opened

@@ -21,13 +21,14 @@
 #include "core/commandrunner.h"
 #include "core/database.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/session.h"
 #include "core/utils.h"
 #include "operations/eventmgr.h"
 #include "operations/hintmgr.h"
 #include "operations/placardmgr.h"
 #include "testdb.h"
+#include "testseam.h"
 #include "testui.h"
 #include "testnotices.h"
 #include "testusers.h"
@@ -188,7 +189,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         ModalHook::setStrict(true);
-        InstallNoticeWindows();
+        InstallWorkspaceSeam();
     }
 
     void init()
@@ -196,7 +197,8 @@ private Q_SLOTS:
         Messages::clearShown();
         ModalHook::clear();
         TestDb::ClearTables({"housevisits", "deals", "clientvisits", "comment", "placard", "events", "syscols"});
-        SetRelatedRecordHooks({}, {});
+        SetSeamEntry(&TUiSeam::showHouse, {});
+        SetSeamEntry(&TUiSeam::showClient, {});
         QVERIFY(loginAs("sa"));
     }
 
@@ -646,7 +648,8 @@ private Q_SLOTS:
                            "values ('sa', :T, '修改房源', '成功', :H, :C)",
                            {{"T", Database().ServerNow()}, {"H", houseId}, {"C", clientId}});
         QList<int> houses, clients;
-        SetRelatedRecordHooks([&](int id) { houses << id; }, [&](int id) { clients << id; });
+        SetSeamEntry(&TUiSeam::showHouse, [&](int id) { houses << id; });
+        SetSeamEntry(&TUiSeam::showClient, [&](int id) { clients << id; });
         QPointer<TEventReportFrm> frm = ShowEventReport(nullptr);
         QVERIFY(frm->isWindow());
         QVERIFY(frm->testAttribute(Qt::WA_DeleteOnClose));

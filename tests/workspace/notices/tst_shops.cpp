@@ -15,7 +15,7 @@
 #include "core/commandrunner.h"
 #include "core/database.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/session.h"
 #include "core/ui/helpviewer.h"
 #include "data/shopset.h"

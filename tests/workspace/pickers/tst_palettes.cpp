@@ -11,15 +11,15 @@
 
 #include "core/database.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "operations/clientmgr.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
+#include "testseam.h"
 #include "testusers.h"
 #include "users/operator.h"
 #include "workspace/grids/detailgrid.h"
-#include "workspace/editors/editorregistry.h"
 #include "workspace/pickers/palettefrm.h"
 #include "workspace/pickers/recordpickerfrm.h"
 
@@ -99,7 +99,7 @@ void flushDeletes()
 class TestPalettes : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { RegisterWorkspaceEditors(); }
+    void initTestCase() { InstallWorkspaceSeam(); }
     void init()
     {
         ModalHook::clear();

@@ -10,7 +10,7 @@
 
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/options.h"
 #include "core/utils.h"
 #include "data/shopset.h"

@@ -20,8 +20,9 @@
 
 #include "core/database.h"
 #include "core/keyvalue.h"
+#include "core/filedialogs.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "data/houseimageset.h"
 #include "data/houseset.h"
@@ -88,12 +89,14 @@ class TestImageViews : public QObject {
     Q_OBJECT
 
     QTemporaryDir FDir;
-    QString FOpenAnswer;                      // the file the open dialog gives
-    QString FSaveAnswer;                      // the file the save dialog gives
-    QString FOpenFilter;                      // the filter it was shown with
-    QList<std::optional<QString>> FCaptions;  // answers of the caption question
-    QStringList FCaptionPrefills;
-    int FFileAsks = 0;
+    // The filter the last file question was shown with.
+    static QString lastFilter() { return FileDialogs::asked().isEmpty() ? QString() : FileDialogs::asked().last().filter; }
+    // Answers of the caption question, in order (nullopt: cancelled).
+    static void answerCaptions(const QList<std::optional<QString>>& answers)
+    {
+        for (const std::optional<QString>& a : answers)
+            TextQuestions::queueAnswer(a);
+    }
 
     QString File(const QString& name, const QByteArray& bytes)
     {
@@ -140,24 +143,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(FDir.isValid());
-        PictureDialogs::SetOpenFile([this](QWidget*, const QString& filter) {
-            ++FFileAsks;
-            FOpenFilter = filter;
-            return FOpenAnswer;
-        });
-        PictureDialogs::SetSaveFile([this](QWidget*, const QString&) {
-            ++FFileAsks;
-            return FSaveAnswer;
-        });
-        PictureDialogs::SetAskText([this](QWidget*, const QString& title, const QString& label, QString* text) {
-            if (title != QStringLiteral("提示") || label != QStringLiteral("请输入图片名称"))
-                qWarning("unexpected question %s / %s", qPrintable(title), qPrintable(label));
-            FCaptionPrefills << *text;
-            const std::optional<QString> answer = FCaptions.isEmpty() ? std::nullopt : FCaptions.takeFirst();
-            if (answer)
-                *text = *answer;
-            return answer.has_value();
-        });
     }
     void init()
     {
@@ -167,19 +152,12 @@ private Q_SLOTS:
         SetOwners(1, QStringLiteral("zhangwei"), QStringLiteral("zhangwei"));
         TKeyValue::SetValue(Keys::BrokerMayEditOwn.Id, true);
         LoginAs(QStringLiteral("sa"));
-        FOpenAnswer.clear();
-        FSaveAnswer.clear();
-        FOpenFilter.clear();
-        FCaptions.clear();
-        FCaptionPrefills.clear();
-        FFileAsks = 0;
+        FileDialogs::clear();
+        TextQuestions::clear();
     }
     void cleanupTestCase()
     {
         QCOMPARE(ModalHook::unscripted(), 0);
-        PictureDialogs::SetOpenFile({});
-        PictureDialogs::SetSaveFile({});
-        PictureDialogs::SetAskText({});
     }
 
     // Each tile shows its picture fitted by the rounded ratios: by height
@@ -302,8 +280,8 @@ private Q_SLOTS:
     void managerRoundTrip()
     {
         const QByteArray jpg = Encoded({400, 300}, Qt::red, "jpg");
-        FOpenAnswer = File(QStringLiteral("客厅.JPG"), jpg);
-        FCaptions = {QStringLiteral("客厅"), QStringLiteral("客厅南向"), QString()};
+        FileDialogs::setNextFileName(File(QStringLiteral("客厅.JPG"), jpg));
+        answerCaptions({QStringLiteral("客厅"), QStringLiteral("客厅南向"), QString()});
         HousePictures p;
         int tilesAfterAdd = -1, shownInDialog = 0;
         QString captionAfterRename, dialogTitle;
@@ -326,11 +304,11 @@ private Q_SLOTS:
         ShowImageManager(p.Houses, p.Images);
         QCOMPARE(ModalHook::pending(), 0);
         QCOMPARE(dialogTitle, QStringLiteral("图片管理"));
-        QCOMPARE(FOpenFilter, PhotoDecoder::OpenFileFilter());
+        QCOMPARE(lastFilter(), PhotoDecoder::OpenFileFilter());
         QCOMPARE(tilesAfterAdd, 1);
         QCOMPARE(captionAfterRename, QStringLiteral("客厅南向"));
         QCOMPARE(shownInDialog, 400);
-        QCOMPARE(FCaptionPrefills, (QStringList{"", "客厅", "客厅南向"}));
+        QCOMPARE(TextQuestions::prefills(), (QStringList{"", "客厅", "客厅南向"}));
         QCOMPARE(Count(1), 1);
         const int id = VarToInt(Database().SelectValue(QStringLiteral("select Id from houseimages")));
         QCOMPARE(StoredText("Ext", id), QStringLiteral(".jpg"));  // lower case
@@ -383,13 +361,13 @@ private Q_SLOTS:
         QFETCH(bool, captionGiven);
         QFETCH(QString, message);
         if (fileName == QLatin1String("-"))
-            FOpenAnswer.clear();
+            FileDialogs::setNextFileName(QString());
         else if (fileName.isEmpty())
-            FOpenAnswer = FDir.filePath(QStringLiteral("nothing-here.jpg"));
+            FileDialogs::setNextFileName(FDir.filePath(QStringLiteral("nothing-here.jpg")));
         else
-            FOpenAnswer = File(fileName, bytes);
+            FileDialogs::setNextFileName(File(fileName, bytes));
         const QString longCaption(40, QChar(0x623F));
-        FCaptions = {captionGiven ? std::optional<QString>(longCaption) : std::nullopt};
+        answerCaptions({captionGiven ? std::optional<QString>(longCaption) : std::nullopt});
         Seed(1, {{".bmp", Encoded({40, 30}, Qt::blue, "bmp")}});
         HousePictures p;
         TImageBox box(p.Houses, p.Images);
@@ -426,7 +404,7 @@ private Q_SLOTS:
     {
         const QList<int> ids = Seed(1, {{".bmp", Encoded({60, 40}, Qt::blue, "bmp")}});
         const QByteArray jpeg = Encoded({90, 60}, Qt::red, "jpg");
-        FOpenAnswer = File(QStringLiteral("new.jpeg"), jpeg);
+        FileDialogs::setNextFileName(File(QStringLiteral("new.jpeg"), jpeg));
         HousePictures p;
         TImageBox box(p.Houses, p.Images);
         box.show();
@@ -449,7 +427,7 @@ private Q_SLOTS:
         QTest::mouseDClick(tile, Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(ModalHook::pending(), 0);
         QCOMPARE(title, QStringLiteral("图像"));
-        QCOMPARE(FOpenFilter, QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"));
+        QCOMPARE(lastFilter(), QStringLiteral("JPEG Image File (*.jpg);;JPEG Image File (*.jpeg)"));
         QCOMPARE(before, QSize(60, 40));
         QCOMPARE(after, QSize(90, 60));
         QCOMPARE(StoredText("Ext", ids[0]), QStringLiteral(".jpeg"));
@@ -477,19 +455,20 @@ private Q_SLOTS:
         QTRY_VERIFY(!box.Loading());
         box.Select(box.Tiles()[0]);
 
-        FSaveAnswer = FDir.filePath(QStringLiteral("out.jpg"));
+        const QString saved = FDir.filePath(QStringLiteral("out.jpg"));
+        FileDialogs::setNextFileName(saved);
         ModalHook::push([&](QDialog* d) {
             Click(d, "btnSave1");
             Click(d, "CancelBtn1");
         });
         box.TileMenu()->findChild<QAction*>(QStringLiteral("miOpen1"))->trigger();
-        QFile out(FSaveAnswer);
+        QFile out(saved);
         QVERIFY(out.open(QIODevice::ReadOnly));
         QCOMPARE(out.readAll(), jpg);
         QCOMPARE(Stored(ids[0]), jpg);
 
         // A file that cannot be written is reported, nothing else happens.
-        FSaveAnswer = FDir.filePath(QStringLiteral("no-such-dir/out.jpg"));
+        FileDialogs::setNextFileName(FDir.filePath(QStringLiteral("no-such-dir/out.jpg")));
         ModalHook::push([&](QDialog* d) {
             Click(d, "btnSave1");
             Click(d, "CancelBtn1");
@@ -516,7 +495,7 @@ private Q_SLOTS:
     {
         const QList<int> ids = Seed(1, {{".bmp", Encoded({20, 20}, Qt::blue, "bmp")}});
         const QByteArray jpg = Encoded({30, 30}, Qt::red, "jpg");
-        FOpenAnswer = File(QStringLiteral("r.jpg"), jpg);
+        FileDialogs::setNextFileName(File(QStringLiteral("r.jpg"), jpg));
         HousePictures p;
         TImageBox box(p.Houses, p.Images);
         box.Reload();
@@ -579,10 +558,10 @@ private Q_SLOTS:
         box.Reload();
         QTRY_VERIFY(!box.Loading());
         box.Select(box.Tiles()[0]);
-        FCaptions = {QStringLiteral("新名")};
+        answerCaptions({QStringLiteral("新名")});
         box.TileMenu()->findChild<QAction*>(QStringLiteral("miRename1"))->trigger();
         QCOMPARE(StoredText("Subject", ids[0]), allowed ? QStringLiteral("新名") : QStringLiteral("图1"));
-        QCOMPARE(FCaptionPrefills.size(), allowed ? 1 : 0);
+        QCOMPARE(TextQuestions::prefills().size(), allowed ? 1 : 0);
         if (allowed)
             QVERIFY(Messages::shown().isEmpty());
         else
@@ -604,8 +583,8 @@ private Q_SLOTS:
         const QByteArray bmp = Encoded({20, 20}, Qt::blue, "bmp");
         const QList<int> ids = Seed(1, {{".bmp", bmp}});
         LoginAs(QStringLiteral("lina"), QStringLiteral(",0,,24,"));
-        FOpenAnswer = File(QStringLiteral("x.jpg"), Encoded({30, 30}, Qt::red, "jpg"));
-        FCaptions = {QStringLiteral("x")};
+        FileDialogs::setNextFileName(File(QStringLiteral("x.jpg"), Encoded({30, 30}, Qt::red, "jpg")));
+        answerCaptions({QStringLiteral("x")});
         HousePictures p;
         TImageBox box(p.Houses, p.Images);
         box.Reload();
@@ -624,7 +603,7 @@ private Q_SLOTS:
         QCOMPARE(Stored(ids[0]), bmp);
         QCOMPARE(StoredText("Ext", ids[0]), QStringLiteral(".bmp"));
         QCOMPARE(box.Tiles().size(), 1);
-        QCOMPARE(FFileAsks, action == QLatin1String("miOpen1") ? 1 : 0);
+        QCOMPARE(FileDialogs::asked().size(), action == QLatin1String("miOpen1") ? 1 : 0);
         QCOMPARE(viewed, action == QLatin1String("miOpen1"));
     }
 

@@ -5,7 +5,7 @@
 
 #include "core/commandrunner.h"
 #include "core/database.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/options.h"
 #include "core/ui/helpviewer.h"
 #include "core/ui/options/fradefaultsql.h"

@@ -1,4 +1,4 @@
-#include "core/guistart.h"
+#include "core/ui/guistart.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
+
+#include "core/ui/presenters.h"
 
 namespace {
 struct HeldMessage {
@@ -90,5 +92,6 @@ std::unique_ptr<QApplication> GuiStart::CreateApplication(int& argc, char** argv
         QGuiApplication::setDesktopFileName(program.desktopId);
     if (!program.icon.isEmpty())
         QApplication::setWindowIcon(QIcon(program.icon));
+    Presenters::Install();
     return app;
 }

@@ -2,19 +2,18 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
-#include <memory>
 
-class QDialog;
-class QWidget;
-
-// An editor dialog as the managers see it: its properties by name. The
-// workspace implements it on each editor and registers a maker, so the
-// managers open their dialogs without depending on the widgets above them.
-// Get may raise AgencyError (a box that does not hold a number, say).
+// An editor dialog as the managers see it: its Qt properties by name. The
+// workspace adapts every editor generically (editors/editoradapter.h), so
+// the managers open their dialogs without depending on the widgets above
+// them. Get may raise AgencyError (a box that does not hold a number, say);
+// Get and Set raise it for a property the editor does not have.
 class IEditor {
 public:
     virtual ~IEditor() = default;
-    virtual QDialog* Dialog() = 0;
+    virtual void SetCaption(const QString& caption) = 0;
+    // Shows the editor modally through the modal hook; true for OK.
+    virtual bool Execute() = 0;
     // Strings as QString, integers as int, reals and money as double,
     // date-times as QDateTime (invalid: none), booleans as bool.
     virtual QVariant Get(const QString& property) const = 0;
@@ -29,13 +28,3 @@ public:
     // Still withheld on OK: nothing was revealed or typed, the stored value stands.
     virtual bool IsWithheld(const QString& property) const;
 };
-
-namespace EditorHost {
-using Maker = std::function<std::unique_ptr<IEditor>(QWidget* parent)>;
-void Register(const QString& editorClass, Maker maker);
-bool IsRegistered(const QString& editorClass);
-// Raises AgencyError when no maker is registered for the class.
-std::unique_ptr<IEditor> Make(const QString& editorClass, QWidget* parent = nullptr);
-// Shows the editor modally through the modal hook; true for OK.
-bool Execute(IEditor& editor);
-}  // namespace EditorHost

@@ -13,7 +13,8 @@ class QApplication;
 // dump; here the program ends instead with exit code 1 and one line on
 // stderr that says what is missing.
 namespace GuiStart {
-// The application object, with the program's desktop entry and window icon.
+// The application object, with the program's desktop entry, window icon
+// and the widgets that show message boxes and file dialogs.
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv, const TProgramInfo& program);
 
 // The one line for a failed start: the messages Qt's platform plugins gave

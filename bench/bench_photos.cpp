@@ -16,8 +16,8 @@
 
 #include <cstdio>
 
-#include "workspace/photodecoder.h"
-#include "workspace/thumbnailloader.h"
+#include "imaging/photodecoder.h"
+#include "imaging/thumbnailloader.h"
 
 namespace {
 

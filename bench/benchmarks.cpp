@@ -32,8 +32,14 @@
 #include "data/schema.h"
 #include "data/shopset.h"
 #include "operations/hintmgr.h"
+#include "data/countset.h"
 #include "data/dataexport.h"
-#include "workspace/gridexport.h"
+#include "data/dataimport.h"
+#include "data/workbookreader.h"
+#include "operations/registermgr.h"
+#include "operations/sn.h"
+#include "workspace/grids/gridexport.h"
+#include <xlsxwriter.h>
 
 namespace AgencyBench {
 namespace {
@@ -284,6 +290,8 @@ public:
         scrolling();
         memory();
         exports();
+        counting();
+        importing();
         startup(dbs);
         saving(dbs);
     }
@@ -531,6 +539,148 @@ private:
             QStringLiteral("%1 MB").arg(xlsx.size() / 1048576.0, 0, 'f', 1));
     }
 
+    // Every statistics count over the whole database, against its statement.
+    void counting()
+    {
+        Exposed<TCountSet> counts;
+        for (int type : {0, 1}) {
+            QStringList items;
+            counts.ListItems(type, items);
+            for (const QString& item : items)
+                statement(QStringLiteral("10 count %1 . %2").arg(type == 0 ? "房源" : "客户", item), 1.2, counts,
+                          [&] {
+                              counts.Count(type, item, QDate(), QDate(), 0);
+                              return counts.DataSet()->RecordCount();
+                          },
+                          false);
+        }
+    }
+
+    // A workbook of houses from the generated ones, every column an import
+    // fills under its label, with numbers and dates typed as a spreadsheet
+    // program stores them.
+    static QList<TField*> writeHouseWorkbook(THouseSet& houses, const QString& path, int rows)
+    {
+        houses.Open(QStringLiteral("select top %1 * from house order by Id").arg(rows));
+        QList<TField*> columns;
+        for (TField* f : houses.StoredColumns())
+            if (f != houses.IdFld && f != houses.IsRecycleFld && f != houses.ShopIdFld)
+                columns << f;
+        lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "房源");
+        lxw_format* date = workbook_add_format(wb);
+        format_set_num_format(date, "yyyy-mm-dd hh:mm:ss");
+        for (int c = 0; c < columns.size(); ++c)
+            worksheet_write_string(ws, 0, lxw_col_t(c), columns[c]->DisplayLabel().toUtf8().constData(), nullptr);
+        TDataSet* ds = houses.DataSet();
+        for (int r = 0; r < ds->RecordCount(); ++r)
+            for (int c = 0; c < columns.size(); ++c) {
+                const QVariant v = columns[c]->ValueAt(r);
+                if (VarIsNull(v))
+                    continue;
+                const auto row = lxw_row_t(r + 1);
+                const auto col = lxw_col_t(c);
+                switch (columns[c]->Kind()) {
+                case TFieldKind::Integer:
+                case TFieldKind::Float:
+                    worksheet_write_number(ws, row, col, VarToFloat(v), nullptr);
+                    break;
+                case TFieldKind::DateTime: {
+                    const QDateTime dt = VarToDateTime(v);
+                    lxw_datetime x{dt.date().year(), dt.date().month(), dt.date().day(),
+                                   dt.time().hour(), dt.time().minute(), double(dt.time().second())};
+                    worksheet_write_datetime(ws, row, col, &x, date);
+                    break;
+                }
+                default:
+                    worksheet_write_string(ws, row, col, VarToStr(v).toUtf8().constData(), nullptr);
+                }
+            }
+        if (workbook_close(wb) != LXW_NO_ERROR)
+            throw AgencyError(QStringLiteral("cannot write %1").arg(path));
+        return columns;
+    }
+
+    // Importing the workbook as the wizard does (read, map, preview, save in
+    // one transaction) against inserting the same rows with one prepared
+    // statement in one transaction; the rows go again after each run.
+    void importing()
+    {
+        const int rows = std::min(m_c.importRows, m_c.houses);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("houses.xlsx"));
+        THouseSet source;
+        const QList<TField*> columns = writeHouseWorkbook(source, path, rows);
+        const int last = Database().SelectValue(QStringLiteral("select max(Id) from house")).toInt();
+        auto drop = [last] {
+            Database().Execute(QStringLiteral("delete from house where Id>:Id"), {{"Id", last}});
+        };
+        double reading = 0;
+        auto import = [&] {
+            QElapsedTimer t;
+            t.start();
+            const TSheetTable sheet = TWorkbookReader::Open(path)->ReadSheet(0);
+            reading = elapsedMs(t);
+            THouseSet set;
+            const QList<TImportMapping> mapping = DataImport::BuildMapping(set, sheet.Columns);
+            DataImport::FillPreview(set, sheet, mapping);
+            DataImport::Finish(set, mapping, [] { return RegisterMgr::NextCode(QStringLiteral("house"), CodeRules::House, 20); });
+        };
+        // The same rows, converted beforehand, for the yardstick.
+        const TSheetTable sheet = TWorkbookReader::Open(path)->ReadSheet(0);
+        QStringList names{QStringLiteral("Id"), QStringLiteral("IsRecycle"), QStringLiteral("ShopId")}, marks{"?", "?", "?"};
+        QList<int> sheetColumn;
+        for (TField* f : columns) {
+            names << TRecordSet::SqlName(f->FieldName());
+            marks << QStringLiteral("?");
+            sheetColumn << sheet.ColumnIndex(f->DisplayLabel());
+        }
+        std::vector<QVariantList> values;
+        for (int r = 0; r < sheet.RowCount(); ++r) {
+            QVariantList v;
+            for (int c = 0; c < columns.size(); ++c)
+                v << Database().BindValue(DataImport::Convert(sheet.Value(r, sheetColumn[c]), columns[c]));
+            values.push_back(v);
+        }
+        const QString insert = Database().Rewrite(QStringLiteral("insert into house(%1) values (%2)")
+                                                      .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+        auto prepared = [&] {
+            TTransaction tx;
+            QSqlQuery q(Database().handle());
+            if (!q.prepare(insert))
+                throw AgencyError(q.lastError().text());
+            for (size_t r = 0; r < values.size(); ++r) {
+                q.addBindValue(last + int(r) + 1);
+                q.addBindValue(0);
+                q.addBindValue(0);
+                for (const QVariant& v : values[r])
+                    q.addBindValue(v);
+                if (!q.exec())
+                    throw AgencyError(q.lastError().text());
+            }
+            q.finish();
+            tx.commit();
+        };
+        double ours = 0, raw = 0, read = 0;
+        for (int r = 0; r < std::max(2, m_c.rounds); ++r) {
+            QElapsedTimer t;
+            t.start();
+            import();
+            const double x = elapsedMs(t);
+            if (r == 0 || x < ours)
+                read = reading;
+            drop();
+            t.restart();
+            prepared();
+            const double y = elapsedMs(t);
+            drop();
+            ours = r == 0 ? x : std::min(ours, x);
+            raw = r == 0 ? y : std::min(raw, y);
+        }
+        add(QStringLiteral("9 import houses from .xlsx"), QStringLiteral("prepared inserts, one transaction"), ours, raw,
+            1.5, QStringLiteral("%1 rows, %2 ms of it reading").arg(sheet.RowCount()).arg(read, 0, 'f', 0));
+    }
+
     void memory()
     {
         THouseSet houses;
@@ -693,6 +843,7 @@ Config Config::Small()
     c.changes = 300;
     c.rounds = 1;
     c.saves = 3;
+    c.importRows = 100;
     return c;
 }
 

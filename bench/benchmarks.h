@@ -20,6 +20,8 @@ struct Config {
     int rounds = 5;
     // Saves timed per table size; the median counts.
     int saves = 15;
+    // Rows of the workbook the import reads (at most the houses).
+    int importRows = 10000;
     // PostgreSQL server: host or socket folder, port, user.
     QString pgHost;
     QString pgPort;

@@ -9,10 +9,13 @@
 #include "core/sqldialect.h"
 #include "core/errors.h"
 #include "core/money.h"
+#include "data/doc.h"
 #include "data/schema.h"
+#include "maintenance/upgradescript.h"
 #include "operations/sn.h"
-#include "workspace/photodecoder.h"
-#include "workspace/gridstyle.h"
+#include "imaging/photodecoder.h"
+#include "core/gridstyle.h"
+#include "tools/inputmethods.h"
 
 namespace FuzzTargets {
 
@@ -156,6 +159,52 @@ int GridStyle(const uint8_t* data, size_t size)
             if (again[i].FieldName != cols[i].FieldName || again[i].Width != cols[i].Width ||
                 again[i].Visible != cols[i].Visible)
                 qFatal("grid style does not survive its own text");
+    }
+    return 0;
+}
+
+int DocumentName(const uint8_t* data, size_t size)
+{
+    const QString source = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString name = TDoc::SafeFileName(source);
+    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QStringLiteral("..")))
+        qFatal("document name climbs out or is empty");
+    for (QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20)
+            qFatal("document name keeps a separator or control character");
+    if (TDoc::SafeFileName(name) != name)
+        qFatal("document name not stable");
+    return 0;
+}
+
+int InputMethodList(const uint8_t* data, size_t size)
+{
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    for (const QStringList& names : {InputMethods::FromFcitx5Profile(text), InputMethods::FromFcitxProfile(text),
+                                     InputMethods::FromGsettingsList(text)})
+        for (const QString& n : names)
+            if (n.trimmed().isEmpty() || n.contains(QLatin1Char('\n')) || n.contains(QLatin1Char('\r')) ||
+                names.count(n) != 1)
+                qFatal("input method names empty, multi-line or repeated");
+    return 0;
+}
+
+int UpgradeScript(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QList<TUpgradeScript::Line> lines = TUpgradeScript::Parse(bytes, QStringLiteral("/opt/ag'x"));
+    if (bytes.isEmpty() != lines.isEmpty())
+        qFatal("only an empty script has no line");
+    if (lines.size() > bytes.count('\n') + 1)
+        qFatal("more lines than line ends");
+    for (const TUpgradeScript::Line& l : lines) {
+        if (l.kind == TUpgradeScript::Kind::Blank && !l.text.isEmpty())
+            qFatal("a blank line carries text");
+        if (l.kind == TUpgradeScript::Kind::Statement &&
+            (l.text.trimmed().isEmpty() || l.text.contains(TUpgradeScript::kFolderMark, Qt::CaseInsensitive)))
+            qFatal("a statement is blank or kept the folder mark");
+        if (l.text.contains(QLatin1Char('\n')))
+            qFatal("a line holds a line end");
     }
     return 0;
 }

@@ -16,4 +16,18 @@ int MoneyText(const uint8_t* data, size_t size);
 int Photo(const uint8_t* data, size_t size);
 // A stored grid style applied to a fixed set of columns.
 int GridStyle(const uint8_t* data, size_t size);
+// A stored document's source path: the file name made of it never leaves
+// the folder it is written into.
+int DocumentName(const uint8_t* data, size_t size);
+// The desktop's input-method settings (fcitx 5, fcitx 4, IBus).
+int InputMethodList(const uint8_t* data, size_t size);
+// A stored report template (fuzz/reporttarget.cpp, on the report engine alone).
+int ReportTemplate(const uint8_t* data, size_t size);
+// An upgrade script: its lines, their kinds and the folder put in.
+int UpgradeScript(const uint8_t* data, size_t size);
+// Workbooks for import (.xls, .xlsx) and CSV text: every input is read or
+// refused with a message, and every sheet read is a well-formed table.
+int XlsWorkbook(const uint8_t* data, size_t size);
+int XlsxWorkbook(const uint8_t* data, size_t size);
+int CsvText(const uint8_t* data, size_t size);
 }  // namespace FuzzTargets

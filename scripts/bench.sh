@@ -17,3 +17,9 @@ while IFS= read -r line; do export "$line"; done <<<"$envlines"
 
 export QT_QPA_PLATFORM=offscreen
 "$build/bench/bench_agency" --engine both "$@"
+# The report engine's figures do not depend on the database engine.
+if [[ " $* " == *" --small "* ]]; then
+  "$build/bench/bench_reports" --small
+else
+  "$build/bench/bench_reports"
+fi

@@ -13,6 +13,9 @@ PKGS=(
   postgresql postgresql-client
   libjpeg62-turbo-dev libsodium-dev libxlsxwriter-dev libfreexl-dev libzip-dev libzint-dev
   fonts-noto-cjk xvfb xauth sqlite3 unzip qt6-translations-l10n
+  dpkg-dev file appstream desktop-file-utils   # the Debian package, and the install test's validators
+  poppler-utils
+  python3-xlwt
   "$@"
 )
 

@@ -3,4 +3,4 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/build.sh" --target agency
-exec "$here/${BUILD_DIR:-build}/src/app/agency" "$@"
+exec "$here/${BUILD_DIR:-build}/bin/agency" "$@"

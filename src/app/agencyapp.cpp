@@ -1,6 +1,8 @@
 #include "app/agencyapp.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QAction>
 #include <QMenu>
 
@@ -16,19 +18,26 @@
 #include "core/ui/mainfrm.h"
 #include "core/ui/tipsfrm.h"
 #include "core/commandrunner.h"
+#include "core/ui/modaldialog.h"
+#include "maintenance/dbupgradefrm.h"
 #include "operations/hintmgr.h"
 #include "operations/placardmgr.h"
 #include "operations/clientmgr.h"
 #include "operations/housemgr.h"
-#include "workspace/clientcenterfra.h"
-#include "workspace/editorregistry.h"
-#include "workspace/housecenterfra.h"
-#include "workspace/qxdbgrids.h"
+#include "workspace/centres/clientcenterfra.h"
+#include "workspace/editors/editoradapter.h"
+#include "workspace/notices/commenteditorfrm.h"
+#include "workspace/notices/placardeditorfrm.h"
+#include "workspace/pictures/imgmgrfrm.h"
+#include "operations/uiseam.h"
+#include "users/companyinfofrm.h"
+#include "workspace/centres/housecenterfra.h"
+#include "workspace/grids/qxdbgrids.h"
 #include <QFrame>
-#include "workspace/noticewindows.h"
-#include "workspace/palettefrm.h"
-#include "workspace/recordpickerfrm.h"
-#include "workspace/shoplistorfrm.h"
+#include "workspace/notices/noticewindows.h"
+#include "workspace/pickers/palettefrm.h"
+#include "workspace/pickers/recordpickerfrm.h"
+#include "workspace/notices/shoplistorfrm.h"
 #include "data/eventset.h"
 #include "data/shopset.h"
 #include "operations/rate.h"
@@ -43,7 +52,8 @@ TAgencyApp::TAgencyApp() = default;
 
 TAgencyApp::~TAgencyApp()
 {
-    SetRelatedRecordHooks({}, {});
+    // The seam's openers point into this object and the window.
+    UiSeam::Install({});
     // The centres point into the managers: the window goes first.
     m_main.reset();
 }
@@ -68,11 +78,11 @@ bool TAgencyApp::Start()
     }
     prepareMainWindow();
     m_main->showMaximized();
-    if (CurrentOperator().HasRight(7) && !Company().IsSet())
+    if (CurrentOperator().HasRight(Right::EditCompany) && !Company().IsSet())
         m_main->Trigger(QStringLiteral("N42"));
     if (TTipsFrm::ShowAtStart())
         m_main->Trigger(QStringLiteral("miTips1"));
-    // Steps 16 and 17: recent announcements, then due reminders.
+    // Once the main window shows: recent announcements, then due reminders.
     CommandRunner::run([] { ShowStartupNotices(); });
     return true;
 }
@@ -89,39 +99,67 @@ bool TAgencyApp::PrepareForLogin()
         hint(QStringLiteral("正在创建程序,请稍候..."));
 
     TmainFrm::Hooks hooks;
-    hooks.checkRight = [](int right) { CurrentOperator().CheckRight(right); };
+    hooks.checkRight = [](Right right) { CurrentOperator().CheckRight(right); };
     hooks.requireSystemUser = [] { CurrentOperator().RequireSystemUser(); };
     hooks.reconnect = [this] { Reconnect(); };
     hooks.closing = [this] { Closing(); };
     hooks.companyName = [] { return Company().CompanyName; };
     m_main = std::make_unique<TmainFrm>(hooks);
-    RegisterWorkspaceEditors();
-    InstallNoticeWindows(m_main.get());
-    TAboutFrm::SetCompanyViewer([] { Company().EditCompany(true); });
+    installUiSeam();
+    m_main->SetCommand(QStringLiteral("miAbout1"),
+                       [this] { TAboutFrm::Execute(m_main.get(), [] { EditCompany(Company(), true); }); });
     m_main->SetCommand(QStringLiteral("N31"), [this] { LoginStep(); });
-    m_main->SetCommand(QStringLiteral("N42"), [] { Company().EditCompany(false); });
+    m_main->SetCommand(QStringLiteral("N42"), [] { EditCompany(Company(), false); });
     m_main->SetCommand(QStringLiteral("N21"), [this] { ShowOperators(m_main.get()); });
     m_main->SetCommand(QStringLiteral("N10"), [this] { ShowShops(m_main.get()); });
     m_main->SetCommand(QStringLiteral("miHintCenter1"), [] { THintMgr::HintCenterClick(); });
     m_main->SetCommand(QStringLiteral("N16"), [this] { ShowEventReport(m_main.get()); });
-    if (QAction* placards = m_main->findChild<QAction*>(QStringLiteral("tbPlacard1"))) {
-        placards->setEnabled(true);
-        connect(placards, &QAction::triggered, this,
-                [] { CommandRunner::run([] { TPlacardMgr::PlacardCenterClick(); }); });
-    }
+    m_main->SetToolCommand(QStringLiteral("tbPlacard1"), [] { TPlacardMgr::PlacardCenterClick(); });
     m_main->SetCommand(QStringLiteral("N30"), [this] { ChangePassword(CurrentOperator(), m_main.get()); });
 
-    // The upgrade offer is made once; until its dialog exists only the flag is kept.
-    {
-        IniFile ini(Paths::CfgIniPath());
-        if (!ini.readBool(QStringLiteral("upgrade"), QStringLiteral("upgraded"), false)) {
-            ini.writeBool(QStringLiteral("upgrade"), QStringLiteral("upgraded"), true);
-            ini.save(true);
-        }
-    }
+    offerUpgrade();
     if (hint)
         hint(QString());
     return true;
+}
+
+void TAgencyApp::installUiSeam()
+{
+    QWidget* main = m_main.get();
+    TUiSeam seam;
+    seam.editor = [](EditorKind kind) -> std::unique_ptr<IEditor> { return MakeWorkspaceEditor(kind); };
+    seam.placardEditor = [] { return std::make_unique<TPlacardEditorFrm>(); };
+    seam.commentEditor = [] { return std::make_unique<TCommentEditorFrm>(); };
+    // Before the login the centres do not exist yet: nothing to show then.
+    seam.showHouse = [this](int id) {
+        if (m_loggedIn)
+            ShowHouse(id);
+    };
+    seam.showClient = [this](int id) {
+        if (m_loggedIn)
+            ShowClient(id);
+    };
+    seam.hintCentre = [main](THintMgr& hints) { ShowHintCentre(hints, main); };
+    seam.placardCentre = [main](TPlacardMgr& placards) { ShowPlacardCentre(placards, main); };
+    seam.commentList = [main](TPlacardMgr& placards) { ShowCommentList(placards, main); };
+    seam.pictureManager = [](THouseMgr& houses) { ShowImageManager(houses, *houses.Images); };
+    seam.openFile = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    UiSeam::Install(std::move(seam));
+}
+
+void TAgencyApp::offerUpgrade()
+{
+    // Offered until it has been shown once, whatever the user did in it.
+    const QString section = QStringLiteral("upgrade"), key = QStringLiteral("upgraded");
+    if (IniFile(Paths::CfgIniPath()).readBool(section, key, false))
+        return;
+    {
+        TDBUpgradeFrm dlg(Database());
+        ExecModal(&dlg);
+    }
+    IniFile ini(Paths::CfgIniPath());
+    ini.writeBool(section, key, true);
+    ini.save(true);
 }
 
 void TAgencyApp::prepareMainWindow()
@@ -130,15 +168,6 @@ void TAgencyApp::prepareMainWindow()
     m_main->SetCommand(QStringLiteral("miClient1"), [this] { switchView(1); });
     m_main->SetCommand(QStringLiteral("N2"), [this] { m_houseMgr->AddClick(); });
     m_main->SetCommand(QStringLiteral("N3"), [this] { m_clientMgr->AddClick(); });
-    // The tool buttons "添加", "修改" and "删除" open the palettes and pickers.
-    TfravListor::SetOpeners(
-        0, [this](TfravListor& c) { ShowHouseAddPalette(*m_houseMgr, &c); },
-        [this](TfravListor& c) { RunHouseEditPicker(*m_houseMgr, &c); },
-        [this](TfravListor& c) { RunHouseDropPicker(*m_houseMgr, &c); });
-    TfravListor::SetOpeners(
-        1, [this](TfravListor& c) { ShowClientAddPalette(*m_clientMgr, &c); },
-        [this](TfravListor& c) { RunClientEditPicker(*m_clientMgr, &c); },
-        [this](TfravListor& c) { RunClientDropPicker(*m_clientMgr, &c); });
     m_main->SetToolCommand(QStringLiteral("tbAdd1"), [this] { FrontCentre()->DoAdd(); });
     m_main->SetToolCommand(QStringLiteral("tbEdit1"), [this] { FrontCentre()->DoEdit(); });
     m_main->SetToolCommand(QStringLiteral("tbDelete1"), [this] { FrontCentre()->DoDrop(); });
@@ -151,7 +180,11 @@ void TAgencyApp::prepareMainWindow()
     m_main->SetCommand(QStringLiteral("miDetailPanel1"),
                        [this] { FrontCentre()->BtmPanel1->setVisible(!FrontCentre()->BtmPanel1->isVisible()); });
     m_main->SetOperateSource([this] { return FrontCentre()->pmDBGrid1; });
-    SetRelatedRecordHooks([this](int id) { ShowHouse(id); }, [this](int id) { ShowClient(id); });
+    // "统一以左对齐方式显示数据": every column of both lists, numbers included.
+    if (TKeyValue::GetBool(Keys::LeftAlignData)) {
+        m_houseMgr->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        m_clientMgr->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
     switchView(0);
 }
 
@@ -160,7 +193,12 @@ THouseCenterFra* TAgencyApp::HouseCentre()
     if (!m_houseCentre) {
         m_houseCentre = new THouseCenterFra(*m_houseMgr, m_options.get());
         m_houseCentre->OnOpenClient = [this](int id) { ShowClient(id); };
-        m_main->SetCentre(0, m_houseCentre);
+        // The tool buttons "添加", "修改" and "删除" open the palettes and pickers.
+        THouseCenterFra* c = m_houseCentre;
+        c->SetToolOpeners({[this, c] { ShowHouseAddPalette(*m_houseMgr, c); },
+                           [this, c] { RunHouseEditPicker(*m_houseMgr, c); },
+                           [this, c] { RunHouseDropPicker(*m_houseMgr, c); }});
+        m_main->SetViewCentre(0, m_houseCentre);
         // The list is there when the centre first shows.
         CommandRunner::run([this] { m_houseCentre->Button1Click(); });
     }
@@ -172,7 +210,11 @@ TClientCenterFra* TAgencyApp::ClientCentre()
     if (!m_clientCentre) {
         m_clientCentre = new TClientCenterFra(*m_clientMgr, m_options.get());
         m_clientCentre->OnOpenHouse = [this](int id) { ShowHouse(id); };
-        m_main->SetCentre(1, m_clientCentre);
+        TClientCenterFra* c = m_clientCentre;
+        c->SetToolOpeners({[this, c] { ShowClientAddPalette(*m_clientMgr, c); },
+                           [this, c] { RunClientEditPicker(*m_clientMgr, c); },
+                           [this, c] { RunClientDropPicker(*m_clientMgr, c); }});
+        m_main->SetViewCentre(1, m_clientCentre);
         CommandRunner::run([this] { m_clientCentre->ListBox1Click(); });
     }
     return m_clientCentre;
@@ -218,8 +260,7 @@ bool TAgencyApp::LoginStep()
     if (m_main) {
         m_main->SetStatus(1, CurrentOperator().LoginId);
         m_main->SetStatus(2, ShopNameOf(Session::ShopId()));
-        if (QAction* help = m_main->findChild<QMenu*>(QStringLiteral("miHelp1"))->menuAction())
-            help->setEnabled(CurrentOperator().HasRight(30));
+        m_main->Menu(QStringLiteral("miHelp1"))->menuAction()->setEnabled(CurrentOperator().HasRight(Right::HelpMenu));
     }
     if (first)
         TEventSet::Log(QStringLiteral("登陆系统"), ok ? QStringLiteral("成功") : QStringLiteral("失败, 登陆被取消."));

@@ -59,6 +59,10 @@ public:
 
 private:
     void createGlobals();
+    // The windows the managers open, through the UI seam.
+    void installUiSeam();
+    // The first-start upgrade dialog, while cfg.ini says it was never shown.
+    void offerUpgrade();
     void prepareMainWindow();
     void switchView(int view);
     std::unique_ptr<THouseMgr> m_houseMgr;

@@ -2,12 +2,21 @@
 
 #include "app/agencyapp.h"
 #include "app/startup.h"
+#include "buildconfig.h"
+#include "core/commandline.h"
 #include "core/commandrunner.h"
+#include "core/ui/guistart.h"
 #include "core/ui/splashfrm.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    const TCommandLine commandLine({QStringLiteral("agency"), QStringLiteral("房产中介管理系统: 房源, 客户, 带看, 成交与提醒."),
+                                    QStringLiteral(AGENCY_APP_ID), QStringLiteral(":/icons/agency.svg")});
+    if (const auto code = commandLine.AnswerInfo(argc, argv))
+        return *code;
+    const auto app = GuiStart::CreateApplication(argc, argv, commandLine.Program());
+    if (const auto code = commandLine.Apply(QApplication::arguments()))
+        return *code;
     Startup::InitApplication();
 
     auto* splash = new TSplashFrm();

@@ -7,9 +7,10 @@ namespace Startup {
 // Before anything is shown: the program's name (the window titles stay as
 // each window gives them, with nothing appended) and Qt's Chinese texts.
 void InitApplication();
-// Steps 1-3: application title, identity texts, section "publish" of cfg.ini.
+// The application title, then the identity texts from section "publish" of
+// cfg.ini (the delivered ones when there is no cfg.ini).
 void LoadIdentity();
-// Step 5: builds the connection string from cfg.ini and connects; while that
+// Builds the connection string from cfg.ini and connects; while that
 // fails the database configuration dialog is offered, and Cancel gives up.
 // hint() receives the splash texts.
 bool ConnectDatabase(const std::function<void(const QString&)>& hint = {});

@@ -4,23 +4,20 @@
 #include "core/messages.h"
 
 namespace {
-CommandRunner::ErrorHandler& handler()
-{
-    static CommandRunner::ErrorHandler h;
-    return h;
-}
+ICommandErrors* g_handler = nullptr;
+
 void report(const QString& message, const QString& errorClass)
 {
-    if (handler())
-        handler()(message, errorClass);
+    if (g_handler)
+        g_handler->HandleError(message, errorClass);
     else
         ShowError(message);
 }
 }  // namespace
 
-void CommandRunner::setErrorHandler(ErrorHandler h)
+void CommandRunner::setErrorHandler(ICommandErrors* handler)
 {
-    handler() = std::move(h);
+    g_handler = handler;
 }
 
 bool CommandRunner::run(const std::function<void()>& command)

@@ -9,11 +9,18 @@
 // as an information box with its text; every other error is handed to the
 // error handler (the main window shows it and offers the error report).
 // Nothing escapes into Qt's event loop.
+// Who hears of the errors of commands: the main window while it lives.
+class ICommandErrors {
+public:
+    virtual ~ICommandErrors() = default;
+    // errorClass is the exception's own type ("DbError", "std::bad_alloc").
+    virtual void HandleError(const QString& message, const QString& errorClass) = 0;
+};
+
 class CommandRunner {
 public:
-    // errorClass is the exception's own type ("DbError", "std::bad_alloc").
-    using ErrorHandler = std::function<void(const QString& message, const QString& errorClass)>;
-    static void setErrorHandler(ErrorHandler handler);
+    // Without one an error shows as an error box.
+    static void setErrorHandler(ICommandErrors* handler);
     // Returns true when the command ran to its end.
     static bool run(const std::function<void()>& command);
 };

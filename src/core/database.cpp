@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 
 #include "core/connectionstring.h"
@@ -24,7 +26,101 @@ QString errorText(const QSqlError& e)
         t = e.text().trimmed();
     return t;
 }
+
+QString bare(const QString& name)
+{
+    QString n = name.trimmed();
+    if (n.size() > 1 && (n.startsWith(QLatin1Char('[')) || n.startsWith(QLatin1Char('"'))))
+        n = n.mid(1, n.size() - 2);
+    return n;
+}
+
+// Which column each parameter of a write fills: the "Column=:Name" pairs,
+// and the two lists of "insert into t(columns) values (:names)".
+QHash<QString, QString> columnsOfParameters(const QString& sql)
+{
+    QHash<QString, QString> out;
+    static const QRegularExpression pair(QStringLiteral("(\\[?\\w+\\]?)\\s*=\\s*:(\\w+)"));
+    for (auto it = pair.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.insert(m.captured(2).toLower(), bare(m.captured(1)));
+    }
+    static const QRegularExpression insert(
+        QStringLiteral("^\\s*insert\\s+into\\s+[\\w\\[\\]]+\\s*\\(([^)]*)\\)\\s*values\\s*\\(([^)]*)\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = insert.match(sql);
+    if (m.hasMatch()) {
+        const QStringList columns = m.captured(1).split(QLatin1Char(','));
+        const QStringList values = m.captured(2).split(QLatin1Char(','));
+        for (int i = 0; i < columns.size() && i < values.size(); ++i) {
+            const QString v = values[i].trimmed();
+            if (v.startsWith(QLatin1Char(':')))
+                out.insert(v.mid(1).toLower(), bare(columns[i]));
+        }
+    }
+    return out;
+}
 }  // namespace
+
+QString TDatabase::TooLongText(const QString& column, int width)
+{
+    return QStringLiteral("字段 %1 的内容过长,最多只能有 %2 个字符.").arg(column).arg(width);
+}
+
+QString TDatabase::failureText(const QSqlError& e, const QString& sql, const QStringList& names,
+                               const QVariantList& values)
+{
+    const QString text = errorText(e);
+    if (m_engine == Engine::SQLite) {
+        // The check that the schema puts on every text column.
+        static const QRegularExpression check(
+            QStringLiteral("CHECK constraint failed:\\s*length\\(\\s*[\"\\[`]?(\\w+)[\"\\]`]?\\s*\\)\\s*<=\\s*(\\d+)"));
+        const QRegularExpressionMatch m = check.match(text);
+        return m.hasMatch() ? TooLongText(m.captured(1), m.captured(2).toInt()) : text;
+    }
+    // The server names the type, not the column: find the value that does
+    // not fit, by the statement's columns and the catalogue's widths.
+    static const QRegularExpression varchar(QStringLiteral("character varying\\((\\d+)\\)"));
+    const QRegularExpressionMatch m = varchar.match(text);
+    if (e.nativeErrorCode() != QLatin1String("22001") || !m.hasMatch())
+        return text;
+    const int width = m.captured(1).toInt();
+    static const QRegularExpression target(QStringLiteral("^\\s*(?:insert\\s+into|update)\\s+([\\w\\[\\]]+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString table = bare(target.match(sql).captured(1)).toLower();
+    if (!m_inTrans)
+        loadColumnWidths();
+    const QHash<QString, QString> columns = columnsOfParameters(sql);
+    QString guess;
+    for (int i = 0; i < names.size() && i < values.size(); ++i) {
+        if (values[i].typeId() != QMetaType::QString || values[i].toString().size() <= width)
+            continue;
+        const QString column = columns.value(names[i].toLower(), names[i]);
+        const int stored = m_widths.value(table + QLatin1Char('.') + column.toLower(), -1);
+        if (stored == width)
+            return TooLongText(column, width);
+        // Without the catalogue the first value that is too long is the best guess.
+        if (m_widths.isEmpty() && guess.isEmpty())
+            guess = column;
+    }
+    return guess.isEmpty() ? text : TooLongText(guess, width);
+}
+
+void TDatabase::loadColumnWidths()
+{
+    if (m_engine != Engine::PostgreSQL || !m_widths.isEmpty() || !Connected())
+        return;
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select c.relname, a.attname, a.atttypmod - 4 from pg_attribute a "
+                               "join pg_class c on c.oid = a.attrelid "
+                               "join pg_namespace n on n.oid = c.relnamespace "
+                               "where n.nspname = current_schema() and c.relkind = 'r' and a.attnum > 0 "
+                               "and not a.attisdropped and a.atttypid = 'varchar'::regtype and a.atttypmod > 4")))
+        return;
+    while (q.next())
+        m_widths.insert(q.value(0).toString() + QLatin1Char('.') + q.value(1).toString(), q.value(2).toInt());
+}
 
 TxDBParameter TxDBParameter::fromDevice(const QString& name, QIODevice* stream)
 {
@@ -49,8 +145,19 @@ QSqlDatabase TDatabase::handle() const
     return QSqlDatabase::database(m_name, false);
 }
 
+// A statement prepared once: its engine text, the parameter names in the
+// order of its placeholders, and the query that runs it.
+struct TDatabase::Statement {
+    QString text;
+    QStringList names;
+    QSet<QString> keySet;
+    QSqlQuery query;
+};
+
 void TDatabase::Close()
 {
+    m_widths.clear();
+    m_statements.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -206,43 +313,63 @@ QVariant TDatabase::BindValue(const QVariant& v) const
     }
 }
 
-QSqlQuery TDatabase::prepared(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs)
+std::shared_ptr<TDatabase::Statement> TDatabase::run(const QString& sql, const TDBParameters& params,
+                                                     const TxDBParameters& blobs, bool keep)
 {
+    // Keeps the last prepared statements for reuse; a handful of texts make up every save.
+    constexpr int kKept = 64;
     SetConnected(true);
-    QStringList names;
-    const QString text = SqlDialect::Positional(Rewrite(sql), &names);
-    auto findValue = [&](const QString& name, QVariant* out) {
-        for (const auto& p : params)
-            if (p.Name.compare(name, Qt::CaseInsensitive) == 0) {
-                *out = BindValue(p.Value);
-                return true;
-            }
-        for (const auto& b : blobs)
-            if (b.Name.compare(name, Qt::CaseInsensitive) == 0) {
-                *out = b.Data.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(b.Data);
-                return true;
-            }
-        return false;
+    std::shared_ptr<Statement> st = keep ? m_statements.value(sql) : nullptr;
+    const bool fresh = !st;
+    if (fresh) {
+        st = std::make_shared<Statement>();
+        st->text = SqlDialect::Positional(Rewrite(sql), &st->names);
+        st->keySet = QSet<QString>(st->names.begin(), st->names.end());
+        st->query = QSqlQuery(handle());
+        st->query.setForwardOnly(true);
+    }
+    // Values by name; the statement's own spelling is found at once, any
+    // other is compared without case.
+    QHash<QString, QVariant> values;
+    values.reserve(params.size() + blobs.size());
+    auto put = [&](const QString& name, const QVariant& v) {
+        QString key = name;
+        if (!st->keySet.contains(key)) {
+            key.clear();
+            for (const QString& n : st->names)
+                if (n.compare(name, Qt::CaseInsensitive) == 0) {
+                    key = n;
+                    break;
+                }
+            if (key.isEmpty())
+                throw DbError(QStringLiteral("参数 %1 不在语句中").arg(name), sql);
+        }
+        // The first value of a name counts, a plain value before a binary one.
+        if (!values.contains(key))
+            values.insert(key, v);
     };
     for (const auto& p : params)
-        if (!names.contains(p.Name, Qt::CaseInsensitive))
-            throw DbError(QStringLiteral("参数 %1 不在语句中").arg(p.Name), sql);
+        put(p.Name, BindValue(p.Value));
     for (const auto& b : blobs)
-        if (!names.contains(b.Name, Qt::CaseInsensitive))
-            throw DbError(QStringLiteral("参数 %1 不在语句中").arg(b.Name), sql);
-    QSqlQuery q(handle());
-    q.setForwardOnly(true);
-    if (!q.prepare(text))
+        put(b.Name, b.Data.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(b.Data));
+    QSqlQuery& q = st->query;
+    if (fresh && !q.prepare(st->text))
         throw DbError(errorText(q.lastError()), sql);
-    for (const auto& name : names) {
-        QVariant v;
-        if (!findValue(name, &v))
-            throw DbError(QStringLiteral("参数 %1 没有值").arg(name), sql);
-        q.addBindValue(v);
+    QVariantList bound;
+    for (int i = 0; i < st->names.size(); ++i) {
+        auto v = values.constFind(st->names[i]);
+        for (auto it = values.cbegin(); v == values.cend() && it != values.cend(); ++it)
+            if (it.key().compare(st->names[i], Qt::CaseInsensitive) == 0)
+                v = it;
+        if (v == values.cend())
+            throw DbError(QStringLiteral("参数 %1 没有值").arg(st->names[i]), sql);
+        q.bindValue(i, *v);
+        bound << *v;
     }
     if (!q.exec()) {
+        m_statements.remove(sql);
         const QSqlError e = q.lastError();
-        const QString err = errorText(e);
+        const QString err = failureText(e, sql, st->names, bound);
         q.finish();
         // A connection that went away is closed, so the next statement opens it again.
         bool broken = e.type() == QSqlError::ConnectionError;
@@ -254,21 +381,31 @@ QSqlQuery TDatabase::prepared(const QString& sql, const TDBParameters& params, c
             Close();
         throw DbError(err, sql);
     }
-    return q;
+    if (keep && fresh) {
+        if (m_statements.size() >= kKept)
+            m_statements.clear();
+        m_statements.insert(sql, st);
+    }
+    return st;
+}
+
+QSqlQuery TDatabase::prepared(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs)
+{
+    return std::move(run(sql, params, blobs, false)->query);
 }
 
 int TDatabase::ExecSQL(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs)
 {
-    QSqlQuery q = prepared(sql, params, blobs);
-    const int n = q.numRowsAffected();
-    q.finish();
+    const std::shared_ptr<Statement> st = run(sql, params, blobs, true);
+    const int n = st->query.numRowsAffected();
+    st->query.finish();
     return n;
 }
 
 void TDatabase::Execute(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs)
 {
-    QSqlQuery q = prepared(sql, params, blobs);
-    q.finish();
+    const std::shared_ptr<Statement> st = run(sql, params, blobs, true);
+    st->query.finish();
 }
 
 void TDatabase::ExecuteDirect(const QString& sql)
@@ -276,7 +413,7 @@ void TDatabase::ExecuteDirect(const QString& sql)
     SetConnected(true);
     QSqlQuery q(handle());
     if (!q.exec(Rewrite(sql)))
-        throw DbError(errorText(q.lastError()), sql);
+        throw DbError(failureText(q.lastError(), sql, {}, {}), sql);
     q.finish();
 }
 
@@ -287,7 +424,8 @@ QSqlQuery TDatabase::Select(const QString& sql, const TDBParameters& params)
 
 QVariant TDatabase::SelectValue(const QString& sql, const TDBParameters& params)
 {
-    QSqlQuery q = prepared(sql, params, {});
+    const std::shared_ptr<Statement> st = run(sql, params, {}, true);
+    QSqlQuery& q = st->query;
     QVariant v;
     if (q.next())
         v = q.value(0);
@@ -308,6 +446,7 @@ QDateTime TDatabase::ServerNow()
 void TDatabase::BeginTrans()
 {
     SetConnected(true);
+    loadColumnWidths();
     if (!handle().transaction())
         throw DbError(errorText(handle().lastError()), QStringLiteral("begin transaction"));
     m_inTrans = true;

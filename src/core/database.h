@@ -1,10 +1,12 @@
 #pragma once
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 #include "core/sqldialect.h"
 
@@ -80,15 +82,34 @@ public:
     // Value as bound for the active engine (date-times as text, booleans as 0/1).
     QVariant BindValue(const QVariant& v) const;
 
+    // The one text both engines give for a value longer than its column.
+    static QString TooLongText(const QString& column, int width);
+
 private:
+    struct Statement;
     bool open(QString* error);
+    // Prepares, binds and runs a statement. keep: it stays prepared for the
+    // next run of the same text (writes and single values, whose result
+    // never leaves this class).
+    std::shared_ptr<Statement> run(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs,
+                                   bool keep);
     QSqlQuery prepared(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs);
+    // The driver's text, or the common text when a value was too long.
+    QString failureText(const QSqlError& e, const QString& sql, const QStringList& names,
+                        const QVariantList& values);
+    // The server's varchar widths ("table.column" in lower case), read once
+    // per connection; read before a transaction, since a failed statement
+    // blocks the catalogue until the rollback.
+    void loadColumnWidths();
 
     QString m_name;
+    // Prepared write statements by their text; emptied when the connection closes.
+    QHash<QString, std::shared_ptr<Statement>> m_statements;
     QString m_connStr;
     Engine m_engine = Engine::SQLite;
     bool m_inTrans = false;
     QString m_lastOpenError;
+    QHash<QString, int> m_widths;
 };
 
 // The process-wide connection and its lifetime.

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/errors.h"
+#include "core/sorttext.h"
 #include "core/utils.h"
 
 namespace {
@@ -73,11 +74,6 @@ bool packDateTimeText(QStringView s, qint64* out)
 bool isTextKind(TFieldKind k)
 {
     return k == TFieldKind::String || k == TFieldKind::WideString || k == TFieldKind::Memo;
-}
-
-bool isNumKind(TFieldKind k)
-{
-    return k == TFieldKind::Integer || k == TFieldKind::Boolean || k == TFieldKind::DateTime;
 }
 
 TFieldKind kindOfMeta(int typeId)
@@ -567,21 +563,29 @@ void TDataSet::Post()
         m_cols[i]->appendNull();
         m_cols[i]->set(phys, m_buf[i]);
     }
-    m_loadOrder.push_back(phys);
     m_state = dsBrowse;
     m_buf.clear();
     const bool passes = !m_filter || m_filter(phys);
-    int row;
-    const auto& vis = rows();
-    if (m_appending || m_cur < 0)
-        row = static_cast<int>(vis.size());
-    else
+    int row, basePos, loadPos;
+    if (m_appending || m_cur < 0) {
+        // The place the list's order gives the new row: a binary search in
+        // the load order, and in the sorted rows by the sort, ties broken
+        // by the load order.
+        const std::vector<SortKey> loadKeys = sortKeys(m_loadOrderText, false);
+        std::vector<SortKey> viewKeys = sortKeys(m_sort, false);
+        viewKeys.insert(viewKeys.end(), loadKeys.begin(), loadKeys.end());
+        loadPos = placeIn(m_loadOrder, loadKeys, phys);
+        basePos = placeIn(m_base, viewKeys, phys);
+        row = !m_filter ? basePos : placeIn(m_view, viewKeys, phys);
+    } else {
+        // Insert: before the current row.
+        const auto& vis = rows();
         row = m_cur;
-    // Base position: before the base position of the visible row we insert at.
-    const int basePos = (row < static_cast<int>(vis.size()))
-                            ? static_cast<int>(std::find(m_base.begin(), m_base.end(), vis[static_cast<size_t>(row)]) -
-                                               m_base.begin())
-                            : static_cast<int>(m_base.size());
+        basePos = static_cast<int>(std::find(m_base.begin(), m_base.end(), vis[static_cast<size_t>(row)]) -
+                                   m_base.begin());
+        loadPos = static_cast<int>(m_loadOrder.size());
+    }
+    m_loadOrder.insert(m_loadOrder.begin() + loadPos, phys);
     if (!passes) {
         m_base.insert(m_base.begin() + basePos, phys);
         return;
@@ -596,6 +600,52 @@ void TDataSet::Post()
         Q_EMIT inserted(row);
         Q_EMIT currentChanged(m_cur);
     }
+}
+
+std::vector<TDataSet::SortKey> TDataSet::sortKeys(const QString& sortText, bool strict) const
+{
+    QList<TSortKey> parsed;
+    try {
+        parsed = ParseSortText(sortText);
+    } catch (const AgencyError&) {
+        if (strict)
+            throw;
+        return {};  // an order the list cannot follow: new rows go last
+    }
+    std::vector<SortKey> keys;
+    for (const TSortKey& key : parsed) {
+        TField* f = strict ? FieldByName(key.Field) : FindField(key.Field);
+        // The keys before an unknown one still order the rows.
+        if (!f)
+            break;
+        keys.push_back({f, key.Desc});
+    }
+    return keys;
+}
+
+int TDataSet::compareRows(const std::vector<SortKey>& keys, int a, int b) const
+{
+    for (const SortKey& k : keys) {
+        int c;
+        if (k.field->m_store >= 0) {
+            c = m_cols[static_cast<size_t>(k.field->m_store)]->compare(a, b);
+        } else {
+            const auto o = QVariant::compare(k.field->ValueAtPhys(a), k.field->ValueAtPhys(b));
+            c = o == QPartialOrdering::Less ? -1 : (o == QPartialOrdering::Greater ? 1 : 0);
+        }
+        if (c != 0)
+            return k.desc ? -c : c;
+    }
+    return 0;
+}
+
+int TDataSet::placeIn(const std::vector<int>& seq, const std::vector<SortKey>& keys, int phys) const
+{
+    if (keys.empty())
+        return static_cast<int>(seq.size());
+    const auto it = std::upper_bound(seq.begin(), seq.end(), phys,
+                                     [&](int value, int elem) { return compareRows(keys, value, elem) < 0; });
+    return static_cast<int>(it - seq.begin());
 }
 
 void TDataSet::Cancel()
@@ -663,25 +713,7 @@ bool TDataSet::Locate(const QString& fieldName, const QVariant& value)
 
 void TDataSet::SetSort(const QString& sortText)
 {
-    struct Key {
-        TField* field;
-        bool desc;
-    };
-    std::vector<Key> keys;
-    for (const QString& part : sortText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList words = part.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.isEmpty())
-            continue;
-        TField* f = FieldByName(words[0]);
-        bool desc = false;
-        if (words.size() > 1) {
-            if (words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
-                desc = true;
-            else if (words[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) != 0)
-                throw AgencyError(QStringLiteral("无效的排序: %1").arg(part));
-        }
-        keys.push_back({f, desc});
-    }
+    const std::vector<SortKey> keys = sortKeys(sortText, true);
     if (m_state == dsEdit || m_state == dsInsert)
         Post();
     const int curPhys = CurrentPhys();

@@ -78,6 +78,12 @@ public:
     // "Code DESC , BillTime" / "Code ASC,BillTime DESC"; empty restores the load order.
     QString Sort() const { return m_sort; }
     void SetSort(const QString& sortText);
+    // The order the rows were loaded in (the statement's order by), in the
+    // same text form. An appended row takes the place this order, and the
+    // sort over it, give it; with none it goes last. A name that is no
+    // field ends the keys taken from it.
+    QString LoadOrder() const { return m_loadOrderText; }
+    void SetLoadOrder(const QString& sortText) { m_loadOrderText = sortText; }
     // A filter on physical rows; nullptr removes it.
     void SetFilter(std::function<bool(int phys)> pred);
     bool Filtered() const { return static_cast<bool>(m_filter); }
@@ -105,6 +111,15 @@ Q_SIGNALS:
 private:
     friend class TField;
     struct Column;
+    struct SortKey {
+        TField* field;
+        bool desc;
+    };
+    // strict: an unknown field or direction is an error, else it ends the keys.
+    std::vector<SortKey> sortKeys(const QString& sortText, bool strict) const;
+    int compareRows(const std::vector<SortKey>& keys, int a, int b) const;
+    // Where phys goes in a sequence ordered by keys: after its equals.
+    int placeIn(const std::vector<int>& seq, const std::vector<SortKey>& keys, int phys) const;
     void adoptField(std::unique_ptr<TField> f);
     const std::vector<int>& rows() const { return m_filter ? m_view : m_base; }
     int appendPhys();
@@ -133,6 +148,7 @@ private:
     int m_bufPhys = -1;
     bool m_appending = false;
     QString m_sort;
+    QString m_loadOrderText;
     QString m_commandText;
     std::function<bool(int)> m_filter;
     int m_updateDepth = 0;

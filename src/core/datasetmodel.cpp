@@ -41,7 +41,8 @@ QVariant TDataSetModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return f->DisplayTextAt(index.row());
     case Qt::EditRole:
-        return f->ValueAt(index.row());
+        // A filtered value (a masked one, say) is never handed out raw.
+        return f->HasShowFilter() ? QVariant(f->DisplayTextAt(index.row())) : f->ValueAt(index.row());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(f->Alignment());
     default:

@@ -121,7 +121,16 @@ QByteArray TField::AsBytes() const
 
 QString TField::DisplayText() const
 {
-    return FormatValue(Value());
+    const QString text = FormatValue(Value());
+    if (!m_show || !m_dataSet || !m_dataSet->Active())
+        return text;
+    return m_show(m_dataSet->CurrentPhys(), text);  // -1: the pending row of an insert
+}
+
+QString TField::DisplayTextAtPhys(int phys) const
+{
+    const QString text = FormatValue(ValueAtPhys(phys));
+    return m_show ? m_show(phys, text) : text;
 }
 
 QVariant TField::ValueAt(int row) const
@@ -133,7 +142,9 @@ QVariant TField::ValueAt(int row) const
 
 QString TField::DisplayTextAt(int row) const
 {
-    return FormatValue(ValueAt(row));
+    if (!m_dataSet || row < 0 || row >= m_dataSet->RecordCount())
+        return {};
+    return DisplayTextAtPhys(m_dataSet->PhysOf(row));
 }
 
 QString TField::FormatValue(const QVariant& v) const

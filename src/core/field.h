@@ -57,13 +57,15 @@ public:
     void SetAsDateTime(const QDateTime& dt) { SetValue(dt); }
     QByteArray AsBytes() const;
     void SetAsBytes(const QByteArray& b) { SetValue(b); }
+    // The text views, exports and reports show: the formatted value, passed
+    // through the show filter when one is set.
     QString DisplayText() const;
 
     // Any row.
     QVariant ValueAt(int row) const;
     QString DisplayTextAt(int row) const;
     virtual QVariant ValueAtPhys(int phys) const;
-    QString DisplayTextAtPhys(int phys) const { return FormatValue(ValueAtPhys(phys)); }
+    QString DisplayTextAtPhys(int phys) const;
     // How a value is shown (dates as yyyy-MM-dd hh:mm:ss, Null as empty).
     virtual QString FormatValue(const QVariant& v) const;
 
@@ -74,6 +76,13 @@ public:
     // The value converted to this field's class (Null stays Null).
     QVariant Normalize(const QVariant& v) const;
 
+    // What a row's text becomes wherever it is shown (a confidential value
+    // reads masked for an operator without the right). Value, AsString and
+    // the stored data stay as they are.
+    using ShowFilter = std::function<QString(int phys, const QString& text)>;
+    void SetShowFilter(ShowFilter filter) { m_show = std::move(filter); }
+    bool HasShowFilter() const { return static_cast<bool>(m_show); }
+
 protected:
     TFieldKind m_kind;
     QString m_name;
@@ -83,6 +92,7 @@ protected:
     int m_displayWidth = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     CalcFn m_calc;
+    ShowFilter m_show;
 
 private:
     friend class TDataSet;

@@ -1,10 +1,9 @@
 #include "core/messages.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QTextStream>
 
 #include "core/appidentity.h"
+#include "core/modalhook.h"
 
 namespace {
 struct State {
@@ -12,6 +11,7 @@ struct State {
     bool defaultAnswer = false;
     QList<bool> answers;
     QList<ShownMessage> shown;
+    Messages::Presenter presenter = nullptr;
 };
 State& state()
 {
@@ -24,52 +24,33 @@ bool isQuestion(MsgKind k)
     return k == MsgKind::ConfirmDelete || k == MsgKind::ConfirmAction || k == MsgKind::Confirm;
 }
 
-bool showBox(MsgKind kind, const QString& text)
+bool showBox(MsgKind kind, const QString& text, const QString& caption)
 {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app) {
-        // No widgets (a console tool): print, and answer questions with no.
-        QTextStream(stderr) << text.trimmed() << Qt::endl;
-        return false;
-    }
-    QWidget* parent = QApplication::activeWindow();
-    const QString title = AppIdentity::ProductName;
-    switch (kind) {
-    case MsgKind::Info:
-    case MsgKind::Plain:
-        QMessageBox::information(parent, title, text);
-        return true;
-    case MsgKind::Warning:
-        QMessageBox::warning(parent, title, text);
-        return true;
-    case MsgKind::Error:
-        QMessageBox::critical(parent, title, text);
-        return true;
-    case MsgKind::ConfirmDelete:
-        return QMessageBox::warning(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) ==
-               QMessageBox::Ok;
-    case MsgKind::ConfirmAction:
-        return QMessageBox::question(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
-               QMessageBox::Ok;
-    case MsgKind::Confirm:
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
-               QMessageBox::Yes;
-    }
+    const QString title = caption.isEmpty() ? AppIdentity::ProductName : caption;
+    if (state().presenter)
+        return state().presenter(kind, text, title);
+    // No widgets (a console tool): print, and answer questions with no.
+    QTextStream(stderr) << text.trimmed() << Qt::endl;
     return false;
 }
 }  // namespace
 
-bool Messages::show(MsgKind kind, const QString& text)
+bool Messages::show(MsgKind kind, const QString& text, const QString& caption)
 {
     State& s = state();
     if (!s.scripted)
-        return showBox(kind, text);
-    s.shown.append({kind, text});
+        return showBox(kind, text, caption);
+    s.shown.append({kind, text, caption});
     if (!isQuestion(kind))
         return true;
     if (!s.answers.isEmpty())
         return s.answers.takeFirst();
     return s.defaultAnswer;
+}
+
+void Messages::setPresenter(Presenter presenter)
+{
+    state().presenter = presenter;
 }
 
 void Messages::setScripted(bool on)
@@ -108,6 +89,62 @@ void Messages::clearShown()
     state().answers.clear();
 }
 
+namespace {
+struct Questions {
+    QList<std::optional<QString>> answers;
+    QStringList prefills;
+    TextQuestions::Presenter presenter = nullptr;
+};
+Questions& questions()
+{
+    static Questions q;
+    return q;
+}
+}  // namespace
+
+bool TextQuestions::ask(const QString& title, const QString& label, QString* text)
+{
+    Questions& q = questions();
+    q.prefills << *text;
+    if (!q.answers.isEmpty()) {
+        const std::optional<QString> answer = q.answers.takeFirst();
+        if (answer)
+            *text = *answer;
+        return answer.has_value();
+    }
+    if (ModalHook::strict()) {
+        ModalHook::countUnscripted();
+        return false;
+    }
+    return q.presenter && q.presenter(title, label, text);
+}
+
+void TextQuestions::setPresenter(Presenter presenter)
+{
+    questions().presenter = presenter;
+}
+
+void TextQuestions::queueAnswer(std::optional<QString> answer)
+{
+    questions().answers.append(std::move(answer));
+}
+
+int TextQuestions::pending()
+{
+    return int(questions().answers.size());
+}
+
+QStringList TextQuestions::prefills()
+{
+    return questions().prefills;
+}
+
+void TextQuestions::clear()
+{
+    questions().answers.clear();
+    questions().prefills.clear();
+}
+
 void ShowInfo(const QString& text)
 {
     Messages::show(MsgKind::Info, QStringLiteral("\r\n") + text + QStringLiteral("\t"));
@@ -132,6 +169,11 @@ bool Confirm(const QString& text)
 void ShowMessage(const QString& text)
 {
     Messages::show(MsgKind::Plain, text);
+}
+
+void ShowHint(const QString& text)
+{
+    Messages::show(MsgKind::Plain, text, QStringLiteral("提示"));
 }
 
 void ShowWarning(const QString& text)

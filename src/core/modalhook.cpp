@@ -1,72 +1,56 @@
 #include "core/modalhook.h"
 
-#include <QAbstractButton>
-#include <QDialog>
 #include <QList>
 
 namespace {
-QList<ModalScript>& scripts()
+struct State {
+    QList<ModalScript> scripts;
+    bool strict = false;
+    int unscripted = 0;
+};
+State& state()
 {
-    static QList<ModalScript> s;
+    static State s;
     return s;
 }
-
-bool g_strict = false;
-int g_unscripted = 0;
 }  // namespace
-
-int ExecModal(QDialog* dialog)
-{
-    if (scripts().isEmpty()) {
-        if (g_strict) {
-            ++g_unscripted;
-            dialog->setResult(QDialog::Rejected);
-            return QDialog::Rejected;
-        }
-        return dialog->exec();
-    }
-    ModalScript script = scripts().takeFirst();
-    dialog->setResult(QDialog::Rejected);
-    dialog->show();
-    script(dialog);
-    if (dialog->isVisible()) {
-        // The script did not close it: treat as cancelled.
-        dialog->hide();
-        return QDialog::Rejected;
-    }
-    return dialog->result();
-}
 
 void ModalHook::push(ModalScript script)
 {
-    scripts().append(std::move(script));
+    state().scripts.append(std::move(script));
 }
 
 int ModalHook::pending()
 {
-    return scripts().size();
+    return int(state().scripts.size());
 }
 
 void ModalHook::clear()
 {
-    scripts().clear();
+    state().scripts.clear();
 }
 
 void ModalHook::setStrict(bool on)
 {
-    g_strict = on;
+    state().strict = on;
+}
+
+bool ModalHook::strict()
+{
+    return state().strict;
 }
 
 int ModalHook::unscripted()
 {
-    return g_unscripted;
+    return state().unscripted;
 }
 
-bool ModalHook::clickButton(QDialog* dialog, const char* objectName)
+ModalScript ModalHook::takeScript()
 {
-    auto* b = dialog->findChild<QAbstractButton*>(QString::fromLatin1(objectName));
-    if (!b || !b->isEnabled())
-        return false;
-    b->click();
-    return true;
+    return state().scripts.isEmpty() ? ModalScript() : state().scripts.takeFirst();
+}
+
+void ModalHook::countUnscripted()
+{
+    ++state().unscripted;
 }

@@ -274,6 +274,13 @@ Money Money::operator*(Money other) const
     return FromRaw(narrow(divideEven(Wide(m_raw) * other.m_raw, Scale)));
 }
 
+Money Money::MulDiv(Money a, Money b, qint64 divisor)
+{
+    if (divisor == 0)
+        throw AgencyError(QStringLiteral("除数不能为零."));
+    return FromRaw(narrow(divideEven(Wide(a.m_raw) * b.m_raw, Wide(Scale) * divisor)));
+}
+
 Money Money::operator/(Money other) const
 {
     if (other.m_raw == 0)

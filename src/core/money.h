@@ -40,6 +40,8 @@ public:
     Money operator-(Money other) const;
     Money operator*(Money other) const;  // rounded half to even
     Money operator/(Money other) const;  // rounded half to even; 0 divisor is an error
+    // a × b / divisor rounded once, half to even: no rounding of a × b on the way.
+    static Money MulDiv(Money a, Money b, qint64 divisor);
     Money& operator+=(Money other) { return *this = *this + other; }
     Money& operator-=(Money other) { return *this = *this - other; }
     Money& operator*=(Money other) { return *this = *this * other; }

@@ -18,7 +18,7 @@ void Paths::SetProgramFolderOverride(const QString& folder)
     overrideFolder() = folder;
 }
 
-QString Paths::ProgramFolder()
+QString Paths::ResolveProgramFolder()
 {
     QString folder = overrideFolder();
     if (folder.isEmpty())
@@ -34,8 +34,14 @@ QString Paths::ProgramFolder()
             folder = QDir::homePath() + QStringLiteral("/.local/share");
         folder += QStringLiteral("/agency");
     }
-    QDir().mkpath(folder);
     return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+QString Paths::ProgramFolder()
+{
+    const QString folder = ResolveProgramFolder();
+    QDir().mkpath(folder);
+    return folder;
 }
 
 QString Paths::CfgIniPath()
@@ -46,4 +52,22 @@ QString Paths::CfgIniPath()
 QString Paths::DefaultDatabaseFile()
 {
     return ProgramFolder() + QStringLiteral("/agency.db");
+}
+
+QString Paths::ShareFolderOf(const QString& exeFolder)
+{
+    return QDir::cleanPath(exeFolder + QStringLiteral("/../share/agency"));
+}
+
+QString Paths::ShareFolder()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    return ShareFolderOf(QCoreApplication::applicationDirPath());
+}
+
+QString Paths::ShareFile(const QString& name)
+{
+    const QString folder = ShareFolder();
+    return folder.isEmpty() ? QString() : QDir::cleanPath(folder + QLatin1Char('/') + name);
 }

@@ -16,16 +16,23 @@ void PgService::SetServerAlias(const QString& server, const QString& port, bool 
 {
     if (server.trimmed().isEmpty())
         return;
+    // Only host and port belong to the alias: the user's other keys of the
+    // entry (dbname, sslmode, ...) stay as they are.
+    const QString host = QStringLiteral("host"), portKey = QStringLiteral("port");
     IniFile ini(FilePath());
     if (remove) {
         if (!ini.sectionExists(server))
             return;
-        ini.eraseSection(server);
+        ini.deleteKey(server, host);
+        ini.deleteKey(server, portKey);
+        if (ini.keys(server).isEmpty())
+            ini.eraseSection(server);
     } else {
-        ini.eraseSection(server);
-        ini.writeString(server, QStringLiteral("host"), server);
-        if (!port.trimmed().isEmpty())
-            ini.writeString(server, QStringLiteral("port"), port.trimmed());
+        ini.writeString(server, host, server);
+        if (port.trimmed().isEmpty())
+            ini.deleteKey(server, portKey);
+        else
+            ini.writeString(server, portKey, port.trimmed());
     }
     ini.save(false);
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "core/database.h"
+#include "core/utils.h"
 
 namespace {
 QString quoted(const QString& value)
@@ -29,7 +30,8 @@ QByteArray passLine(const QString& password)
     return "*:*:*:*:" + v.toUtf8() + '\n';
 }
 
-bool runTool(const QString& name, const QStringList& args, const PgTools::Login& login, QString* error)
+bool runTool(const QString& name, const QStringList& args, const PgTools::Login& login, QString* error,
+             QByteArray* output = nullptr)
 {
     const QString program = PgTools::Program(name);
     if (program.isEmpty()) {
@@ -62,7 +64,8 @@ bool runTool(const QString& name, const QStringList& args, const PgTools::Login&
 
     QProcess p;
     p.setProcessEnvironment(env);
-    p.setStandardOutputFile(QProcess::nullDevice());
+    if (!output)
+        p.setStandardOutputFile(QProcess::nullDevice());
     p.start(program, args);
     if (!p.waitForStarted()) {
         *error = QStringLiteral("%1: %2").arg(name, p.errorString());
@@ -70,6 +73,8 @@ bool runTool(const QString& name, const QStringList& args, const PgTools::Login&
     }
     p.closeWriteChannel();
     p.waitForFinished(-1);
+    if (output)
+        *output = p.readAllStandardOutput();
     if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
         return true;
     QString text = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
@@ -121,7 +126,7 @@ QString PgTools::Program(const QString& name)
     return {};
 }
 
-bool PgTools::Dump(const Login& login, const QString& database, const QString& file, QString* error)
+bool PgTools::Dump(const Login& login, const QString& database, const QString& file, QString* error, bool replace)
 {
     const QString part = file + QStringLiteral(".part");
     QFile::remove(part);
@@ -131,8 +136,12 @@ bool PgTools::Dump(const Login& login, const QString& database, const QString& f
     // The archive holds the whole database: its owner alone may read it.
     QFile::setPermissions(part, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     ok = ok && runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), part}, login, error);
-    if (ok && (QFileInfo::exists(file) || !QFile::rename(part, file))) {
+    if (ok && !replace && (QFileInfo::exists(file) || !QFile::rename(part, file))) {
         *error = QStringLiteral("无法写入备份文件: %1").arg(file);
+        ok = false;
+    }
+    if (ok && replace && !ReplaceFile(part, file, error)) {
+        *error = QStringLiteral("无法写入备份文件: %1\r\n%2").arg(file, *error);
         ok = false;
     }
     if (!ok)
@@ -140,11 +149,31 @@ bool PgTools::Dump(const Login& login, const QString& database, const QString& f
     return ok;
 }
 
-bool PgTools::Restore(const Login& login, const QString& database, const QString& file, QString* error)
+bool PgTools::Restore(const Login& login, const QString& database, const QString& file, QString* error, bool clean)
 {
-    const QStringList args{QStringLiteral("--no-owner"),     QStringLiteral("--no-privileges"),
-                           QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
-                           QStringLiteral("--no-password"),   QStringLiteral("--dbname=") + ConnInfo(login, database),
-                           QFileInfo(file).absoluteFilePath()};
+    QStringList args{QStringLiteral("--no-owner"),     QStringLiteral("--no-privileges"),
+                     QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
+                     QStringLiteral("--no-password"),   QStringLiteral("--dbname=") + ConnInfo(login, database)};
+    if (clean)
+        args << QStringLiteral("--clean") << QStringLiteral("--if-exists");
+    args << QFileInfo(file).absoluteFilePath();
     return runTool(QStringLiteral("pg_restore"), args, login, error);
+}
+
+bool PgTools::ArchiveTables(const QString& file, QStringList* tables, QString* error)
+{
+    QByteArray listing;
+    if (!runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), QFileInfo(file).absoluteFilePath()}, {},
+                 error, &listing))
+        return false;
+    // Entries read "<id>; <oid> <oid> TABLE <schema> <name> <owner>"; comments start with ';'.
+    tables->clear();
+    for (const QByteArray& line : listing.split('\n')) {
+        if (line.startsWith(';'))
+            continue;
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() >= 6 && words.at(3) == "TABLE" && words.at(4) != "DATA")
+            *tables << QString::fromUtf8(words.at(5));
+    }
+    return true;
 }

@@ -24,8 +24,14 @@ QString ConnInfo(const Login& login, const QString& database);
 QString Program(const QString& name);
 
 // Writes the database to file in the custom archive format and checks that
-// the archive reads back; the file appears only when that succeeded.
-bool Dump(const Login& login, const QString& database, const QString& file, QString* error);
-// Restores an archive into an existing (empty) database in one transaction.
-bool Restore(const Login& login, const QString& database, const QString& file, QString* error);
+// the archive reads back; the file appears only when that succeeded. An
+// existing file is refused, or with replace taken over in one step.
+bool Dump(const Login& login, const QString& database, const QString& file, QString* error, bool replace = false);
+// Restores an archive into an existing database in one transaction: an
+// empty one, or with clean one whose objects the archive's replace (a
+// failure leaves the database as it was).
+bool Restore(const Login& login, const QString& database, const QString& file, QString* error, bool clean = false);
+// The tables in an archive's table of contents; false when the file is no
+// archive the tools can read.
+bool ArchiveTables(const QString& file, QStringList* tables, QString* error);
 }  // namespace PgTools

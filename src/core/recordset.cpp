@@ -1,10 +1,37 @@
 #include "core/recordset.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/utils.h"
+
+namespace {
+// The order by that ends a statement, in the data set's sort form
+// ("Id DESC, Code"); empty when there is none or it orders by anything
+// but plain columns.
+QString orderOf(const QString& sql)
+{
+    static const QRegularExpression clause(QStringLiteral("\\border\\s+by\\s+([^()']+)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression item(
+        QStringLiteral("^(?:\\w+\\.)?\\[?(\\w+)\\]?(?:\\s+(asc|desc))?$"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = clause.match(sql.trimmed());
+    if (!m.hasMatch())
+        return {};
+    QStringList keys;
+    for (const QString& part : m.captured(1).split(QLatin1Char(','))) {
+        const QRegularExpressionMatch k = item.match(part.trimmed());
+        if (!k.hasMatch())
+            return {};
+        keys << (k.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0
+                     ? k.captured(1) + QStringLiteral(" DESC")
+                     : k.captured(1));
+    }
+    return keys.join(QStringLiteral(", "));
+}
+}  // namespace
 
 TRecordSet::TRecordSet(QObject* owner) : QObject(owner), m_ds(new TDataSet(this)) {}
 
@@ -17,6 +44,8 @@ int TRecordSet::Open(const QString& sql, const TDBParameters& params)
     QSqlQuery q = Database().Select(sql, params);
     m_ds->LoadFromQuery(q);
     q.finish();
+    // New rows take the place the statement's order gives them.
+    m_ds->SetLoadOrder(orderOf(sql));
     m_lastParams = params;
     return m_ds->RecordCount();
 }
@@ -100,10 +129,8 @@ QString TRecordSet::SqlName(const QString& column)
 
 int TRecordSet::NextKey(const QString& table, const QString& keyColumn)
 {
-    TRecordSet& s = ScratchSet();
-    s.Open(QStringLiteral("select max(%1) from %2").arg(SqlName(keyColumn), table));
-    const int last = s.DataSet()->IsEmpty() ? 0 : VarToInt(s.DataSet()->Field(0)->ValueAt(0));
-    return last + 1;
+    // An empty table gives Null, read as 0.
+    return VarToInt(Database().SelectValue(QStringLiteral("select max(%1) from %2").arg(SqlName(keyColumn), table))) + 1;
 }
 
 void TRecordSet::SaveRow(const QString& table, const QList<TField*>& columns, TField* keyField)

@@ -1,6 +1,9 @@
 #include "core/utils.h"
 
 #include <QDir>
+#include <QFile>
+#include <filesystem>
+#include <system_error>
 
 QString RepeatChar(QChar ch, int count)
 {
@@ -13,6 +16,18 @@ QString TempPath()
     if (!p.endsWith(QLatin1Char('/')))
         p += QLatin1Char('/');
     return p.left(255);
+}
+
+bool ReplaceFile(const QString& from, const QString& to, QString* error)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
+                            std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
+    if (!ec)
+        return true;
+    if (error)
+        *error = QString::fromLocal8Bit(ec.message().c_str());
+    return false;
 }
 
 QString FormatDate(const QDate& d)

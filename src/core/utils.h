@@ -6,6 +6,9 @@
 // Small helpers shared by every layer.
 QString RepeatChar(QChar ch, int count);
 QString TempPath();
+// Moves a finished file over its target in one step (an existing target is
+// replaced), so a reader sees either the old file or the new one.
+bool ReplaceFile(const QString& from, const QString& to, QString* error);
 
 inline const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 inline const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");

@@ -35,7 +35,6 @@ class TClientSet : public TRegisterSet {
 public:
     explicit TClientSet(QObject* owner = nullptr);
 
-    TField* CodeFld;
     TField* LinkmanFld;
     TField* LinkTelFld;
     TField* SexFld;

@@ -33,7 +33,9 @@ TCountSet::TCountSet(QObject* owner) : TRecordSet(owner), m_defs(new TQxClientDa
         id->SetValue(++n);
         type->SetValue(def.type);
         name->SetValue(QString::fromUtf8(def.name));
-        sql->SetValue(QStringLiteral("SELECT %1 AS Itm, Count(*) AS Cnt FROM %2 where abs(IsRecycle)=0 %s GROUP BY %1")
+        // Null and empty text are one group: one slice with an empty label.
+        sql->SetValue(QStringLiteral("SELECT coalesce(%1,'') AS Itm, Count(*) AS Cnt FROM %2 where abs(IsRecycle)=0 %s "
+                                     "GROUP BY coalesce(%1,'')")
                           .arg(QLatin1String(def.column), QLatin1String(def.table)));
         d->Post();
     }

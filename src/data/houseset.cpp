@@ -272,13 +272,26 @@ int THouseSet::MatchForClient(int room1, int room2, double area1, double area2, 
 bool THouseSet::CheckDuplicate(const QString& houseName, const QString& seat, int floor, int floorB,
                                const QString& doorNo, int ownId)
 {
-    QSqlQuery q = Database().Select(QStringLiteral("select Id, Code from house where HouseName=:HouseName and "
-                                                   "Seat=:Seat and Floor=:Floor and FloorB=:FloorB and DoorNo=:DoorNo"),
-                                    {{"HouseName", houseName},
-                                     {"Seat", seat},
-                                     {"Floor", floor},
-                                     {"FloorB", floorB},
-                                     {"DoorNo", doorNo}});
+    // An empty box may have been stored as Null or as '', a zero floor as
+    // Null or 0: both mean the same address.
+    QStringList conditions;
+    TDBParameters params;
+    const auto same = [&](const char* column, const QVariant& value, bool blank, const char* blankTest) {
+        const QString name = QString::fromLatin1(column);
+        if (blank) {
+            conditions << QStringLiteral("(%1 is null or %1=%2)").arg(name, QLatin1String(blankTest));
+        } else {
+            conditions << name + QStringLiteral("=:") + name;
+            params.append({name, value});
+        }
+    };
+    same("HouseName", houseName, houseName.isEmpty(), "''");
+    same("Seat", seat, seat.isEmpty(), "''");
+    same("Floor", floor, floor == 0, "0");
+    same("FloorB", floorB, floorB == 0, "0");
+    same("DoorNo", doorNo, doorNo.isEmpty(), "''");
+    QSqlQuery q = Database().Select(
+        QStringLiteral("select Id, Code from house where ") + conditions.join(QStringLiteral(" and ")), params);
     if (!q.next())
         return false;
     const int id = VarToInt(q.value(0));

@@ -55,7 +55,6 @@ class THouseSet : public TRegisterSet {
 public:
     explicit THouseSet(QObject* owner = nullptr);
 
-    TField* CodeFld;
     TField* CityFld;
     TField* DistrictFld;
     TField* PlaceFld;
@@ -137,7 +136,8 @@ public:
     int Find(const THouseCriteria& c);
     // Fund1 and Fund2 in yuan.
     int MatchForClient(int room1, int room2, double area1, double area2, double fund1, double fund2);
-    // True (after telling the user) when another house has this address.
+    // True (after telling the user) when another house has this address;
+    // an empty text matches a stored Null as well as '', a zero floor a Null.
     bool CheckDuplicate(const QString& houseName, const QString& seat, int floor, int floorB, const QString& doorNo,
                         int ownId);
     // Deletes the current house and all its detail rows for good.

@@ -13,6 +13,7 @@ class TRegisterSet : public TRecordSet {
     Q_OBJECT
 public:
     TField* IdFld = nullptr;
+    TField* CodeFld = nullptr;
     TField* IsRecycleFld = nullptr;
     TShopIdFld* ShopIdFld = nullptr;
     TLookupField* ShopNameFld = nullptr;
@@ -35,6 +36,12 @@ public:
 
     // The key and the columns a save writes.
     QList<TField*> StoredColumns() const { return m_written; }
+    QString TableName() const { return m_table; }
+
+Q_SIGNALS:
+    // The cursor moved to another record (the managers emit it); sender is
+    // the manager.
+    void AfterScroll(QObject* sender);
 
 protected:
     // ownerColumn names the row in the detail tables and in <table>attention.

@@ -74,7 +74,8 @@ QString Schema::TranslateDdl(const QString& statement, Engine engine)
 {
     const bool pg = engine == Engine::PostgreSQL;
     QString s = statement;
-    static const QRegularExpression text(QStringLiteral("\\bTEXT\\((\\d+)\\)"));
+    // The column name comes along: SQLite enforces the width by a check.
+    static const QRegularExpression text(QStringLiteral("(\\[?\\w+\\]?)\\s+TEXT\\((\\d+)\\)"));
     static const QRegularExpression now(QStringLiteral("\\bdefault\\s+NOW\\b"), QRegularExpression::CaseInsensitiveOption);
     struct Token {
         const char* word;
@@ -97,7 +98,7 @@ QString Schema::TranslateDdl(const QString& statement, Engine engine)
             re[i] = QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(tokens[i].word)));
         return re;
     }();
-    s.replace(text, pg ? QStringLiteral("varchar(\\1)") : QStringLiteral("text"));
+    s.replace(text, pg ? QStringLiteral("\\1 varchar(\\2)") : QStringLiteral("\\1 varchar(\\2) check (length(\\1) <= \\2)"));
     s.replace(now, pg ? QStringLiteral("default localtimestamp(0)") : QStringLiteral("default (datetime('now','localtime'))"));
     for (size_t i = 0; i < words.size(); ++i)
         s.replace(words[i], QLatin1String(pg ? tokens[i].pg : tokens[i].lite));
@@ -138,6 +139,25 @@ QStringList Schema::MissingTables(TDatabase& db)
     return missing;
 }
 
+void Schema::LoadDeliveredTemplates(TDatabase& db)
+{
+    // The list names each template's Id, group, title and file; the files
+    // are stored as they stand.
+    const QString list = readResource(QStringLiteral(":/reports/templates.txt"));
+    for (const QString& line : list.split(QLatin1Char('\n'))) {
+        const QStringList f = line.trimmed().split(QLatin1Char('\t'));
+        if (line.startsWith(QLatin1Char('#')) || f.size() != 4)
+            continue;
+        QFile file(QStringLiteral(":/reports/") + f[3]);
+        if (!file.open(QIODevice::ReadOnly))
+            throw AgencyError(QStringLiteral("缺少报表模板: %1").arg(f[3]));
+        db.Execute(QStringLiteral("insert into report(Id,GrpId,Title,Fr3File)values(:Id,:GroupId,:Title,:Fr3File)"),
+                   {{QStringLiteral("Id"), f[0].toInt()}, {QStringLiteral("GroupId"), f[1].toInt()},
+                    {QStringLiteral("Title"), f[2]}},
+                   {{QStringLiteral("Fr3File"), file.readAll()}});
+    }
+}
+
 void Schema::Create(TDatabase& db, bool withDeliveredData)
 {
     const QStringList ddl = SplitScript(SchemaScript());
@@ -147,6 +167,8 @@ void Schema::Create(TDatabase& db, bool withDeliveredData)
         db.ExecuteDirect(TranslateDdl(st, db.engine()));
     for (const QString& st : data)
         db.ExecuteDirect(st);
+    if (withDeliveredData)
+        LoadDeliveredTemplates(db);
     tx.commit();
 }
 
@@ -156,8 +178,10 @@ bool Schema::CreateLocalDatabase(const QString& file, QString* error)
     QFile::remove(tmp);
     QDir().mkpath(QFileInfo(file).absolutePath());
     {
+        // Readable by its owner only, like cfg.ini; SQLite gives its journal
+        // the file's permissions.
         QFile f(tmp);
-        if (!f.open(QIODevice::WriteOnly)) {
+        if (!f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             *error = f.errorString();
             return false;
         }

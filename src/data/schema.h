@@ -23,6 +23,8 @@ QStringList TableNames();
 // The tables of the schema that the database lacks: empty for a database of
 // this system (a restored backup is checked with it before it is used).
 QStringList MissingTables(TDatabase& db);
+// The report templates delivered with a new database (resources/reports).
+void LoadDeliveredTemplates(TDatabase& db);
 
 // Creates every table and index, then (when asked) the delivered data, in
 // one transaction: a failure leaves nothing behind.

@@ -1,6 +1,21 @@
 #include "data/taxset.h"
 
+#include <QLocale>
+
+#include "core/errors.h"
+#include "core/messages.h"
 #include "core/utils.h"
+
+namespace {
+double rateOf(const QString& text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok)
+        throw AgencyError(QStringLiteral("\"%1\" 不是有效的数字.").arg(text));
+    return v;
+}
+}  // namespace
 
 TTaxSet::TTaxSet(QObject* owner) : TRecordSet(owner)
 {
@@ -81,4 +96,50 @@ void TTaxSet::ComputeTaxes(double price, double area)
     }
     m_ds->First();
     m_ds->EnableControls();
+}
+
+TTaxValues TTaxSet::CurrentValues() const
+{
+    TTaxValues v;
+    v.TaxName = TaxNameFld->AsString();
+    v.LiveRate = QString::number(LiveRateFld->AsFloat(), 'g', QLocale::FloatingPointShortest);
+    v.LiveUnitId = m_liveUnitIdFld->AsInteger();
+    v.UnLiveRate = QString::number(UnLiveRateFld->AsFloat(), 'g', QLocale::FloatingPointShortest);
+    v.UnLiveUnitId = m_unLiveUnitIdFld->AsInteger();
+    return v;
+}
+
+void TTaxSet::AddWithEditor(TTaxEditor& editor)
+{
+    if (m_ds->Active())
+        editLoop(editor, QStringLiteral("增加"), TTaxValues(), true);
+}
+
+void TTaxSet::EditWithEditor(TTaxEditor& editor)
+{
+    if (m_ds->Active() && !m_ds->IsEmpty())
+        editLoop(editor, QStringLiteral("修改"), CurrentValues(), false);
+}
+
+void TTaxSet::editLoop(TTaxEditor& editor, const QString& caption, TTaxValues values, bool append)
+{
+    while (editor.Edit(caption, values)) {
+        try {
+            if (append)
+                m_ds->Append();
+            else
+                m_ds->EditRecord();
+            TaxNameFld->SetValue(values.TaxName);
+            LiveRateFld->SetValue(rateOf(values.LiveRate));
+            m_liveUnitIdFld->SetValue(values.LiveUnitId);
+            UnLiveRateFld->SetValue(rateOf(values.UnLiveRate));
+            m_unLiveUnitIdFld->SetValue(values.UnLiveUnitId);
+            Save();
+            return;
+        } catch (const AgencyError& e) {
+            if (m_ds->state() != TDataSet::dsBrowse)
+                m_ds->Cancel();
+            ShowMessage(e.message());
+        }
+    }
 }

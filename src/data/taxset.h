@@ -1,5 +1,24 @@
 #pragma once
+#include <QString>
+
 #include "core/recordset.h"
+
+// The values of one tax row as its editor shows them: the rates as typed.
+struct TTaxValues {
+    QString TaxName;
+    QString LiveRate = QStringLiteral("0");
+    int LiveUnitId = 0;
+    QString UnLiveRate = QStringLiteral("0");
+    int UnLiveUnitId = 0;
+};
+
+// The dialog that edits one tax row (the tax editor window implements it):
+// shows the caption and values, takes back what the user typed; false on Cancel.
+class TTaxEditor {
+public:
+    virtual ~TTaxEditor() = default;
+    virtual bool Edit(const QString& caption, TTaxValues& values) = 0;
+};
 
 // Tax and fee rules. The two TaxFund fields only hold amounts that
 // ComputeTaxes works out in the local rows; no statement writes them.
@@ -21,6 +40,13 @@ public:
 
     void Save();
     void DeleteTax();
+    // The editor titled "增加" (empty) or "修改" (the current row); on OK the
+    // row is stored at once. A failure (a rate that is no number, a database
+    // error) cancels the local edit, shows its text and opens the editor
+    // again with what the user typed.
+    void AddWithEditor(TTaxEditor& editor);
+    void EditWithEditor(TTaxEditor& editor);
+    TTaxValues CurrentValues() const;
     // Fills both amounts of every row for a price (yuan) and an area (m²),
     // then goes back to the first row.
     void ComputeTaxes(double price, double area);
@@ -31,6 +57,7 @@ public:
     static QVariant Amount(double rate, int unitId, double price, double area);
 
 private:
+    void editLoop(TTaxEditor& editor, const QString& caption, TTaxValues values, bool append);
     TField* m_liveUnitIdFld;
     TField* m_unLiveUnitIdFld;
 };

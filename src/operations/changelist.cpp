@@ -3,7 +3,7 @@
 #include "core/dataset.h"
 #include "core/field.h"
 #include "core/utils.h"
-#include "operations/editorhost.h"
+#include "operations/editor.h"
 
 QString ChangeText(const TField* field, const QVariant& value)
 {

@@ -6,13 +6,14 @@
 #include "data/eventset.h"
 #include "data/shopset.h"
 #include "operations/changelist.h"
-#include "operations/editorhost.h"
+#include "operations/editor.h"
+#include "operations/uiseam.h"
 #include "operations/registermgr.h"
 #include "operations/sn.h"
+#include "users/confidential.h"
 #include "users/operator.h"
 
 namespace {
-const QString kEditor = QStringLiteral("TClientEditorFrm");
 }
 
 const QStringList TClientMgr::EditorProperties = {
@@ -29,8 +30,10 @@ const QStringList TClientMgr::ComparedProperties = {
 TClientMgr::TClientMgr(QObject* owner)
     : TClientSet(owner), Visits(new TClientVisitSet(this)), Changes(new TClientChangeSet(this))
 {
+    Confidential::Protect(*this);
+    Confidential::ProtectChanges(*Changes, *this);
     connect(m_ds, &TDataSet::currentChanged, this, [this] {
-        emit AfterScroll();
+        Q_EMIT AfterScroll(this);
         OnRecordChange.Notify();
     });
     // Every open of the client query brings the details of its current row.
@@ -51,7 +54,7 @@ bool TClientMgr::CanModify()
         return false;
     bool allowed = RegisterMgr::OwnerMayModify(BrokerFld->AsString(), AddorFld->AsString());
     // Right 4 reaches only the clients of the login shop.
-    if (!allowed && CurrentOperator().HasRight(4))
+    if (!allowed && CurrentOperator().HasRight(Right::SuperModify))
         allowed = ShopIdFld->AsInteger() == Session::ShopId();
     if (!allowed)
         ShowInfo(kRefusal);
@@ -62,15 +65,9 @@ bool TClientMgr::CanViewContact()
 {
     if (isEmpty())
         return false;
-    const TOperator& op = CurrentOperator();
-    const QString broker = BrokerFld->AsString();
-    bool allowed;
-    if (op.IsSystemUser() || broker == op.LoginId)
-        allowed = true;
-    else if (!broker.isEmpty())
-        allowed = false;
-    else
-        allowed = op.HasRight(27) || (op.HasRight(26) && ShopIdFld->AsInteger() == Session::ShopId());
+    const bool allowed = Confidential::MaySee(CurrentOperator(), Session::ShopId(), Confidential::TKind::Client,
+                                              Confidential::TClass::Contact,
+                                              Confidential::OwnerAt(*this, m_ds->CurrentPhys()));
     if (allowed)
         TEventSet::Log(QStringLiteral("查看客户联系信息"), IdAndCode(), IdFld->AsInteger());
     return allowed;
@@ -91,20 +88,20 @@ void TClientMgr::LoadDetails()
 bool TClientMgr::AddClick()
 {
     const TOperator& op = CurrentOperator();
-    op.CheckRight(0);
-    const auto ed = EditorHost::Make(kEditor);
+    op.CheckRight(Right::Register);
+    const auto ed = UiSeam::MakeEditor(EditorKind::Client);
     ed->Set("Billman", op.LoginId);
     ed->Set("BillTime", QDateTime(QDate::currentDate(), QTime(0, 0)));
     ed->Set("Broker", TKeyValue::GetBool(Keys::LoginIsBroker) ? op.LoginId : QString());
     ed->Set("Code", TKeyValue::GetBool(Keys::FullAutoCode)
                         ? QString()
-                        : RegisterMgr::NextCode(QStringLiteral("client"), CodeRules::Client));
+                        : RegisterMgr::NextCode(QStringLiteral("client"), CodeRules::Client, CodeFld->Size()));
     if (!m_ds->Active())
         m_ds->Open();
     return RegisterMgr::EditLoop(*ed, m_ds, [&] {
         m_ds->Append();
         if (ed->Get("Code").toString().isEmpty())
-            ed->Set("Code", RegisterMgr::NextCode(QStringLiteral("client"), CodeRules::Client));
+            ed->Set("Code", RegisterMgr::NextCode(QStringLiteral("client"), CodeRules::Client, CodeFld->Size()));
         IsRecycleFld->SetValue(false);
         ShopIdFld->SetValue(Session::ShopId());
         AddorFld->SetValue(op.LoginId);
@@ -118,18 +115,20 @@ bool TClientMgr::EditClick()
 {
     if (!CanModify())
         return false;
-    const auto ed = EditorHost::Make(kEditor);
-    RegisterMgr::FillEditor(*ed, m_ds, EditorProperties);
+    const auto ed = UiSeam::MakeEditor(EditorKind::Client);
+    // The contact data the operator may not see stays out of the editor.
+    RegisterMgr::FillForEdit(*ed, m_ds, EditorProperties, RegisterMgr::Unseen(*this));
     return RegisterMgr::EditLoop(*ed, m_ds, [&] {
+        const QStringList handed = RegisterMgr::Handed(*ed, EditorProperties);
         // Compared before any column is written.
-        const QString changes = BuildChangeList(m_ds, *ed, ComparedProperties);
+        const QString changes = BuildChangeList(m_ds, *ed, RegisterMgr::Handed(*ed, ComparedProperties));
         const int id = IdFld->AsInteger();
         // The row, its change-log entry and the log entry stand or fall together.
         RegisterMgr::SaveEditAtomically(
             *this,
             [&] {
                 m_ds->EditRecord();
-                RegisterMgr::WriteEditor(m_ds, *ed, EditorProperties);
+                RegisterMgr::WriteEditor(m_ds, *ed, handed);
                 Save();
             },
             [&] {

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/recordchangeslot.h"
+#include "operations/registercommands.h"
 #include <QStringList>
 
 #include "data/clientchangeset.h"
@@ -9,7 +10,7 @@
 // The client table as the user works with it: the commands of the client
 // list, who may run them, the values that pass to and from the editors, and
 // the change and operation logs.
-class TClientMgr : public TClientSet {
+class TClientMgr : public TClientSet, public IRegisterCommands {
     Q_OBJECT
 public:
     explicit TClientMgr(QObject* owner = nullptr);
@@ -22,7 +23,7 @@ public:
     // Tells the operator why not when refused; false on an empty list.
     bool CanModify();
     // Logs the look when allowed.
-    bool CanViewContact();
+    bool CanViewContact() override;
     QString LastCode();
     // Visits, then changes, of the current client.
     void LoadDetails();
@@ -39,25 +40,24 @@ public:
         "3. 只能修改登陆分店的记录.");
 
 public Q_SLOTS:
-    bool AddClick();
-    bool EditClick();
-    void PutinRecycleClick();
-    void DropClick();
-    void VisitAddClick();
-    void VisitEditClick();
-    void VisitDeleteClick();
-    void ChangeNotesUpdateClick();
-    void OpenByAttentionClick();
-    void AttentionEditorClick();
+    bool AddClick() override;
+    bool EditClick() override;
+    void PutinRecycleClick() override;
+    void DropClick() override;
+    void VisitAddClick() override;
+    void VisitEditClick() override;
+    void VisitDeleteClick() override;
+    void ChangeNotesUpdateClick() override;
+    void OpenByAttentionClick() override;
+    void AttentionEditorClick() override;
 
 public:
     // The detail page shown now refreshes itself through this one slot
     // after the current record changes.
     TRecordChangeSlot OnRecordChange;
 
-Q_SIGNALS:
-    // The cursor moved to another client.
-    void AfterScroll();
+    TRegisterSet& Records() override { return *this; }
+    TRecordChangeSlot& RecordChange() override { return OnRecordChange; }
 
 private:
     bool isEmpty() const { return !m_ds->Active() || m_ds->IsEmpty(); }

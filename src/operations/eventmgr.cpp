@@ -1,8 +1,12 @@
 #include "operations/eventmgr.h"
 
 #include <QSqlQuery>
+#include <memory>
 
+#include "core/dataset.h"
 #include "core/messages.h"
+#include "core/utils.h"
+#include "users/confidential.h"
 
 namespace EventCatalogue {
 const QStringList& Items()
@@ -89,7 +93,22 @@ void LogClientViewed(int clientId, const QString& code)
 }
 }  // namespace EventCatalogue
 
-TEventMgr::TEventMgr(QObject* owner) : TEventSet(owner) {}
+TEventMgr::TEventMgr(QObject* owner) : TEventSet(owner)
+{
+    // The change lists of modifications read as the operator may see the
+    // record they refer to; the stored text stays as written.
+    auto owners = std::make_shared<Confidential::TOwnerCache>();
+    connect(m_ds, &TDataSet::resetDone, this, [owners] { owners->Clear(); });
+    DescriptionFld->SetShowFilter([this, owners](int phys, const QString& text) {
+        const QString item = VarToStr(EventItemFld->ValueAtPhys(phys));
+        if (text.isEmpty() || (item != EventCatalogue::HouseModified && item != EventCatalogue::ClientModified))
+            return text;
+        const bool house = item == EventCatalogue::HouseModified;
+        const auto kind = house ? Confidential::TKind::House : Confidential::TKind::Client;
+        const int id = VarToInt((house ? ReferHouseIdFld : ReferClientIdFld)->ValueAtPhys(phys));
+        return Confidential::ChangesAsSeen(text, kind, owners->Get(kind, id));
+    });
+}
 
 void TEventMgr::DeleteClick()
 {

@@ -3,14 +3,9 @@
 #include "core/messages.h"
 #include "core/sqlexpr.h"
 #include "operations/placardmgr.h"
+#include "operations/uiseam.h"
 
 namespace {
-THintMgr::CentreFn& centre()
-{
-    static THintMgr::CentreFn fn;
-    return fn;
-}
-
 // "Due now" for a table alias with HintDate and HintDays, on the server's
 // clock: HintDate - HintDays days <= now <= HintDate. Empty dates or days
 // are never due.
@@ -114,18 +109,13 @@ QStringList THintMgr::Captions() const
     return out;
 }
 
-void THintMgr::SetCentre(CentreFn show)
-{
-    centre() = std::move(show);
-}
-
 bool THintMgr::ShowAtStartup()
 {
     THintMgr mgr;
     if (!mgr.Refresh())
         return false;
-    if (centre())
-        centre()(mgr);
+    if (UiSeam::Get().hintCentre)
+        UiSeam::Get().hintCentre(mgr);
     return true;
 }
 

@@ -81,10 +81,8 @@ public:
     QStringList Captions() const;
     static const QStringList& ListCaptions();
 
-    // The reminder centre: shows a refreshed manager modally. The workspace
-    // sets it; without one nothing opens.
-    using CentreFn = std::function<void(THintMgr&)>;
-    static void SetCentre(CentreFn show);
+    // The reminder centre (through the UI seam) shows a refreshed manager
+    // modally; without one nothing opens.
     // After login: the centre opens only when something is due. Returns
     // whether anything was.
     static bool ShowAtStartup();

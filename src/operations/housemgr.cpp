@@ -1,7 +1,5 @@
 #include "operations/housemgr.h"
 
-#include <QDialog>
-
 #include "core/errors.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
@@ -10,14 +8,15 @@
 #include "data/shopset.h"
 #include "operations/changelist.h"
 #include "operations/dialoghelpers.h"
-#include "operations/editorhost.h"
+#include "operations/editor.h"
+#include "operations/uiseam.h"
 #include "operations/eventmgr.h"
 #include "operations/registermgr.h"
 #include "operations/sn.h"
+#include "users/confidential.h"
 #include "users/operator.h"
 
 namespace {
-const QString kEditor = QStringLiteral("THouseEditorFrm");
 const QString kTable = QStringLiteral("house");
 
 const QStringList kDealProperties = {"DealType", "ClientName", "ClientTel", "ClientNote", "SignDate",
@@ -38,10 +37,15 @@ QString text(const IEditor& ed, const char* property)
     return ed.Get(QString::fromLatin1(property)).toString();
 }
 
-bool duplicateOf(THouseSet& set, const IEditor& ed, int ownId)
+bool duplicateOf(THouseSet& set, const IEditor& ed, int ownId, const QString& doorNo)
 {
     return set.CheckDuplicate(text(ed, "HouseName"), text(ed, "Seat"), ed.Get("Floor").toInt(),
-                              ed.Get("FloorB").toInt(), text(ed, "DoorNo"), ownId);
+                              ed.Get("FloorB").toInt(), doorNo, ownId);
+}
+
+bool duplicateOf(THouseSet& set, const IEditor& ed, int ownId)
+{
+    return duplicateOf(set, ed, ownId, text(ed, "DoorNo"));
 }
 
 // The house editing loop: shows the editor until Cancel (false) or until
@@ -51,7 +55,7 @@ bool duplicateOf(THouseSet& set, const IEditor& ed, int ownId)
 bool houseLoop(IEditor& ed, TDataSet* pending, const std::function<bool()>& write)
 {
     for (;;) {
-        if (!EditorHost::Execute(ed))
+        if (!ed.Execute())
             return false;
         try {
             if (write())
@@ -88,6 +92,8 @@ THouseMgr::THouseMgr(QObject* owner)
     DecorationCalcFld = AddCalcField(TFieldKind::WideString, QStringLiteral("DecorationCalc"), 50, true,
                                      QStringLiteral("装修描述"),
                                      [this](int phys) { return CalcFields(DecorationCalcFld, phys); });
+    Confidential::Protect(*this);
+    Confidential::ProtectChanges(*Changes, *this);
     connect(m_ds, &TDataSet::currentChanged, this, [this] {
         Q_EMIT AfterScroll(this);
         OnRecordChange.Notify();
@@ -122,36 +128,29 @@ bool THouseMgr::CanModify()
     const QString broker = BrokerFld->AsString();
     bool allowed = RegisterMgr::OwnerMayModify(broker, AddorFld->AsString());
     // The shop's own houses, while nobody brokers them.
-    if (!allowed && op.HasRight(28))
+    if (!allowed && op.HasRight(Right::ModifyHouse))
         allowed = ShopIdFld->AsInteger() == Session::ShopId() && broker.isEmpty();
     if (!allowed)
-        allowed = op.HasRight(4);
+        allowed = op.HasRight(Right::SuperModify);
     if (!allowed)
         ShowInfo(kRefusal);
     return allowed;
 }
 
-bool THouseMgr::mayView(int allRight, int shopRight) const
+bool THouseMgr::mayView(Confidential::TClass cls) const
 {
-    if (isEmpty())
-        return false;
-    const TOperator& op = CurrentOperator();
-    const QString broker = BrokerFld->AsString();
-    if (op.IsSystemUser() || (!broker.isEmpty() && broker == op.LoginId))
-        return true;
-    if (!broker.isEmpty())
-        return false;
-    return op.HasRight(allRight) || (op.HasRight(shopRight) && ShopIdFld->AsInteger() == Session::ShopId());
+    return !isEmpty() && Confidential::MaySee(CurrentOperator(), Session::ShopId(), Confidential::TKind::House, cls,
+                                              Confidential::OwnerAt(*this, m_ds->CurrentPhys()));
 }
 
 bool THouseMgr::CanViewSecret() const
 {
-    return mayView(16, 25);
+    return mayView(Confidential::TClass::Secret);
 }
 
 bool THouseMgr::CanViewContact()
 {
-    if (!mayView(14, 24))
+    if (!mayView(Confidential::TClass::Contact))
         return false;
     EventCatalogue::LogHouseViewed(EventCatalogue::HouseContactViewed, IdFld->AsInteger(), CodeFld->AsString());
     return true;
@@ -194,7 +193,7 @@ void THouseMgr::LoadDetails()
 void THouseMgr::prepareNew(IEditor& ed)
 {
     const TOperator& op = CurrentOperator();
-    ed.Dialog()->setWindowTitle(QStringLiteral("登记"));
+    ed.SetCaption(QStringLiteral("登记"));
     ed.Set("Billman", op.LoginId);
     ed.Set("BillTime", QDateTime(QDate::currentDate(), QTime(0, 0)));
     ed.Set("Broker", TKeyValue::GetBool(Keys::LoginIsBroker) ? op.LoginId : QString());
@@ -209,7 +208,7 @@ bool THouseMgr::registerHouse(IEditor& ed, bool makeCodeOnSave)
             return false;
         m_ds->Append();
         if (makeCodeOnSave && text(ed, "Code").isEmpty())
-            ed.Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House));
+            ed.Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House, CodeFld->Size()));
         IsRecycleFld->SetValue(false);
         ShopIdFld->SetValue(Session::ShopId());
         AddorFld->SetValue(CurrentOperator().LoginId);
@@ -226,12 +225,12 @@ bool THouseMgr::registerHouse(IEditor& ed, bool makeCodeOnSave)
 
 bool THouseMgr::AddClick()
 {
-    CurrentOperator().CheckRight(0);
-    const auto ed = EditorHost::Make(kEditor);
+    CurrentOperator().CheckRight(Right::Register);
+    const auto ed = UiSeam::MakeEditor(EditorKind::House);
     prepareNew(*ed);
     try {
         ed->Set("Code", TKeyValue::GetBool(Keys::FullAutoCode) ? QString()
-                                                                : RegisterMgr::NextCode(kTable, CodeRules::House));
+                                                                : RegisterMgr::NextCode(kTable, CodeRules::House, CodeFld->Size()));
     } catch (const AgencyError& e) {
         ShowInfo(e.message());
         return false;
@@ -241,17 +240,17 @@ bool THouseMgr::AddClick()
 
 bool THouseMgr::CopyClick()
 {
-    CurrentOperator().CheckRight(0);
+    CurrentOperator().CheckRight(Right::Register);
     if (isEmpty())
         return false;
-    const auto ed = EditorHost::Make(kEditor);
+    const auto ed = UiSeam::MakeEditor(EditorKind::House);
     QStringList copied = EditorProperties;
     for (const QString& p : kNotCopied)
         copied.removeAll(p);
     RegisterMgr::FillEditor(*ed, m_ds, copied);
     prepareNew(*ed);
     try {
-        ed->Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House));
+        ed->Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House, CodeFld->Size()));
     } catch (const AgencyError& e) {
         ShowInfo(e.message());
         return false;
@@ -263,21 +262,30 @@ bool THouseMgr::EditClick()
 {
     if (!CanModify())
         return false;
-    const auto ed = EditorHost::Make(kEditor);
-    ed->Dialog()->setWindowTitle(QStringLiteral("修改"));
-    RegisterMgr::FillEditor(*ed, m_ds, EditorProperties);
+    const auto ed = UiSeam::MakeEditor(EditorKind::House);
+    ed->SetCaption(QStringLiteral("修改"));
+    // What the operator may not see stays out of the editor; the secrets he
+    // may see come on request, so that each look is logged.
+    RegisterMgr::TWithheld withheld = RegisterMgr::Unseen(*this);
+    if (!withheld.contains(QStringLiteral("DoorNo")))
+        withheld.insert(QStringLiteral("DoorNo"), [this] { return DoorNo(); });
+    if (!withheld.contains(QStringLiteral("PropNo")))
+        withheld.insert(QStringLiteral("PropNo"), [this] { return PropNo(); });
+    RegisterMgr::FillForEdit(*ed, m_ds, EditorProperties, withheld);
     const int id = IdFld->AsInteger();
     const bool saved = houseLoop(*ed, m_ds, [&] {
-        if (duplicateOf(*this, *ed, id))
+        const QStringList handed = RegisterMgr::Handed(*ed, EditorProperties);
+        const QString doorNo = handed.contains(QStringLiteral("DoorNo")) ? text(*ed, "DoorNo") : DoorNoFld->AsString();
+        if (duplicateOf(*this, *ed, id, doorNo))
             return false;
         // Compared before any column is written.
-        const QString changes = BuildChangeList(m_ds, *ed, EditorProperties);
+        const QString changes = BuildChangeList(m_ds, *ed, handed);
         // The row, its change-log entry and the log entry stand or fall together.
         RegisterMgr::SaveEditAtomically(
             *this,
             [&] {
                 m_ds->EditRecord();
-                RegisterMgr::WriteEditor(m_ds, *ed, EditorProperties);
+                RegisterMgr::WriteEditor(m_ds, *ed, handed);
                 Save();
             },
             [&] {
@@ -332,11 +340,11 @@ void THouseMgr::DealAddClick()
         return;
     const TOperator& op = CurrentOperator();
     if (BrokerFld->AsString() != op.LoginId)
-        op.CheckRight(4);
+        op.CheckRight(Right::SuperModify);
     const int id = IdFld->AsInteger();
     if (!Deals->DataSet()->Active())
         Deals->OpenByOwner(id);
-    const auto ed = EditorHost::Make(QStringLiteral("TDealEditorFrm"));
+    const auto ed = UiSeam::MakeEditor(EditorKind::Deal);
     ed->Set("HouseCode", CodeFld->AsString());
     TDataSet* deals = Deals->DataSet();
     RegisterMgr::EditLoop(*ed, deals, [&] {
@@ -354,7 +362,7 @@ bool THouseMgr::requireDealOwner() const
         return false;
     const TOperator& op = CurrentOperator();
     if (Deals->BillmanFld->AsString() != op.LoginId)
-        op.CheckRight(4);
+        op.CheckRight(Right::SuperModify);
     return true;
 }
 
@@ -362,7 +370,7 @@ void THouseMgr::DealEditClick()
 {
     if (!requireDealOwner())
         return;
-    const auto ed = EditorHost::Make(QStringLiteral("TDealEditorFrm"));
+    const auto ed = UiSeam::MakeEditor(EditorKind::Deal);
     TDataSet* deals = Deals->DataSet();
     ed->Set("HouseCode", CodeFld->AsString());
     RegisterMgr::FillEditor(*ed, deals, kDealProperties);
@@ -401,9 +409,9 @@ void THouseMgr::showContact(const QString& loginId)
 {
     if (isEmpty())
         return;
-    const auto card = EditorHost::Make(QStringLiteral("TContactFrm"));
+    const auto card = UiSeam::MakeEditor(EditorKind::ContactCard);
     card->Set("LoginId", loginId);
-    EditorHost::Execute(*card);
+    card->Execute();
 }
 
 void THouseMgr::ShowAddmanClick()
@@ -418,8 +426,8 @@ void THouseMgr::ShowBrokermanClick()
 
 bool THouseMgr::OpenFinder(const QString& dealType)
 {
-    const auto ed = EditorHost::Make(QStringLiteral("THouseFinderwFrm"));
-    if (!EditorHost::Execute(*ed))
+    const auto ed = UiSeam::MakeEditor(EditorKind::HouseFinder);
+    if (!ed->Execute())
         return false;
     THouseCriteria c;
     try {
@@ -475,22 +483,9 @@ bool THouseMgr::OpenFinder(const QString& dealType)
     return true;
 }
 
-namespace {
-THouseMgr::PictureViewer& pictureViewer()
-{
-    static THouseMgr::PictureViewer viewer;
-    return viewer;
-}
-}  // namespace
-
-void THouseMgr::SetPictureViewer(PictureViewer viewer)
-{
-    pictureViewer() = std::move(viewer);
-}
-
 void THouseMgr::PictureClick()
 {
-    if (DataSet()->IsEmpty() || !pictureViewer())
+    if (DataSet()->IsEmpty() || !UiSeam::Get().pictureManager)
         return;
-    pictureViewer()(*this);
+    UiSeam::Get().pictureManager(*this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include "data/recordchangeslot.h"
+#include "operations/registercommands.h"
 #include <QStringList>
 
 #include "data/housechangeset.h"
@@ -10,11 +11,14 @@
 #include "data/housevisitset.h"
 
 class IEditor;
+namespace Confidential {
+enum class TClass;
+}
 
 // The house table as the user works with it: the commands of the house
 // list and its detail grids, who may run them, the values that pass to and
 // from the editors, the change and operation logs, and the search dialog.
-class THouseMgr : public THouseSet {
+class THouseMgr : public THouseSet, public IRegisterCommands {
     Q_OBJECT
 public:
     explicit THouseMgr(QObject* owner = nullptr);
@@ -38,7 +42,7 @@ public:
     bool CanModify();
     bool CanViewSecret() const;
     // Logs the look when allowed.
-    bool CanViewContact();
+    bool CanViewContact() override;
     QString LastCode();
     // Visits, deals, changes and images of the current house.
     void LoadDetails();
@@ -50,20 +54,20 @@ public:
     static inline const QString kNoRight = QStringLiteral("无权限");
 
 public Q_SLOTS:
-    bool AddClick();
+    bool AddClick() override;
     bool CopyClick();
-    bool EditClick();
-    void PutinRecycleClick();
-    void DropClick();
-    void VisitAddClick();
-    void VisitEditClick();
-    void VisitDeleteClick();
+    bool EditClick() override;
+    void PutinRecycleClick() override;
+    void DropClick() override;
+    void VisitAddClick() override;
+    void VisitEditClick() override;
+    void VisitDeleteClick() override;
     void DealAddClick();
     void DealEditClick();
     void DealDeleteClick();
-    void ChangeNotesUpdateClick();
-    void OpenByAttentionClick();
-    void AttentionEditorClick();
+    void ChangeNotesUpdateClick() override;
+    void OpenByAttentionClick() override;
+    void AttentionEditorClick() override;
     void ShowAddmanClick();
     void ShowBrokermanClick();
     void FindClick() {}
@@ -76,19 +80,15 @@ public:
     // after the current record changes.
     TRecordChangeSlot OnRecordChange;
 
-    // "图片信息": the picture manager of the current house, which the
-    // workspace installs (the manager knows no widgets).
-    void PictureClick();
-    using PictureViewer = std::function<void(THouseMgr&)>;
-    static void SetPictureViewer(PictureViewer viewer);
+    TRegisterSet& Records() override { return *this; }
+    TRecordChangeSlot& RecordChange() override { return OnRecordChange; }
 
-Q_SIGNALS:
-    // The cursor moved to another house.
-    void AfterScroll(QObject* sender);
+    // "图片信息": the picture manager of the current house (through the UI seam).
+    void PictureClick();
 
 private:
     bool isEmpty() const { return !m_ds->Active() || m_ds->IsEmpty(); }
-    bool mayView(int allRight, int shopRight) const;
+    bool mayView(Confidential::TClass cls) const;
     QString secret(TField* field, const QString& event);
     bool registerHouse(IEditor& ed, bool makeCodeOnSave);
     void prepareNew(IEditor& ed);

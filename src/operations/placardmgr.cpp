@@ -8,23 +8,11 @@
 #include "core/session.h"
 #include "core/utils.h"
 #include "operations/eventmgr.h"
+#include "operations/uiseam.h"
 #include "users/operator.h"
 
 namespace {
-constexpr int kPublishRight = 22;
 constexpr int kTypesList = 47;
-
-struct Hooks {
-    TPlacardMgr::PlacardEditorFactory placardEditor;
-    TPlacardMgr::CommentEditorFactory commentEditor;
-    TPlacardMgr::WindowFn commentList;
-    TPlacardMgr::WindowFn centre;
-};
-Hooks& hooks()
-{
-    static Hooks h;
-    return h;
-}
 
 template <class T>
 std::unique_ptr<T> make(const std::function<std::unique_ptr<T>()>& factory)
@@ -32,6 +20,12 @@ std::unique_ptr<T> make(const std::function<std::unique_ptr<T>()>& factory)
     if (!factory)
         throw std::logic_error("announcement editors are not installed");
     return factory();
+}
+
+void showCentre(TPlacardMgr& mgr)
+{
+    if (UiSeam::Get().placardCentre)
+        UiSeam::Get().placardCentre(mgr);
 }
 
 void ensureOpen(TDataSet* ds)
@@ -86,8 +80,8 @@ QStringList TPlacardMgr::ReceiverChoices()
 
 void TPlacardMgr::AddClick()
 {
-    CurrentOperator().CheckRight(kPublishRight);
-    auto editor = make(hooks().placardEditor);
+    CurrentOperator().CheckRight(Right::Publish);
+    auto editor = make(UiSeam::Get().placardEditor);
     editor->SetChoices(ReceiverChoices(), TypeChoices());
     editor->SetPublisher(Session::LoginId());
     editor->SetPubTime(Database().ServerNow());
@@ -110,7 +104,7 @@ void TPlacardMgr::EditClick()
 {
     if (!m_ds->Active() || m_ds->IsEmpty())
         return;
-    auto editor = make(hooks().placardEditor);
+    auto editor = make(UiSeam::Get().placardEditor);
     editor->SetChoices(ReceiverChoices(), TypeChoices());
     editor->SetReceiver(ReceiverFld->AsString());
     editor->SetTypes(TypesFld->AsString());
@@ -157,8 +151,8 @@ void TPlacardMgr::OpenCommentClick()
 void TPlacardMgr::ListCommentClick()
 {
     OpenCommentClick();
-    if (hooks().commentList)
-        hooks().commentList(*this);
+    if (UiSeam::Get().commentList)
+        UiSeam::Get().commentList(*this);
 }
 
 void TPlacardMgr::AddCommentClick()
@@ -166,7 +160,7 @@ void TPlacardMgr::AddCommentClick()
     // A comment always belongs to an announcement.
     if (!m_ds->Active() || m_ds->IsEmpty())
         return;
-    auto editor = make(hooks().commentEditor);
+    auto editor = make(UiSeam::Get().commentEditor);
     editor->SetContent(QString());
     TDataSet* ds = CommentSet->DataSet();
     editUntilSaved(*editor, ds, [&] {
@@ -189,7 +183,7 @@ void TPlacardMgr::EditCommentClick()
         ShowInfo(QStringLiteral("您不是该评论的发表者,不能修改数据."));
         return;
     }
-    auto editor = make(hooks().commentEditor);
+    auto editor = make(UiSeam::Get().commentEditor);
     editor->SetContent(CommentSet->ContentFld->AsString());
     editUntilSaved(*editor, ds, [&] {
         ds->EditRecord();
@@ -211,33 +205,12 @@ void TPlacardMgr::DropCommentClick()
         CommentSet->DeleteComment();
 }
 
-void TPlacardMgr::SetPlacardEditorFactory(PlacardEditorFactory f)
-{
-    hooks().placardEditor = std::move(f);
-}
-
-void TPlacardMgr::SetCommentEditorFactory(CommentEditorFactory f)
-{
-    hooks().commentEditor = std::move(f);
-}
-
-void TPlacardMgr::SetCommentList(WindowFn show)
-{
-    hooks().commentList = std::move(show);
-}
-
-void TPlacardMgr::SetCentre(WindowFn show)
-{
-    hooks().centre = std::move(show);
-}
-
 bool TPlacardMgr::ShowAtStartup()
 {
     TPlacardMgr mgr;
     if (mgr.OpenRecent() == 0)
         return false;
-    if (hooks().centre)
-        hooks().centre(mgr);
+    showCentre(mgr);
     return true;
 }
 
@@ -245,6 +218,5 @@ void TPlacardMgr::PlacardCenterClick()
 {
     TPlacardMgr mgr;
     mgr.OpenRecent();
-    if (hooks().centre)
-        hooks().centre(mgr);
+    showCentre(mgr);
 }

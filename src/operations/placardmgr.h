@@ -8,7 +8,7 @@
 #include "data/placardset.h"
 
 // What the commands need of the announcement editor. The workspace supplies
-// the dialog, so this layer needs no widgets of its own.
+// the dialog through the UI seam, so this layer needs no widgets of its own.
 class TPlacardEditor {
 public:
     virtual ~TPlacardEditor() = default;
@@ -63,18 +63,6 @@ public:
     // The categories (option list 47) and the login names of every operator.
     static QStringList TypeChoices();
     static QStringList ReceiverChoices();
-
-    // Set by the workspace.
-    using PlacardEditorFactory = std::function<std::unique_ptr<TPlacardEditor>()>;
-    using CommentEditorFactory = std::function<std::unique_ptr<TCommentEditor>()>;
-    using WindowFn = std::function<void(TPlacardMgr&)>;
-    static void SetPlacardEditorFactory(PlacardEditorFactory f);
-    static void SetCommentEditorFactory(CommentEditorFactory f);
-    // The comment list, shown over the manager whose comments are loaded.
-    static void SetCommentList(WindowFn show);
-    // The announcement centre, shown modally over a manager that has run
-    // its opening search.
-    static void SetCentre(WindowFn show);
 
     // After login: the centre opens only when the opening search found
     // something. Returns whether it did.

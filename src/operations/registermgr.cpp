@@ -8,12 +8,15 @@
 #include "core/keyvalue.h"
 #include "core/messages.h"
 #include "core/options.h"
+#include "core/session.h"
 #include "core/utils.h"
 #include "data/changeset.h"
 #include "data/registerset.h"
 #include "data/visitset.h"
-#include "operations/editorhost.h"
+#include "operations/editor.h"
+#include "operations/uiseam.h"
 #include "operations/sn.h"
+#include "users/confidential.h"
 #include "users/operator.h"
 
 namespace RegisterMgr {
@@ -43,11 +46,11 @@ QString LastCode(const QString& table, int ruleList)
     return q.next() ? QString() : code;
 }
 
-QString NextCode(const QString& table, int ruleList)
+QString NextCode(const QString& table, int ruleList, int maxLength)
 {
     TOptions options;
     TSN sn;
-    return sn.NextCode(options.GetList(ruleList), LastCode(table, ruleList));
+    return sn.NextCode(options.GetList(ruleList), LastCode(table, ruleList), maxLength);
 }
 
 namespace {
@@ -107,7 +110,7 @@ bool isEmpty(const TDataSet* set)
 bool EditLoop(IEditor& editor, TDataSet* pending, const std::function<void()>& write, const Reporter& report)
 {
     for (;;) {
-        if (!EditorHost::Execute(editor))
+        if (!editor.Execute())
             return false;
         try {
             write();
@@ -130,8 +133,38 @@ bool EditLoop(IEditor& editor, TDataSet* pending, const std::function<void()>& w
 
 void FillEditor(IEditor& editor, const TDataSet* set, const QStringList& properties)
 {
+    FillForEdit(editor, set, properties, {});
+}
+
+void FillForEdit(IEditor& editor, const TDataSet* set, const QStringList& properties, const TWithheld& withheld)
+{
+    for (const QString& p : properties) {
+        const TField* field = set->FieldByName(p);
+        const auto it = withheld.constFind(p);
+        // An empty value has nothing to hide.
+        if (it == withheld.constEnd() || field->AsString().isEmpty())
+            editor.Set(p, editorValue(field));
+        else
+            editor.Withhold(p, *it);
+    }
+}
+
+QStringList Handed(const IEditor& editor, const QStringList& properties)
+{
+    QStringList handed;
     for (const QString& p : properties)
-        editor.Set(p, editorValue(set->FieldByName(p)));
+        if (!editor.IsWithheld(p))
+            handed << p;
+    return handed;
+}
+
+TWithheld Unseen(const TRegisterSet& set)
+{
+    TWithheld unseen;
+    for (const QString& column :
+         Confidential::MaskedColumns(CurrentOperator(), Session::ShopId(), set, set.DataSet()->CurrentPhys()))
+        unseen.insert(column, {});
+    return unseen;
 }
 
 void WriteEditor(TDataSet* set, const IEditor& editor, const QStringList& properties)
@@ -146,11 +179,11 @@ void VisitAdd(TRegisterSet& owner, TVisitSet& visits)
         return;
     const TOperator& op = CurrentOperator();
     if (owner.BrokerFld->AsString() != op.LoginId)
-        op.CheckRight(4);
+        op.CheckRight(Right::SuperModify);
     const int ownerId = owner.IdFld->AsInteger();
     if (!visits.DataSet()->Active())
         visits.OpenByOwner(ownerId);
-    auto ed = EditorHost::Make(QStringLiteral("TVisitEditorFrm"));
+    auto ed = UiSeam::MakeEditor(EditorKind::Visit);
     EditLoop(*ed, visits.DataSet(), [&] {
         visits.DataSet()->Append();
         writeVisit(visits, *ed, ownerId);
@@ -164,11 +197,11 @@ void VisitEdit(TRegisterSet& owner, TVisitSet& visits, const Reporter& report)
     if (isEmpty(visits.DataSet()))
         return;
     const TOperator& op = CurrentOperator();
-    if (visits.BillmanFld->AsString() != op.LoginId && !op.HasRight(4)) {
+    if (visits.BillmanFld->AsString() != op.LoginId && !op.HasRight(Right::SuperModify)) {
         ShowInfo(QStringLiteral("您不是该记录的所有者,不能进行修改操作."));
         return;
     }
-    auto ed = EditorHost::Make(QStringLiteral("TVisitEditorFrm"));
+    auto ed = UiSeam::MakeEditor(EditorKind::Visit);
     ed->Set("VisDate", visits.VizDateFld->AsDateTime());
     ed->Set("VizType", visits.VizTypeFld->AsString());
     ed->Set("Handman", visits.HandmanFld->AsString());
@@ -191,7 +224,7 @@ void VisitDelete(TVisitSet& visits)
     if (isEmpty(visits.DataSet()))
         return;
     const TOperator& op = CurrentOperator();
-    if (visits.BillmanFld->AsString() != op.LoginId && !op.HasRight(4)) {
+    if (visits.BillmanFld->AsString() != op.LoginId && !op.HasRight(Right::SuperModify)) {
         ShowInfo(QStringLiteral("您不是该记录的所有者,不能进行该项操作."));
         return;
     }
@@ -207,7 +240,7 @@ void ChangeNotesUpdate(TChangeSet& changes)
         ShowInfo(QStringLiteral("只有修改人才有权限备注"));
         return;
     }
-    auto ed = EditorHost::Make(QStringLiteral("TNotesEditorFrm"));
+    auto ed = UiSeam::MakeEditor(EditorKind::Notes);
     ed->Set("Notes", changes.NotesFld->AsString());
     EditLoop(*ed, changes.DataSet(), [&] { changes.SetNotes(ed->Get("Notes").toString()); });
 }
@@ -216,9 +249,9 @@ void AttentionEdit(TRegisterSet& set)
 {
     if (isEmpty(set.DataSet()))
         return;
-    auto ed = EditorHost::Make(QStringLiteral("TAttentionEditorFrm"));
+    auto ed = UiSeam::MakeEditor(EditorKind::Watch);
     ed->Set("Attention", set.IsWatched());
-    if (EditorHost::Execute(*ed))
+    if (ed->Execute())
         set.SetWatched(ed->Get("Attention").toBool());
 }
 
@@ -269,8 +302,6 @@ void RegisterMgr::DropAfterQuestion(TRegisterSet& set, const QString& kind, cons
     TDataSet* ds = set.DataSet();
     if (!ds->Active() || ds->IsEmpty())
         return;
-    TField* code = ds->FindField(QStringLiteral("Code"));
-    const QString name = code ? code->AsString() : QString();
-    if (ConfirmDelete(name + QStringLiteral("号%1, 这将永久删除, 您确定").arg(kind)))
+    if (ConfirmDelete(set.CodeFld->AsString() + QStringLiteral("号%1, 这将永久删除, 您确定").arg(kind)))
         drop();
 }

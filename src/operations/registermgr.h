@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -22,8 +23,9 @@ bool OwnerMayModify(const QString& broker, const QString& addor);
 // The greatest code of the table under the rule of that option list, in
 // descending text order; empty when no code matches.
 QString LastCode(const QString& table, int ruleList);
-// The code after LastCode under the rule.
-QString NextCode(const QString& table, int ruleList);
+// The code after LastCode under the rule; one longer than the code column
+// (maxLength) is refused like an outgrown number.
+QString NextCode(const QString& table, int ruleList, int maxLength);
 
 using Reporter = std::function<void(const QString&)>;
 // The editing loop: shows the editor until Cancel (false) or until write
@@ -36,6 +38,18 @@ bool EditLoop(IEditor& editor, TDataSet* pending, const std::function<void()>& w
 // The properties of the editor, each from the column of the same name of
 // the current row, converted to the editor's types.
 void FillEditor(IEditor& editor, const TDataSet* set, const QStringList& properties);
+// For an edit of the current row: the properties filled as FillEditor does,
+// except the withheld ones holding a value, which get only their reveal
+// (empty: the operator may not see the value).
+using TWithheld = QHash<QString, std::function<QString()>>;
+void FillForEdit(IEditor& editor, const TDataSet* set, const QStringList& properties, const TWithheld& withheld);
+// The properties the editor hands back on OK: all but those still withheld,
+// whose columns keep their stored values.
+QStringList Handed(const IEditor& editor, const QStringList& properties);
+// The confidential columns of the current row the logged-in operator may not
+// see, withheld without a reveal.
+TWithheld Unseen(const TRegisterSet& set);
+
 // Each property into the column of the same name (the row must be in edit
 // or insert state); a date-time that is not valid is stored as Null.
 void WriteEditor(TDataSet* set, const IEditor& editor, const QStringList& properties);

@@ -83,10 +83,12 @@ QString TSN::NextNumber(const QString& text) const
     return next.rightJustified(Digits, QLatin1Char('0'));
 }
 
-QString TSN::NextCode(const QString& rule, const QString& lastCode)
+QString TSN::NextCode(const QString& rule, const QString& lastCode, int maxLength)
 {
     Parse(rule);
-    if (lastCode.isEmpty())
-        return Prefix + NextNumber(QStringLiteral("0")) + Suffix;
-    return Prefix + NextNumber(lastCode.mid(Prefix.size(), Digits)) + Suffix;
+    const QString number = NextNumber(lastCode.isEmpty() ? QStringLiteral("0") : lastCode.mid(Prefix.size(), Digits));
+    const QString code = Prefix + number + Suffix;
+    if (maxLength > 0 && code.size() > maxLength)
+        outgrown();
+    return code;
 }

@@ -23,8 +23,11 @@ public:
     // The number after the given digits, padded to Digits; fails with
     // "编号越界,请升级位数." when it does not fit.
     QString NextNumber(const QString& text) const;
-    // The code after lastCode under the rule (the first code when lastCode is empty).
-    QString NextCode(const QString& rule, const QString& lastCode);
+    // The code after lastCode under the rule (the first code when lastCode
+    // is empty). A code longer than maxLength (0: no limit) fails as an
+    // outgrown number does: its column would cut it, and the cut code would
+    // come back as the last code and give the same code again.
+    QString NextCode(const QString& rule, const QString& lastCode, int maxLength = 0);
 };
 
 // The option lists that hold the numbering rules.

@@ -5,10 +5,8 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
 #include "core/recordset.h"
 #include "core/utils.h"
-#include "users/companyinfofrm.h"
 
 void TCompany::Load()
 {
@@ -72,25 +70,6 @@ int TCompany::GbkByteLength(const QString& text)
 bool TCompany::IsSet() const
 {
     return GbkByteLength(CompanyName) > 7;
-}
-
-bool TCompany::EditCompany(bool readOnly)
-{
-    TCompanyInfoFrm dlg;
-    dlg.SetReadOnly(readOnly);
-    dlg.SetValues(*this);
-    for (;;) {
-        if (ExecModal(&dlg) != QDialog::Accepted || readOnly)
-            return false;
-        dlg.GetValues(*this);
-        try {
-            Save();
-            return true;
-        } catch (const AgencyError& e) {
-            ShowInfo(e.message());
-            Load();
-        }
-    }
 }
 
 TCompany& Company()

@@ -21,8 +21,6 @@ public:
     // multi-byte code page (4 Chinese characters are 8 bytes).
     bool IsSet() const;
     static int GbkByteLength(const QString& text);
-    // The company dialog; readOnly disables OK. Returns whether it was saved.
-    bool EditCompany(bool readOnly);
 };
 
 TCompany& Company();

@@ -1,6 +1,9 @@
 #include "users/companyinfofrm.h"
 
+#include "core/errors.h"
+#include "core/messages.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/modaldialog.h"
 #include "ui_companyinfofrm.h"
 #include "users/company.h"
 
@@ -39,4 +42,23 @@ void TCompanyInfoFrm::GetValues(TCompany& c) const
     c.Address = ui->EdtAddress1->text();
     c.Zip = ui->edtZip1->text();
     c.Profile = ui->MemIntrol1->toPlainText();
+}
+
+bool EditCompany(TCompany& company, bool readOnly)
+{
+    TCompanyInfoFrm dlg;
+    dlg.SetReadOnly(readOnly);
+    dlg.SetValues(company);
+    for (;;) {
+        if (ExecModal(&dlg) != QDialog::Accepted || readOnly)
+            return false;
+        dlg.GetValues(company);
+        try {
+            company.Save();
+            return true;
+        } catch (const AgencyError& e) {
+            ShowInfo(e.message());
+            company.Load();
+        }
+    }
 }

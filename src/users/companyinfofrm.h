@@ -20,3 +20,7 @@ public:
 private:
     std::unique_ptr<Ui::TCompanyInfoFrm> ui;
 };
+
+// The company dialog over the record; readOnly disables OK. Returns whether
+// it was saved.
+bool EditCompany(TCompany& company, bool readOnly);

@@ -4,7 +4,7 @@
 #include "core/commandrunner.h"
 #include "core/inifile.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/paths.h"
 #include "core/ui/helpviewer.h"
 #include "data/shopset.h"

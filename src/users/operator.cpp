@@ -42,16 +42,16 @@ bool TOperator::CheckPassword(const QString& password)
     return true;
 }
 
-bool TOperator::HasRight(int right) const
+bool TOperator::HasRight(Right right) const
 {
-    return IsSystemUser() || Rights::Grants(this->Rights, right);
+    return IsSystemUser() || Rights::Grants(this->Rights, int(right));
 }
 
-bool TOperator::CheckRight(int right, bool abort) const
+bool TOperator::CheckRight(Right right, bool abort) const
 {
     const bool granted = HasRight(right);
     if (!granted) {
-        ShowInfo(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(right));
+        ShowInfo(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(int(right)));
         if (abort)
             throw SilentAbort();
     }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "core/right.h"
+
 // An operator as loaded from the operator table; the global instance is the
 // logged-in one. Empty until the first login.
 class TOperator {
@@ -17,10 +19,10 @@ public:
     bool Load(const QString& loginId);
     // A legacy plain password that matches is replaced by its hash at once.
     bool CheckPassword(const QString& password);
-    bool HasRight(int right) const;
+    bool HasRight(Right right) const;
     // Without the right: tells the user, then ends the command silently
     // when abort is set. Returns HasRight.
-    bool CheckRight(int right, bool abort = true) const;
+    bool CheckRight(Right right, bool abort = true) const;
     bool IsSystemUser() const;
     void RequireSystemUser() const;
 };

@@ -5,7 +5,7 @@
 #include "core/commandrunner.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/ui/helpviewer.h"
 #include "ui_operatorsfrm.h"
 #include "users/operatoreditorfrm.h"
@@ -43,7 +43,7 @@ void TOperatorsFrm::showEvent(QShowEvent* event)
     m_rightsCompleted = true;
     const QList<TRightDef>& table = Rights::Table();
     for (qsizetype i = Rights::MainListCount; i < table.size(); ++i)
-        m_editor->AddRight(table[i].No, table[i].Caption);
+        m_editor->AddRight(int(table[i].No), table[i].Caption);
 }
 
 void TOperatorsFrm::selectionChanged()
@@ -117,7 +117,7 @@ void AddMainRights(TOperatorsFrm& frm)
 {
     const QList<TRightDef>& table = Rights::Table();
     for (int i = 0; i < Rights::MainListCount; ++i)
-        frm.Editor()->AddRight(table[i].No, table[i].Caption);
+        frm.Editor()->AddRight(int(table[i].No), table[i].Caption);
 }
 
 void ShowOperators(QWidget* parent)

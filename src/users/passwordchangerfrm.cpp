@@ -4,7 +4,7 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "ui_passwordchangerfrm.h"
 #include "users/operator.h"
 #include "users/passwordhash.h"

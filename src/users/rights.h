@@ -2,9 +2,11 @@
 #include <QList>
 #include <QString>
 
-// One numbered right as the operator editor lists it.
+#include "core/right.h"
+
+// One right as the operator editor lists it.
 struct TRightDef {
-    int No;
+    Right No;
     QString Caption;
 };
 
@@ -13,8 +15,8 @@ namespace Rights {
 // MainListCount; the operators window adds the rest behind them.
 const QList<TRightDef>& Table();
 inline constexpr int MainListCount = 25;
-// The caption of a right number, empty when the number is not in the table.
-QString CaptionOf(int no);
+// The caption of a right, empty when it is not in the table.
+QString CaptionOf(Right no);
 
 // A rights text is one ",n," item per granted right (",0,,23,,1,"). A right
 // is granted only by its own item: ",10," grants 10, never 1 or 0.

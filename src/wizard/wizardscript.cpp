@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/inifile.h"
+#include "core/paths.h"
 
 namespace {
 const QString kSection = QStringLiteral("qx");
@@ -12,8 +13,7 @@ const QString kSection = QStringLiteral("qx");
 QStringList TWizardScript::Candidates(const QString& exeFolder, const QString& baseName)
 {
     const QString name = baseName + QStringLiteral(".exf");
-    return {QDir(exeFolder).filePath(name),
-            QDir::cleanPath(exeFolder + QStringLiteral("/../share/agency/") + name)};
+    return {QDir(exeFolder).filePath(name), QDir(Paths::ShareFolderOf(exeFolder)).filePath(name)};
 }
 
 QString TWizardScript::Locate(const QStringList& candidates)

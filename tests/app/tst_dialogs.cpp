@@ -24,8 +24,10 @@
 #include "app/startup.h"
 #include "core/commandrunner.h"
 #include "core/database.h"
+#include "core/inifile.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
+#include "core/paths.h"
 #include "core/session.h"
 #include "core/ui/helpviewer.h"
 #include "core/ui/mainfrm.h"
@@ -35,16 +37,16 @@
 #include "users/loginfrm.h"
 #include "users/operatoreditorfrm.h"
 #include "users/operatorsfrm.h"
-#include "workspace/clienteditorfrm.h"
-#include "workspace/commentlistorfrm.h"
-#include "workspace/dealeditorfrm.h"
-#include "workspace/hintcenterfrm.h"
-#include "workspace/houseeditorfrm.h"
-#include "workspace/placardlistorfrm.h"
-#include "workspace/shopeditorfrm.h"
-#include "workspace/shoplistorfrm.h"
-#include "workspace/shoprighteditorfrm.h"
-#include "workspace/visiteditorfrm.h"
+#include "workspace/editors/clienteditorfrm.h"
+#include "workspace/notices/commentlistorfrm.h"
+#include "workspace/editors/dealeditorfrm.h"
+#include "workspace/notices/hintcenterfrm.h"
+#include "workspace/editors/houseeditorfrm.h"
+#include "workspace/notices/placardlistorfrm.h"
+#include "workspace/notices/shopeditorfrm.h"
+#include "workspace/notices/shoplistorfrm.h"
+#include "workspace/notices/shoprighteditorfrm.h"
+#include "workspace/editors/visiteditorfrm.h"
 
 namespace {
 using TestUi::type;
@@ -200,6 +202,10 @@ private Q_SLOTS:
     {
         m_conn = TestDb::CurrentConnectionString();
         QVERIFY(TestDb::PointConfigAtCurrent());
+        // The first-start upgrade offer is not what these cases press.
+        IniFile ini(Paths::CfgIniPath());
+        ini.writeBool("upgrade", "upgraded", true);
+        QVERIFY(ini.save(true));
     }
     void init()
     {

@@ -14,15 +14,16 @@
 #include "core/database.h"
 #include "core/inifile.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/paths.h"
 #include "core/session.h"
 #include "core/dataset.h"
 #include "core/field.h"
 #include "operations/clientmgr.h"
 #include "operations/housemgr.h"
-#include "workspace/clientcenterfra.h"
-#include "workspace/housecenterfra.h"
+#include "workspace/centres/clientcenterfra.h"
+#include "workspace/centres/housecenterfra.h"
+#include "workspace/grids/qxdbgrids.h"
 #include "core/ui/mainfrm.h"
 #include "core/utils.h"
 #include "testdb.h"
@@ -62,8 +63,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_conn = TestDb::CurrentConnectionString();
+        TestDb::GrantDemoShopRights();
         // cfg.ini of the program folder points at this engine's test database.
         QVERIFY(TestDb::PointConfigAtCurrent());
+        // Each engine's run starts as a fresh install: the upgrade was never offered.
+        IniFile ini(Paths::CfgIniPath());
+        ini.deleteKey("upgrade", "upgraded");
+        QVERIFY(ini.save(true));
     }
     void init()
     {
@@ -80,6 +86,14 @@ private Q_SLOTS:
         TAgencyApp app;
         QStringList hints;
         app.hint = [&](const QString& h) { hints << h; };
+        // A fresh install offers the upgrade before the login, and remembers it was offered.
+        QVERIFY(!IniFile(Paths::CfgIniPath()).readBool("upgrade", "upgraded", false));
+        QString offered;
+        ModalHook::push([&](QDialog* d) {
+            offered = d->objectName();
+            QVERIFY(!IniFile(Paths::CfgIniPath()).readBool("upgrade", "upgraded", false));
+            ModalHook::clickButton(d, "OkBtn1");
+        });
         pushLogin("sa", 0);
         QStringList shown;
         for (int i = 0; i < 2; ++i)
@@ -89,6 +103,7 @@ private Q_SLOTS:
             });
         QVERIFY(app.Start());
         // sa holds right 7 and the company name is empty; then the tip of the day (key 1 on).
+        QCOMPARE(offered, QStringLiteral("TDBUpgradeFrm"));
         QCOMPARE(shown, QStringList({"TCompanyInfoFrm", "TTipsFrm"}));
         QCOMPARE(hints.mid(0, 3), QStringList({"正在连接数据库,请稍候...", "连接成功,正在创建公共对象...",
                                                "正在创建程序,请稍候..."}));
@@ -226,7 +241,7 @@ private Q_SLOTS:
         pushLogin("liuyang", 1);  // liuyang may log in to 武侯分店 only
         w->Trigger("N31");
         QCOMPARE(CurrentOperator().LoginId, QStringLiteral("liuyang"));
-        QVERIFY(!CurrentOperator().HasRight(10));
+        QVERIFY(!CurrentOperator().HasRight(Right::ExportMenu));
         Messages::clearShown();
         w->Trigger("N4");
         QCOMPARE(Messages::lastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10).\t"));
@@ -269,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(ModalHook::unscripted(), unscripted);
         Database().Execute("delete from placard where Id=900");
         Database().Execute("delete from housevisits where Id=900");
-        QVERIFY(!CurrentOperator().HasRight(30));
+        QVERIFY(!CurrentOperator().HasRight(Right::HelpMenu));
         QVERIFY(!app.MainWindow()->findChild<QMenu*>("miHelp1")->menuAction()->isEnabled());
         Database().Execute("update operator set Rights=Rights || ',30,' where LoginId='zhangwei'");
         app.MainWindow()->close();
@@ -305,6 +320,39 @@ private Q_SLOTS:
         QVERIFY(Database().TryConnect(keep, nullptr));
         app.MainWindow()->close();
         QVERIFY(Database().TryConnect(keep, nullptr));
+    }
+
+    // "统一以左对齐方式显示数据" (key 5) aligns every column of both lists
+    // when the main window is prepared; off, numbers keep to the right.
+    void keyFiveLeftAlignsBothLists_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void keyFiveLeftAlignsBothLists()
+    {
+        QFETCH(bool, on);
+        Database().Execute("update keyvalue set [Value]=:V, Vbool=:V where KeyId=5", {{"V", on ? 1 : 0}});
+        TAgencyApp app;
+        pushLogin("sa", 0);
+        for (int i = 0; i < 2; ++i)
+            ModalHook::push([](QDialog* d) { d->reject(); });
+        QVERIFY(app.Start());
+        const Qt::Alignment number = on ? Qt::AlignLeft : Qt::AlignRight;
+        for (TRegisterSet* set : {static_cast<TRegisterSet*>(&app.HouseMgr()), static_cast<TRegisterSet*>(&app.ClientMgr())})
+            for (int i = 0; i < set->DataSet()->FieldCount(); ++i) {
+                const TField* f = set->DataSet()->Field(i);
+                const bool numeric = f->Kind() == TFieldKind::Integer || f->Kind() == TFieldKind::Float;
+                QCOMPARE(f->Alignment() & Qt::AlignHorizontal_Mask, numeric ? number : Qt::AlignLeft);
+            }
+        // What the list grid draws.
+        TqxDBGrid* grid = app.HouseCentre()->DBGrid1;
+        const QVariant drawn = grid->model()->index(0, app.HouseMgr().FundFld->Index()).data(Qt::TextAlignmentRole);
+        QCOMPARE(drawn.value<Qt::Alignment>() & Qt::AlignHorizontal_Mask, number);
+        app.MainWindow()->close();
+        Database().Execute("update keyvalue set [Value]='1', Vbool=1 where KeyId=5");
+        QVERIFY(Database().TryConnect(m_conn, nullptr));
     }
 
     void closingWhileTheServerIsDownStillDisconnects()

@@ -58,6 +58,9 @@ private Q_SLOTS:
         QTest::newRow("export html") << "8 house list to HTML" << false;
         QTest::newRow("export xlsx") << "8 house list to .xlsx" << false;
         QTest::newRow("start") << "7 start to the login dialog" << true;
+        QTest::newRow("import") << "9 import houses from .xlsx" << true;
+        QTest::newRow("count houses") << "10 count 房源 . 区域" << true;
+        QTest::newRow("count clients") << "10 count 客户 . 类型" << true;
     }
     void everyMeasurementHasARatio()
     {

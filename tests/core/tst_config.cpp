@@ -10,8 +10,10 @@
 #include "core/configer.h"
 #include "core/connectionstring.h"
 #include "core/dirservice.h"
+#include "core/filedialogs.h"
 #include "core/inifile.h"
 #include "core/messages.h"
+#include "core/modalhook.h"
 #include "core/paths.h"
 #include "core/pgservice.h"
 #include "core/scrambler.h"
@@ -195,6 +197,47 @@ private Q_SLOTS:
         QVERIFY(!ini.keyExists("db2", "port"));
     }
 
+    void aliasKeepsTheUsersOtherKeys_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<QStringList>("db1");  // key=value of the entry, in order; empty: no entry
+        QTest::addColumn<bool>("otherKept");
+        QTest::newRow("new port") << "db1" << "5433" << false
+                                  << QStringList{"host=db1", "port=5433", "dbname=agency", "sslmode=require"} << true;
+        QTest::newRow("no port") << "db1" << "" << false
+                                 << QStringList{"host=db1", "dbname=agency", "sslmode=require"} << true;
+        QTest::newRow("removed") << "db1" << "" << true << QStringList{"dbname=agency", "sslmode=require"} << true;
+        QTest::newRow("an entry of host alone goes") << "other" << "" << true
+                                                     << QStringList{"host=old", "port=1", "dbname=agency",
+                                                                    "sslmode=require"}
+                                                     << false;
+    }
+    void aliasKeepsTheUsersOtherKeys()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, port);
+        QFETCH(bool, remove);
+        QFETCH(QStringList, db1);
+        QFETCH(bool, otherKept);
+        const QString file = PgService::FilePath();
+        writeFile(file, "# my services\n[db1]\nhost=old\nport=1\ndbname=agency\nsslmode=require\n\n[other]\nhost=x\n");
+        // It may hold passwords: a private file stays private.
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        PgService::SetServerAlias(server, port, remove);
+        IniFile ini(file);
+        QStringList entry;
+        for (const QString& key : ini.keys("db1"))
+            entry << key + "=" + ini.readString("db1", key);
+        QCOMPARE(entry, db1);
+        QCOMPARE(ini.sectionExists("other"), otherKept);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().startsWith("# my services\n"));
+        QCOMPARE(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    }
+
     void connectionStringQuoting()
     {
         ConnectionString cs;
@@ -284,6 +327,44 @@ private Q_SLOTS:
         QVERIFY(ConfirmAction(QStringLiteral("继续?")));
         QCOMPARE(Messages::lastText(), QStringLiteral("\r继续?"));
         QCOMPARE(Messages::shown().size(), 4);
+    }
+
+    // File and text questions take the answers set in advance; in strict
+    // mode one nobody answered is refused and counted like an unscripted dialog.
+    void scriptedQuestions()
+    {
+        FileDialogs::clear();
+        FileDialogs::setNextFileName(QStringLiteral("/tmp/模板"));
+        FileDialogs::setNextFileName(QStringLiteral("/tmp/a"));
+        FileDialogs::setNextFileName(QString());
+        QCOMPARE(FileDialogs::ask({FileKind::Save, QStringLiteral("另存为"), QStringLiteral("/tmp"),
+                                   QStringLiteral("报表(*.arpt)"), QStringLiteral("arpt")}),
+                 QStringLiteral("/tmp/模板.arpt"));
+        QCOMPARE(FileDialogs::ask({FileKind::Open, {}, {}, {}, QStringLiteral("arpt")}), QStringLiteral("/tmp/a"));
+        QCOMPARE(FileDialogs::ask({FileKind::Save, {}, {}, {}, QStringLiteral("arpt")}), QString());  // cancelled
+        QCOMPARE(FileDialogs::pending(), 0);
+        QCOMPARE(FileDialogs::asked().size(), 3);
+        QCOMPARE(FileDialogs::asked().first().caption, QStringLiteral("另存为"));
+        QCOMPARE(FileDialogs::asked().first().folder, QStringLiteral("/tmp"));
+
+        TextQuestions::clear();
+        TextQuestions::queueAnswer(QStringLiteral("客厅"));
+        TextQuestions::queueAnswer(std::nullopt);
+        QString text = QStringLiteral("图1");
+        QVERIFY(TextQuestions::ask(QStringLiteral("提示"), QStringLiteral("请输入图片名称"), &text));
+        QCOMPARE(text, QStringLiteral("客厅"));
+        QVERIFY(!TextQuestions::ask(QStringLiteral("提示"), QStringLiteral("请输入图片名称"), &text));
+        QCOMPARE(text, QStringLiteral("客厅"));
+        QCOMPARE(TextQuestions::prefills(), (QStringList{"图1", "客厅"}));
+
+        ModalHook::setStrict(true);
+        const int before = ModalHook::unscripted();
+        QCOMPARE(FileDialogs::ask({FileKind::Open}), QString());
+        QVERIFY(!TextQuestions::ask(QStringLiteral("提示"), QString(), &text));
+        QCOMPARE(ModalHook::unscripted(), before + 2);
+        ModalHook::setStrict(false);
+        FileDialogs::clear();
+        TextQuestions::clear();
     }
 
     void helpers()

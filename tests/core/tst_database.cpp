@@ -111,6 +111,35 @@ private Q_SLOTS:
         QCOMPARE(SqlDialect::Rewrite(postgres, Engine::PostgreSQL), postgres);
     }
 
+    // A write statement is prepared once and run again with each call's
+    // values, after a failure, a change of the table and a reconnect too.
+    void reusedStatementsTakeEachCallsValues()
+    {
+        const QString insert = "insert into t1(Id, Code, [Note]) values (:Id, :Code, :Note)";
+        for (int i = 1; i <= 20; ++i)
+            Database().Execute(insert, {{"Note", i % 2 ? QVariant() : QVariant("偶")}, {"Id", i}, {"Code", QString("C%1").arg(i)}});
+        QVERIFY_THROWS_EXCEPTION(DbError, Database().Execute(insert, {{"Id", 5}, {"Code", "dup"}, {"Note", "x"}}));
+        Database().Execute(insert, {{"Id", 21}, {"Code", "C21"}, {"Note", "x"}});
+        Database().ExecuteDirect("create index ix_t1_code on t1(Code)");
+        Database().SetConnected(false);
+        Database().Execute(insert, {{"Id", 22}, {"Code", "C22"}, {"Note", "y"}});
+        Database().ExecuteDirect("drop index ix_t1_code");
+        Database().Execute(insert, {{"Id", 23}, {"Code", "C23"}, {"Note", "z"}});
+        QSqlQuery q = Database().Select("select Id, Code, [Note] from t1 order by Id");
+        QStringList rows;
+        while (q.next())
+            rows << QString("%1 %2 %3").arg(q.value(0).toInt()).arg(q.value(1).toString(), VarToStr(q.value(2)));
+        QCOMPARE(rows.size(), 23);
+        QCOMPARE(rows.mid(3, 2), (QStringList{"4 C4 偶", "5 C5 "}));
+        QCOMPARE(rows.mid(20), (QStringList{"21 C21 x", "22 C22 y", "23 C23 z"}));
+        // The same single-value text with other values.
+        for (int i : {3, 4, 23})
+            QCOMPARE(VarToStr(Database().SelectValue("select Code from t1 where Id=:Id", {{"Id", i}})),
+                     QString("C%1").arg(i));
+        QCOMPARE(Database().ExecSQL("update t1 set Code=:C where Id<:Id", {{"C", "u"}, {"Id", 3}}), 2);
+        QCOMPARE(Database().ExecSQL("update t1 set Code=:C where Id<:Id", {{"C", "v"}, {"Id", 4}}), 3);
+    }
+
     void rewrittenStatementsRunOnBothEngines()
     {
         Database().Execute("insert into t1(Id, Code, IsRecycle) values (1, 'abc', 1)");

@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/recordset.h"
+#include "core/sorttext.h"
 #include "core/utils.h"
 #include "testdb.h"
 
@@ -139,6 +140,36 @@ private Q_SLOTS:
             QCOMPARE(ds->FieldByName("Num")->ValueAt(1).toInt(), 1);
         }
         QVERIFY_THROWS_EXCEPTION(AgencyError, ds->SetSort("Code sideways"));
+    }
+
+    // The one reading of a sort text that the data set, the sort dialog and
+    // the grid's title marks share.
+    void sortTextParts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("keys");  // field, then + ascending or - descending
+        QTest::newRow("title-click form") << "Code DESC , BillTime" << "Code-,BillTime+";
+        QTest::newRow("directions in any case") << "price asc,CODE desc" << "price+,CODE-";
+        QTest::newRow("empty parts skipped") << " , Note ,," << "Note+";
+        QTest::newRow("none") << "" << "";
+    }
+    void sortTextParts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, keys);
+        QStringList read;
+        for (const TSortKey& k : ParseSortText(text))
+            read << k.Field + (k.Desc ? "-" : "+");
+        QCOMPARE(read.join(','), keys);
+    }
+    void sortTextNamesTheBadPart()
+    {
+        try {
+            ParseSortText("Code, Num sideways");
+            QFAIL("a direction that is no direction was taken");
+        } catch (const AgencyError& e) {
+            QVERIFY2(e.message().contains("Num sideways"), qPrintable(e.message()));
+        }
     }
 
     void sortKeepsCurrentRecordAndNullsFirst()
@@ -297,6 +328,74 @@ private Q_SLOTS:
         const QString shown = Messages::lastText();
         QVERIFY(shown.startsWith("\r\nSQL语句错误,原文如下:\r\nselect * from no_such_table\r\n\r\n错误提示:\r\n"));
         QVERIFY(shown.size() > 60);
+    }
+
+    void appendedRowTakesItsPlaceInTheListOrder_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<bool>("filtered");  // rows priced under 2 hidden
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("unsorted");  // with sort and filter removed
+        // Rows: Id 1 "b" 3.0, Id 2 "d" 1.0, Id 3 "f" 2.0; the new row is Id 4 "c" 2.0.
+        const QString newest = "select * from items order by Id desc";
+        QTest::newRow("newest first") << newest << "" << false << QStringList{"c", "f", "d", "b"}
+                                      << QStringList{"c", "f", "d", "b"};
+        QTest::newRow("aliased newest first") << "select i.* from items i order by i.Id DESC" << "" << false
+                                              << QStringList{"c", "f", "d", "b"} << QStringList{"c", "f", "d", "b"};
+        QTest::newRow("table order") << "select * from items" << "" << false << QStringList{"b", "d", "f", "c"}
+                                     << QStringList{"b", "d", "f", "c"};
+        QTest::newRow("by text") << "select * from items order by Code" << "" << false
+                                 << QStringList{"b", "c", "d", "f"} << QStringList{"b", "c", "d", "f"};
+        QTest::newRow("two keys, tie broken by the second")
+            << "select * from items order by Price desc, Id" << "" << false << QStringList{"b", "f", "c", "d"}
+            << QStringList{"b", "f", "c", "d"};
+        QTest::newRow("header sort over newest first") << newest << "Code DESC" << false
+                                                       << QStringList{"f", "d", "c", "b"}
+                                                       << QStringList{"c", "f", "d", "b"};
+        QTest::newRow("sort by a calculated column") << "select * from items order by Id" << "Twice DESC" << false
+                                                     << QStringList{"b", "f", "c", "d"}
+                                                     << QStringList{"b", "d", "f", "c"};
+        QTest::newRow("filtered newest first") << newest << "" << true << QStringList{"c", "f", "b"}
+                                               << QStringList{"c", "f", "d", "b"};
+    }
+    void appendedRowTakesItsPlaceInTheListOrder()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, sort);
+        QFETCH(bool, filtered);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, unsorted);
+        Database().Execute("insert into items(Id, Code, Price) values (1, 'b', 3), (2, 'd', 1), (3, 'f', 2)");
+        TItemSet set;
+        set.Query(statement);
+        TDataSet* ds = set.DataSet();
+        if (!sort.isEmpty())
+            ds->SetSort(sort);
+        if (filtered)
+            ds->SetFilter([&set](int phys) { return set.PriceFld->ValueAtPhys(phys).toDouble() >= 2; });
+        TDataSetModel model(ds);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        ds->Append();
+        set.CodeFld->SetValue("c");
+        set.PriceFld->SetValue(2.0);
+        set.Save();
+        QCOMPARE(set.IdFld->AsInteger(), 4);
+        QCOMPARE(codes(ds), shown);
+        // The new row is current where it stands, and the view was told there.
+        QCOMPARE(set.CodeFld->AsString(), QStringLiteral("c"));
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), ds->RecNo());
+        QCOMPARE(model.index(ds->RecNo(), set.CodeFld->Index()).data().toString(), QStringLiteral("c"));
+        ds->SetFilter(nullptr);
+        ds->SetSort({});
+        QCOMPARE(codes(ds), unsorted);
+        // A reload of the same statement agrees with the local order.
+        TItemSet reloaded;
+        reloaded.Query(statement);
+        if (sort.isEmpty() && statement.contains("order by"))
+            QCOMPARE(codes(reloaded.DataSet()), unsorted);
     }
 
     void joinValuesAndEmptyDeletes()

@@ -145,6 +145,28 @@ private Q_SLOTS:
         QCOMPARE(r.ToString(), result);
     }
 
+    void mulDivRoundsOnce_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<qint64>("divisor");
+        QTest::addColumn<QString>("result");
+        // 0.00026 / 2: rounding the product first would give 0.0003 / 2 = 0.0002.
+        QTest::newRow("no rounding on the way") << "0.0002" << "1.3" << qint64(2) << "0.0001";
+        QTest::newRow("monthly repayment") << "800000" << "77.33" << qint64(10000) << "6186.4";
+        QTest::newRow("tie to even") << "0.0001" << "1" << qint64(2) << "0";
+        QTest::newRow("negative") << "-0.0003" << "1" << qint64(2) << "-0.0002";
+    }
+    void mulDivRoundsOnce()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(qint64, divisor);
+        QFETCH(QString, result);
+        QCOMPARE(Money::MulDiv(Money::FromString(a), Money::FromString(b), divisor).ToString(), result);
+        QVERIFY_THROWS_EXCEPTION(AgencyError, Money::MulDiv(Money(1), Money(1), 0));
+    }
+
     void arithmeticFailsInsteadOfWrapping()
     {
         const Money max = Money::FromRaw(std::numeric_limits<qint64>::max());

@@ -1,4 +1,5 @@
 // The file formats of the data export: text, CSV and HTML lines.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -44,9 +45,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("x.csv");
         QCOMPARE(TDataExport::Write(path, TDataExport::Csv, &m_ds, m_fields, {"编号", "备注", "售价(万元)"}), 3);
-        QCOMPARE(QString::fromUtf8(readAll(path)),
+        QCOMPARE(readAll(path),
                  QStringLiteral("编号,备注,售价(万元),\r\nFY00001,南北通透,85.5,\r\nFY00002,\"带\"\"车位\"\",近地铁\t满五\",120,\r\n"
-                                "FY00003,\"满五\r\n唯一\n近地铁\r\",0.5,\r\n"));
+                                "FY00003,\"满五\r\n唯一\n近地铁\r\",0.5,\r\n")
+                     .toUtf8());
         QCOMPARE(m_ds.RecNo(), 0);  // the current row stays
     }
 
@@ -74,12 +76,17 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         TDataExport::Write(dir.filePath("x.txt"), TDataExport::Text, &m_ds, m_fields.mid(0, 2), {"编号", "备注"});
-        QCOMPARE(QString::fromUtf8(readAll(dir.filePath("x.txt"))),
-                 QStringLiteral("编号\t备注\t\r\nFY00001\t南北通透\t\r\nFY00002\t带\"车位\",近地铁 满五\t\r\n"
-                                "FY00003\t满五  唯一 近地铁 \t\r\n"));
+        // Spreadsheet programs need the byte-order mark to read UTF-8.
+        QCOMPARE(readAll(dir.filePath("x.txt")),
+                 QByteArray("\xEF\xBB\xBF") +
+                     QStringLiteral("编号\t备注\t\r\nFY00001\t南北通透\t\r\nFY00002\t带\"车位\",近地铁 满五\t\r\n"
+                                    "FY00003\t满五  唯一 近地铁 \t\r\n")
+                         .toUtf8());
+        TDataExport::Write(dir.filePath("x.xls"), TDataExport::Excel, &m_ds, m_fields.mid(0, 2), {"编号", "备注"});
+        QCOMPARE(readAll(dir.filePath("x.xls")), readAll(dir.filePath("x.txt")));
         TDataExport::Write(dir.filePath("x.html"), TDataExport::Html, &m_ds, m_fields.mid(0, 1), {"编号<"});
         QCOMPARE(QString::fromUtf8(readAll(dir.filePath("x.html"))),
-                 QStringLiteral("<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body>\r\n<table>\r\n<tr>\r\n"
+                 QStringLiteral("<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title></title>\r\n</head>\r\n<body>\r\n<table>\r\n<tr>\r\n"
                                 "<td nowrap>编号&lt;&nbsp;</td>\r\n</tr>\r\n<tr>\r\n<td nowrap>FY00001&nbsp;</td>\r\n</tr>\r\n"
                                 "<tr>\r\n<td nowrap>FY00002&nbsp;</td>\r\n</tr>\r\n<tr>\r\n<td nowrap>FY00003&nbsp;</td>\r\n</tr>\r\n</table>\r\n</body>\r\n</html>\r\n"));
     }
@@ -88,6 +95,40 @@ private Q_SLOTS:
     {
         QVERIFY_THROWS_EXCEPTION(AgencyError, TDataExport::Write("/nonexistent/dir/x.csv", TDataExport::Csv, &m_ds,
                                                                  m_fields, {"a", "b", "c"}));
+        // The message gives the file error's reason.
+        try {
+            TDataExport::Write("/nonexistent/dir/x.csv", TDataExport::Csv, &m_ds, m_fields, {"a", "b", "c"});
+        } catch (const AgencyError& e) {
+            const QString prefix = QStringLiteral("无法写入文件 /nonexistent/dir/x.csv: ");
+            QVERIFY2(e.message().startsWith(prefix) && e.message().size() > prefix.size(), qPrintable(e.message()));
+        }
+    }
+
+    // A write that fails half-way leaves the file the user had, and no other.
+    void failedWriteKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.csv");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        TDataSet ds;
+        TField* code = ds.AddField(TFieldKind::WideString, "Code", 20, true, "编号");
+        TField* bad = ds.AddCalcField(TFieldKind::WideString, "Bad", 20, true, "坏", [](int phys) -> QVariant {
+            if (phys == 1)
+                throw AgencyError("读取失败");
+            return QString("ok");
+        });
+        ds.Open();
+        for (int i = 0; i < 2; ++i) {
+            ds.Append();
+            code->SetValue(QString::number(i));
+            ds.Post();
+        }
+        QVERIFY_THROWS_EXCEPTION(AgencyError, TDataExport::Write(path, TDataExport::Csv, &ds, {code, bad}, {"编号", "坏"}));
+        QCOMPARE(readAll(path), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"x.csv"});
     }
 };
 

@@ -381,12 +381,25 @@ private Q_SLOTS:
         QTest::newRow("other floor") << QStringList{"锦华苑", "2栋", "9", "0", "2单元803"} << 0 << "";
         QTest::newRow("recycled house counts") << QStringList{"棠湖花园", "5栋", "3", "0", "1单元302"} << 0 << "FY00030";
         QTest::newRow("quote in the name") << QStringList{"锦华苑' or '1'='1", "2栋", "8", "0", "2单元803"} << 0 << "";
+        // House 99 "空座苑" on floor 3 was stored with Null seat, door and upper floor.
+        const QStringList blank{"空座苑", "", "3", "0", ""};
+        QTest::newRow("empty boxes match Null") << blank << 0 << "KZ001";
+        QTest::newRow("empty boxes, the house itself") << blank << 99 << "";
+        QTest::newRow("a seat does not match Null") << QStringList{"空座苑", "1栋", "3", "0", ""} << 0 << "";
+        QTest::newRow("a door does not match Null") << QStringList{"空座苑", "", "3", "0", "101"} << 0 << "";
+        QTest::newRow("an upper floor does not match Null") << QStringList{"空座苑", "", "3", "4", ""} << 0 << "";
+        QTest::newRow("empty text matches empty text")
+            << QStringList{"", "", "0", "0", ""} << 0 << "KZ002";
     }
     void duplicateAddressIsReported()
     {
         QFETCH(QStringList, address);
         QFETCH(int, ownId);
         QFETCH(QString, code);
+        Database().Execute("insert into house(Id, IsRecycle, Code, HouseName, Floor) values (99, 0, 'KZ001', '空座苑', 3)");
+        Database().Execute("insert into house(Id, IsRecycle, Code, HouseName, Seat, Floor, FloorB, DoorNo) "
+                           "values (98, 0, 'KZ002', '', '', 0, 0, '')");
+        const auto drop = qScopeGuard([] { Database().Execute("delete from house where Id in (98, 99)"); });
         THouseSet s;
         const bool dup = s.CheckDuplicate(address[0], address[1], address[2].toInt(), address[3].toInt(), address[4], ownId);
         QCOMPARE(dup, !code.isEmpty());

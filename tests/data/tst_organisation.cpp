@@ -105,6 +105,7 @@ private Q_SLOTS:
     {
         Messages::clearShown();
         Session::Set(QStringLiteral("sa"), 1);
+        TestDb::GrantDemoShopRights();
     }
 
     // ---- shop rights
@@ -421,6 +422,27 @@ private Q_SLOTS:
         const int n = set.DataSet()->Locate("Itm", "测试员") ? set.CountField->AsInteger() : 0;
         QCOMPARE(n, expected);
         Database().Execute("delete from house where Broker like '测试%'");
+    }
+
+    // Null and empty text are one group, with an empty label.
+    void emptyGroupingValuesCountTogether()
+    {
+        const int before = count("select count(*) from house where abs(IsRecycle)=0 and (Broker is null or Broker='')");
+        addHouse(9011, QString(), QDateTime::currentDateTime());
+        Database().Execute("update house set Broker=null where Id=9011");
+        addHouse(9012, QString(""), QDateTime::currentDateTime());
+        TCountSet set;
+        set.Count(0, "经纪人", QDate(), QDate(), 0);
+        QStringList empty;
+        int n = 0;
+        for (int r = 0; r < set.DataSet()->RecordCount(); ++r)
+            if (set.ItemField->DisplayTextAt(r).isEmpty()) {
+                empty << set.ItemField->DisplayTextAt(r);
+                n = VarToInt(set.CountField->ValueAt(r));
+            }
+        QCOMPARE(empty, QStringList{""});
+        QCOMPARE(n, before + 2);
+        Database().Execute("delete from house where Id in (9011, 9012)");
     }
 
     void unknownItemLeavesThePreviousResult_data()

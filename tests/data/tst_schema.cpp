@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 #include "app/startup.h"
 #include "core/connectionstring.h"
@@ -134,15 +135,64 @@ private Q_SLOTS:
         db.Close();
     }
 
-    void textWidthsHoldOnTheServer()
+    void textWidthsHoldOnBothEngines_data()
     {
-        if (!pg())
-            QSKIP("the embedded engine does not enforce widths; the editors do");
-        QCOMPARE(count("select character_maximum_length from information_schema.columns "
-                       "where table_name='house' and column_name='code'"), 20);
-        QCOMPARE(count("select character_maximum_length from information_schema.columns "
-                       "where table_name='house' and column_name='linktel'"), 100);
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QVariantList>("values");  // bound to :A, :B, ... in order
+        QTest::addColumn<QString>("refusal");       // empty: stored
+        const QString zip = "insert into shops(Id, ShopName, Zip) values (99, :A, :B)";
+        QTest::newRow("full width") << zip << QVariantList{"新都分店", "610000"} << "";
+        QTest::newRow("one too many") << zip << QVariantList{"新都分店", "6100001"} << "Zip,6";
+        QTest::newRow("characters, not bytes") << zip << QVariantList{QString(30, QChar(0x5E97)), "610000"} << "";
+        QTest::newRow("the long one among long ones")
+            << "insert into house(Id, IsRecycle, [Note], Seat, HouseName) values (99, 0, :A, :B, :C)"
+            << QVariantList{QString(40, 'n'), QString(21, 'x'), QString(25, 'h')} << "Seat,20";
+        QTest::newRow("update of a bracketed name")
+            << "update operator set [Note]=:A where LoginId=:B" << QVariantList{QString(251, 'n'), "sa"} << "Note,250";
+        QTest::newRow("parameter named apart from its column")
+            << "update house set Broker=:A where Id=:B" << QVariantList{QString(21, 'b'), 1} << "Broker,20";
+    }
+    void textWidthsHoldOnBothEngines()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QVariantList, values);
+        QFETCH(QString, refusal);
+        TDBParameters params;
+        for (int i = 0; i < values.size(); ++i)
+            params.append({QString(QChar('A' + i)), values[i]});
+        if (refusal.isEmpty()) {
+            Database().Execute(statement, params);
+            QCOMPARE(count("select count(*) from shops where Id=99"), 1);
+            Database().Execute("delete from shops where Id=99");
+            return;
+        }
+        const QStringList named = refusal.split(',');
+        // Alone and inside a transaction, where the server's catalogue is
+        // out of reach once the statement failed.
+        for (bool inTransaction : {false, true}) {
+            try {
+                std::optional<TTransaction> tx;
+                if (inTransaction)
+                    tx.emplace();
+                Database().Execute(statement, params);
+                QFAIL("an over-long value was stored");
+            } catch (const DbError& e) {
+                // The same text on both engines, naming the column.
+                QCOMPARE(e.driverMessage(), TDatabase::TooLongText(named[0], named[1].toInt()));
+                QCOMPARE(e.message(), e.driverMessage() + "\r\n" + statement);
+            }
+            QVERIFY(!Database().InTransaction());
+        }
         QVERIFY_THROWS_EXCEPTION(DbError, Database().Execute("insert into shops(Id, Zip) values (99, '1234567')"));
+        QCOMPARE(count("select count(*) from house where Id=99"), 0);
+        QCOMPARE(count("select count(*) from shops where Id=99"), 0);
+        QCOMPARE(VarToStr(Database().SelectValue("select [Note] from operator where LoginId='sa'")), QString("内置系统用户"));
+        if (pg()) {
+            QCOMPARE(count("select character_maximum_length from information_schema.columns "
+                           "where table_name='house' and column_name='code'"), 20);
+            QCOMPARE(count("select character_maximum_length from information_schema.columns "
+                           "where table_name='house' and column_name='linktel'"), 100);
+        }
     }
 
     void databaseFillsEntryTimeAndGeneratedKeys()
@@ -174,6 +224,9 @@ private Q_SLOTS:
         QCOMPARE(VarToStr(Database().SelectValue("select [Password] from operator where LoginId='sa'")), QString());
         QCOMPARE(count("select count(*) from backup"), 1);
         QCOMPARE(count("select count(*) from shops"), 2);
+        // The demonstration operators have empty passwords: no shop lets them in.
+        QCOMPARE(count("select count(*) from operator where LoginId<>'sa' and ([Password] is null or [Password]='')"), 4);
+        QCOMPARE(count("select count(*) from shopsright"), 0);
         QCOMPARE(VarToStr(Database().SelectValue("select CompanyName from Company")), QString());
         QCOMPARE(count("select count(*) from tax"), 9);
         QCOMPARE(count("select count(*) from house"), 30);
@@ -228,6 +281,16 @@ private Q_SLOTS:
         QCOMPARE(ConnectionString(db.ConnectionString()).value("Data Source"), file);
         QVERIFY(count("select count(*) from house") >= 20);
         QVERIFY(!QFile::exists(file + ".creating"));
+        // The file and the journal of a write hold confidential data: owner only.
+        const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QCOMPARE(QFile::permissions(file) & (ownerOnly | others), ownerOnly);
+        db.BeginTrans();
+        db.Execute("update house set [Note]=:N where Id=1", {{"N", "改"}});
+        QVERIFY(QFile::exists(file + "-journal"));
+        QCOMPARE(QFile::permissions(file + "-journal") & (ownerOnly | others), ownerOnly);
+        db.RollbackTrans();
 
         // A garbled cfg.ini still starts on the defaults.
         QFile cfg(Paths::CfgIniPath());

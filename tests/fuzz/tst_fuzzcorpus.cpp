@@ -19,6 +19,13 @@ private Q_SLOTS:
         QTest::newRow("money") << "money";
         QTest::newRow("photo") << "photo";
         QTest::newRow("gridstyle") << "gridstyle";
+        QTest::newRow("docname") << "docname";
+        QTest::newRow("imlist") << "imlist";
+        QTest::newRow("report") << "report";
+        QTest::newRow("upgrade") << "upgrade";
+        QTest::newRow("xls") << "xls";
+        QTest::newRow("xlsx") << "xlsx";
+        QTest::newRow("csv") << "csv";
     }
     void replay()
     {
@@ -30,7 +37,14 @@ private Q_SLOTS:
                                          {"rule", FuzzTargets::NumberingRule},
                                          {"money", FuzzTargets::MoneyText},
                                          {"photo", FuzzTargets::Photo},
-                                         {"gridstyle", FuzzTargets::GridStyle}};
+                                         {"gridstyle", FuzzTargets::GridStyle},
+                                         {"docname", FuzzTargets::DocumentName},
+                                         {"imlist", FuzzTargets::InputMethodList},
+                                         {"report", FuzzTargets::ReportTemplate},
+                                         {"upgrade", FuzzTargets::UpgradeScript},
+                                         {"xls", FuzzTargets::XlsWorkbook},
+                                         {"xlsx", FuzzTargets::XlsxWorkbook},
+                                         {"csv", FuzzTargets::CsvText}};
         const Fn fn = targets.value(folder);
         QVERIFY(fn);
         const QDir dir(QStringLiteral(AGENCY_FUZZ_CORPUS) + "/" + folder);

@@ -14,28 +14,28 @@
 #include "core/errors.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "operations/changelist.h"
 #include "operations/clientmgr.h"
 #include "operations/dialoghelpers.h"
-#include "operations/editorhost.h"
+#include "operations/editor.h"
 #include "testdb.h"
+#include "testseam.h"
+#include "workspace/editors/editoradapter.h"
+#include "testui.h"
 #include "users/operator.h"
-#include "workspace/clienteditorfrm.h"
-#include "workspace/editorregistry.h"
-#include "workspace/qxctrls.h"
-#include "workspace/visiteditorfrm.h"
+#include "workspace/editors/clienteditorfrm.h"
+#include "workspace/editors/qxctrls.h"
+#include "workspace/editors/visiteditorfrm.h"
 
 namespace {
+using TestUi::child;
+using TestUi::info;
 const QStringList kTables = {"client", "clientvisits", "clientchanges", "clientattention", "operator", "options"};
 const QString kNoRight = QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(%1).\t");
 const QString kKeep = QStringLiteral("<delivered>");
 
-QString info(const QString& text)
-{
-    return QStringLiteral("\r\n") + text + QStringLiteral("\t");
-}
 
 // Logs an operator in; rights other than kKeep replace the delivered ones.
 void login(const QString& loginId, int shopId, const QString& rights = kKeep)
@@ -57,14 +57,6 @@ int count(const QString& sql, const TDBParameters& params = {})
     return VarToInt(value(sql, params));
 }
 
-template <class T>
-T* child(QDialog* d, const char* name)
-{
-    T* w = d->findChild<T*>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no control %s", name);
-    return w;
-}
 
 // Types into a box as a user does: focus in, text, focus out (which hands a
 // masked box's text to its property).
@@ -108,7 +100,8 @@ TClientEditorFrm* clientEditor(QDialog* d)
 // An editor without a window: its properties are what the test puts in.
 class TFakeEditor : public IEditor {
 public:
-    QDialog* Dialog() override { return nullptr; }
+    void SetCaption(const QString&) override {}
+    bool Execute() override { return false; }
     QVariant Get(const QString& property) const override { return m_values.value(property); }
     void Set(const QString& property, const QVariant& value) override { m_values.insert(property, value); }
 
@@ -117,6 +110,8 @@ private:
 };
 }  // namespace
 
+Q_DECLARE_METATYPE(EditorKind)
+
 class TestClientMgr : public QObject {
     Q_OBJECT
     int m_unscripted = 0;
@@ -124,7 +119,7 @@ class TestClientMgr : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        RegisterWorkspaceEditors();
+        InstallWorkspaceSeam();
         ModalHook::setStrict(true);
     }
     void init()
@@ -149,35 +144,36 @@ private Q_SLOTS:
     // in the host's types.
     void editorProperties_data()
     {
+        QTest::addColumn<EditorKind>("kind");
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("value");
         const QDateTime day(QDate(2026, 3, 5), QTime(0, 0));
-        QTest::newRow("client text") << "TClientEditorFrm" << "HouseName" << QVariant("蓝光'%花园");
-        QTest::newRow("client masked text") << "TClientEditorFrm" << "LinkTel" << QVariant("028-%_");
-        QTest::newRow("client integer") << "TClientEditorFrm" << "Room2" << QVariant(4);
-        QTest::newRow("client real") << "TClientEditorFrm" << "Area1" << QVariant(65.5);
-        QTest::newRow("client money") << "TClientEditorFrm" << "Fund1" << QVariant(1500.1234);
-        QTest::newRow("client date") << "TClientEditorFrm" << "BillTime" << QVariant(day);
-        QTest::newRow("client no date") << "TClientEditorFrm" << "BillTime" << QVariant(QDateTime());
-        QTest::newRow("visit date and time") << "TVisitEditorFrm" << "VisDate"
+        QTest::newRow("client text") << EditorKind::Client << "TClientEditorFrm" << "HouseName" << QVariant("蓝光'%花园");
+        QTest::newRow("client masked text") << EditorKind::Client << "TClientEditorFrm" << "LinkTel" << QVariant("028-%_");
+        QTest::newRow("client integer") << EditorKind::Client << "TClientEditorFrm" << "Room2" << QVariant(4);
+        QTest::newRow("client real") << EditorKind::Client << "TClientEditorFrm" << "Area1" << QVariant(65.5);
+        QTest::newRow("client money") << EditorKind::Client << "TClientEditorFrm" << "Fund1" << QVariant(1500.1234);
+        QTest::newRow("client date") << EditorKind::Client << "TClientEditorFrm" << "BillTime" << QVariant(day);
+        QTest::newRow("client no date") << EditorKind::Client << "TClientEditorFrm" << "BillTime" << QVariant(QDateTime());
+        QTest::newRow("visit date and time") << EditorKind::Visit << "TVisitEditorFrm" << "VisDate"
                                              << QVariant(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
-        QTest::newRow("visit reminder") << "TVisitEditorFrm" << "HintDate" << QVariant(day);
-        QTest::newRow("visit no reminder") << "TVisitEditorFrm" << "HintDate" << QVariant(QDateTime());
-        QTest::newRow("deal sign date") << "TDealEditorFrm" << "SignDate" << QVariant(day);
-        QTest::newRow("deal days") << "TDealEditorFrm" << "HintDays" << QVariant(3);
-        QTest::newRow("notes") << "TNotesEditorFrm" << "Notes" << QVariant("备注'%");
-        QTest::newRow("watch mark on") << "TAttentionEditorFrm" << "Attention" << QVariant(true);
-        QTest::newRow("watch mark off") << "TAttentionEditorFrm" << "Attention" << QVariant(false);
+        QTest::newRow("visit reminder") << EditorKind::Visit << "TVisitEditorFrm" << "HintDate" << QVariant(day);
+        QTest::newRow("visit no reminder") << EditorKind::Visit << "TVisitEditorFrm" << "HintDate" << QVariant(QDateTime());
+        QTest::newRow("deal sign date") << EditorKind::Deal << "TDealEditorFrm" << "SignDate" << QVariant(day);
+        QTest::newRow("deal days") << EditorKind::Deal << "TDealEditorFrm" << "HintDays" << QVariant(3);
+        QTest::newRow("notes") << EditorKind::Notes << "TNotesEditorFrm" << "Notes" << QVariant("备注'%");
+        QTest::newRow("watch mark on") << EditorKind::Watch << "TAttentionEditorFrm" << "Attention" << QVariant(true);
+        QTest::newRow("watch mark off") << EditorKind::Watch << "TAttentionEditorFrm" << "Attention" << QVariant(false);
     }
     void editorProperties()
     {
+        QFETCH(EditorKind, kind);
         QFETCH(QString, editor);
         QFETCH(QString, property);
         QFETCH(QVariant, value);
-        QVERIFY(EditorHost::IsRegistered(editor));
-        const auto ed = EditorHost::Make(editor);
-        QCOMPARE(QString::fromLatin1(ed->Dialog()->metaObject()->className()), editor);
+        const auto ed = MakeWorkspaceEditor(kind);
+        QCOMPARE(QString::fromLatin1(ed->Form()->metaObject()->className()), editor);
         ed->Set(property, value);
         QCOMPARE(ed->Get(property), value);
         // Unknown names are errors.
@@ -426,14 +422,19 @@ private Q_SLOTS:
     void codeOverflow_data()
     {
         QTest::addColumn<bool>("fullAuto");
-        QTest::newRow("proposed code") << false;
-        QTest::newRow("code made on save") << true;
+        QTest::addColumn<QString>("rule");
+        QTest::newRow("proposed code") << false << "KH\r\n2\r\n";
+        QTest::newRow("code made on save") << true << "KH\r\n2\r\n";
+        // 27 characters: the code column would cut it.
+        QTest::newRow("proposed code longer than its column") << false << "KH\r\n25\r\n";
+        QTest::newRow("code made on save longer than its column") << true << "KH\r\n25\r\n";
     }
     void codeOverflow()
     {
         QFETCH(bool, fullAuto);
+        QFETCH(QString, rule);
         TKeyValue::SetValue(Keys::FullAutoCode.Id, fullAuto);
-        Database().Execute("update options set List=:L where [Key]=13", {{"L", QStringLiteral("KH\r\n2\r\n")}});
+        Database().Execute("update options set List=:L where [Key]=13", {{"L", rule}});
         Database().Execute("update client set Code='KH99' where Id=5");
         TClientMgr mgr;
         mgr.OpenById(1);

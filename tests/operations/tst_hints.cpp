@@ -9,6 +9,7 @@
 #include "operations/hintmgr.h"
 #include "operations/placardmgr.h"
 #include "testdb.h"
+#include "testseam.h"
 
 namespace {
 // One reminder in each of the three tables, on house 1 and client 1.
@@ -47,8 +48,8 @@ private Q_SLOTS:
         Messages::clearShown();
         Session::Set(QStringLiteral("sa"), 1);
         TestDb::ClearTables({"housevisits", "deals", "clientvisits", "comment", "placard"});
-        THintMgr::SetCentre({});
-        TPlacardMgr::SetCentre({});
+        SetSeamEntry(&TUiSeam::hintCentre, {});
+        SetSeamEntry(&TUiSeam::placardCentre, {});
     }
 
     void dueRule_data()
@@ -164,7 +165,7 @@ private Q_SLOTS:
         if (anyDue)
             addReminders(1, Database().ServerNow().addSecs(kHour), 1);
         QList<QStringList> shown;
-        THintMgr::SetCentre([&](THintMgr& m) { shown << m.Captions(); });
+        SetSeamEntry(&TUiSeam::hintCentre, [&](THintMgr& m) { shown << m.Captions(); });
 
         QCOMPARE(THintMgr::ShowAtStartup(), anyDue);
         QCOMPARE(shown.size(), anyDue ? 1 : 0);
@@ -188,8 +189,8 @@ private Q_SLOTS:
         const QDateTime now = Database().ServerNow();
         addReminders(1, now.addSecs(kHour), 1);
         QStringList order;
-        TPlacardMgr::SetCentre([&](TPlacardMgr&) { order << "placards"; });
-        THintMgr::SetCentre([&](THintMgr&) { order << "hints"; });
+        SetSeamEntry(&TUiSeam::placardCentre, [&](TPlacardMgr&) { order << "placards"; });
+        SetSeamEntry(&TUiSeam::hintCentre, [&](THintMgr&) { order << "hints"; });
 
         ShowStartupNotices();
         QCOMPARE(order, QStringList{"hints"});  // no recent announcement

@@ -16,43 +16,34 @@
 #include "core/errors.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/options.h"
 #include "core/session.h"
 #include "core/utils.h"
+#include "data/houseset.h"
+#include "data/housevisitset.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
+#include "testseam.h"
+#include "testusers.h"
 #include "testui.h"
 #include "users/operator.h"
-#include "workspace/editorregistry.h"
-#include "workspace/qxctrls.h"
-#include "workspace/veditor.h"
+#include "workspace/editors/qxctrls.h"
+#include "workspace/editors/veditor.h"
 
 namespace {
+using TestUi::child;
+using TestUi::info;
+using TestUsers::loginAs;
 const QStringList kTables = {"house",          "housevisits", "deals",   "housechanges",
                              "houseattention", "options",     "keyvalue"};
 
-QString info(const QString& text)
-{
-    return QStringLiteral("\r\n") + text + QLatin1Char('\t');
-}
 
 QString noRight(int right)
 {
     return info(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(right));
 }
 
-void loginAs(const QString& loginId, const QString& rights = {}, int shopId = 1)
-{
-    TOperator op;
-    if (!op.Load(loginId)) {  // an operator made up for the test
-        op.LoginId = loginId;
-        op.Rights = rights;
-    } else if (!rights.isNull()) {
-        op.Rights = rights;
-    }
-    SetCurrentOperator(op, shopId);
-}
 
 QVariant value(const QString& sql, const TDBParameters& params = {})
 {
@@ -75,14 +66,6 @@ void setOwners(int id, const QString& broker, const QString& addor, int shopId)
                        {{"Broker", broker}, {"Addor", addor}, {"ShopId", shopId}, {"Id", id}});
 }
 
-template <class W = QWidget>
-W* child(QObject* d, const QString& name)
-{
-    W* w = d->findChild<W*>(name);
-    if (!w)
-        qFatal("no control %s", qPrintable(name));
-    return w;
-}
 
 QString textOf(QObject* d, const QString& name)
 {
@@ -125,7 +108,8 @@ void fillHouse(QDialog* d, const HouseInput& in)
     type(d, "edtFund1", in.fund);
     type(d, "edtPrice1", in.price);
     type(d, "edtLinkTel1", in.tel);
-    type(d, "edtDoorNo1", in.doorNo);
+    if (!in.doorNo.isNull())  // a null door number: the box is never touched
+        type(d, "edtDoorNo1", in.doorNo);
     type(d, "edtHouseName1", in.name);  // the focus leaves the confidential boxes
 }
 
@@ -171,7 +155,7 @@ QString nextFreeCode()
 class TestHouseMgr : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { RegisterWorkspaceEditors(); }
+    void initTestCase() { InstallWorkspaceSeam(); }
 
     void init()
     {
@@ -377,6 +361,72 @@ private Q_SLOTS:
         QCOMPARE(Messages::lastText(), noRight(0));
     }
 
+    void sameHouseWithEmptyBoxesIsRegisteredOnce()
+    {
+        // No seat, and the door number box left alone: the editor stores the
+        // secret address as Null and the seat as ''.
+        HouseInput in;
+        in.name = QStringLiteral("空座苑");
+        in.seat.clear();
+        in.floor = QStringLiteral("3");
+        in.doorNo = QString();
+        const int before = count("select count(*) from house");
+        THouseMgr m;
+        m.OpenById(1);
+        pushOk([&](QDialog* d) { fillHouse(d, in); });
+        QVERIFY(m.AddClick());
+        const QString code = m.CodeFld->AsString();
+        QCOMPARE(count("select count(*) from house"), before + 1);
+        pushOk([&](QDialog* d) { fillHouse(d, in); });
+        pushCancel();
+        QVERIFY(!m.AddClick());
+        QCOMPARE(count("select count(*) from house"), before + 1);
+        QCOMPARE(Messages::lastText(),
+                 info(QStringLiteral("已经存在相同的房源记录(物业名称,幢/座,层次,层次B及保密地址), 该房源编号为%1, "
+                                     "请检查后再试一次.")
+                          .arg(code)));
+    }
+
+    // The house list and a house's visits come newest first: a new row is
+    // shown on top, where a reload would put it.
+    void newRowsComeFirstInNewestFirstLists()
+    {
+        const auto ids = [](const TDataSet* ds, const TField* id) {
+            QList<int> out;
+            for (int r = 0; r < ds->RecordCount(); ++r)
+                out << id->ValueAt(r).toInt();
+            return out;
+        };
+        const auto stored = [](const QString& sql) {
+            QList<int> out;
+            QSqlQuery q = Database().Select(sql);
+            while (q.next())
+                out << q.value(0).toInt();
+            return out;
+        };
+        THouseMgr m;
+        QVERIFY(m.Find(THouseCriteria{}) > 1);
+        pushOk([](QDialog* d) { fillHouse(d, HouseInput{}); });
+        QVERIFY(m.AddClick());
+        QCOMPARE(m.DataSet()->RecNo(), 0);
+        QCOMPARE(ids(m.DataSet(), m.IdFld),
+                 stored("select Id from house where abs(IsRecycle)=0 order by Id desc"));
+
+        Database().Execute("insert into housevisits(Id, HouseId, VizType, Billman) values (500, 1, '电话', 'sa')");
+        m.OpenById(1);
+        m.LoadDetails();  // the centre does so when the row changes
+        QCOMPARE(m.Visits->DataSet()->RecordCount(), 2);
+        pushOk([](QDialog* d) {
+            type(d, "cmbVizType1", "上门");
+            type(d, "MmDetails1", "复看");
+        });
+        m.VisitAddClick();
+        QCOMPARE(m.Visits->DataSet()->RecNo(), 0);
+        QCOMPARE(m.Visits->DetailFld->AsString(), QStringLiteral("复看"));
+        QCOMPARE(ids(m.Visits->DataSet(), m.Visits->IdFld),
+                 stored("select Id from housevisits where HouseId=1 order by Id desc"));
+    }
+
     void addKeepsInputOnFailure_data()
     {
         QTest::addColumn<QString>("control");
@@ -389,6 +439,7 @@ private Q_SLOTS:
         QTest::newRow("price") << "edtPrice1" << "8,000" << info("\"8,000\" 不是有效的数字.");
         QTest::newRow("database error") << "fail" << "" << "";
         QTest::newRow("code overflow on save") << "overflow" << "" << info("编号越界,请升级位数.");
+        QTest::newRow("code longer than its column") << "long code" << "" << info("编号越界,请升级位数.");
     }
     void addKeepsInputOnFailure()
     {
@@ -413,6 +464,11 @@ private Q_SLOTS:
             options.SetList(11, "ZZ\r\n1\r\n");
             options.SaveAll();
             Database().Execute("insert into house(Id, Code, IsRecycle, ShopId) values (900, 'ZZ9', 0, 1)");
+        }
+        if (control == "long code") {  // "FY" and 25 digits: 27 characters
+            TOptions options;
+            options.SetList(11, "FY\r\n25\r\n");
+            options.SaveAll();
         }
         const int before = count("select count(*) from house");
         THouseMgr m;

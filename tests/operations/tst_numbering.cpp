@@ -82,6 +82,32 @@ private Q_SLOTS:
         }
     }
 
+    void codeMustFitItsColumn_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("expected");  // a code or "overflow"
+        QTest::newRow("fills the column") << "FY\r\n18\r\n" << "" << 20 << "FY" + QString(17, '0') + "1";
+        QTest::newRow("number too wide for the column") << "FY\r\n25\r\n" << "" << 20 << "overflow";
+        // A code that a box had cut to the column would yield itself again.
+        QTest::newRow("after a cut code") << "FY\r\n25\r\n" << "FY" + QString(18, '0') << 20 << "overflow";
+        QTest::newRow("suffix pushes it over") << "FY\r\n18\r\n-A" << "" << 20 << "overflow";
+        QTest::newRow("no limit") << "FY\r\n25\r\n" << "" << 0 << "FY" + QString(24, '0') + "1";
+    }
+    void codeMustFitItsColumn()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, last);
+        QFETCH(int, width);
+        QFETCH(QString, expected);
+        TSN sn;
+        QString code;
+        const QString error = errorOf([&] { code = sn.NextCode(rule, last, width); });
+        QCOMPARE(error, expected == "overflow" ? kOverflow : QString());
+        QCOMPARE(code, expected == "overflow" ? QString() : expected);
+    }
+
     void parse_data()
     {
         QTest::addColumn<QString>("rule");

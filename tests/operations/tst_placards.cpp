@@ -13,57 +13,29 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/session.h"
 #include "core/utils.h"
 #include "operations/placardmgr.h"
 #include "testdb.h"
+#include "testseam.h"
+#include "testnotices.h"
+#include "testusers.h"
 #include "users/operator.h"
-#include "workspace/commenteditorfrm.h"
-#include "workspace/placardeditorfrm.h"
+#include "workspace/notices/commenteditorfrm.h"
+#include "workspace/notices/placardeditorfrm.h"
 
 namespace {
-void loginAs(const QString& loginId, const QString& rights = {})
-{
-    TOperator op;
-    if (!op.Load(loginId)) {  // an operator made up for the test
-        op.LoginId = loginId;
-        op.Rights = rights;
-    }
-    SetCurrentOperator(op, 1);
-}
+using TestNotices::addComment;
+using TestNotices::addPlacard;
+using TestUsers::loginAs;
 
 int count(const QString& sql, const TDBParameters& params = {})
 {
     return VarToInt(Database().SelectValue(sql, params));
 }
 
-int addPlacard(const QString& subject, const QString& publisher, const QDateTime& pubTime,
-               const QString& receiver = {}, const QString& details = {}, const QString& types = "通知")
-{
-    const int id = TRecordSet::NextKey("placard");
-    Database().Execute("insert into placard(Id, Types, Subject, Receiver, Details, Publisher, PubTime) values "
-                       "(:Id, :Types, :Subject, :Receiver, :Details, :Publisher, :PubTime)",
-                       {{"Id", id},
-                        {"Types", types},
-                        {"Subject", subject},
-                        {"Receiver", receiver},
-                        {"Details", details},
-                        {"Publisher", publisher},
-                        {"PubTime", pubTime}});
-    return id;
-}
 
-void addComment(int placardId, const QString& addman, const QString& content)
-{
-    Database().Execute("insert into comment(Id, PlacardId, Content, Addman, AddTime) values "
-                       "(:Id, :PlacardId, :Content, :Addman, :AddTime)",
-                       {{"Id", TRecordSet::NextKey("comment")},
-                        {"PlacardId", placardId},
-                        {"Content", content},
-                        {"Addman", addman},
-                        {"AddTime", QDateTime(QDate(2027, 5, 1), QTime(9, 0))}});
-}
 
 struct PlacardInput {
     QString receiver, types, subject, details;
@@ -110,6 +82,8 @@ QStringList subjects(TPlacardMgr& m)
 }
 
 const QDateTime kMay3 = QDateTime(QDate(2027, 5, 3), QTime(9, 0));
+// When the comments stored directly were written.
+const QDateTime kCommented = QDateTime(QDate(2027, 5, 1), QTime(9, 0));
 }  // namespace
 
 class TestPlacards : public QObject {
@@ -117,8 +91,7 @@ class TestPlacards : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        TPlacardEditorFrm::Install();
-        TCommentEditorFrm::Install();
+        InstallWorkspaceSeam();
     }
 
     void init()
@@ -126,8 +99,8 @@ private Q_SLOTS:
         Messages::clearShown();
         ModalHook::clear();
         TestDb::ClearTables({"comment", "placard"});
-        TPlacardMgr::SetCentre({});
-        TPlacardMgr::SetCommentList({});
+        SetSeamEntry(&TUiSeam::placardCentre, {});
+        SetSeamEntry(&TUiSeam::commentList, {});
         loginAs("wangfang");
     }
 
@@ -252,12 +225,12 @@ private Q_SLOTS:
         QFETCH(QString, reader);
         QFETCH(bool, canSave);
         const int id = addPlacard("例会", "wangfang", kMay3, "", "原文");
-        addComment(id, "lina", "收到");
+        addComment(id, "lina", "收到", kCommented);
         loginAs(reader);
         TPlacardMgr m;
         m.Find({}, {}, {}, {});
         int commentsShown = -1;
-        TPlacardMgr::SetCommentList([&](TPlacardMgr& mgr) { commentsShown = mgr.CommentSet->DataSet()->RecordCount(); });
+        SetSeamEntry(&TUiSeam::commentList, [&](TPlacardMgr& mgr) { commentsShown = mgr.CommentSet->DataSet()->RecordCount(); });
         bool okEnabled = !canSave;
         ModalHook::push([&](QDialog* d) {
             okEnabled = d->findChild<QPushButton*>("OkBtn1")->isEnabled();
@@ -308,8 +281,8 @@ private Q_SLOTS:
         QFETCH(bool, deleted);
         const int id = addPlacard("例会", "wangfang", kMay3);
         addPlacard("其他", "wangfang", kMay3.addDays(-1));
-        addComment(id, "lina", "收到");
-        addComment(id, "zhangwei", "好的");
+        addComment(id, "lina", "收到", kCommented);
+        addComment(id, "zhangwei", "好的", kCommented);
         loginAs(who);
         TPlacardMgr m;
         m.Find({}, {}, {}, {});
@@ -332,7 +305,7 @@ private Q_SLOTS:
     void aFailedDeleteKeepsTheAnnouncementAndItsComments()
     {
         const int id = addPlacard("例会", "wangfang", kMay3);
-        addComment(id, "lina", "收到");
+        addComment(id, "lina", "收到", kCommented);
         TPlacardMgr m;
         m.Find({}, {}, {}, {});
         TestDb::FailOn("placard", "delete");
@@ -422,7 +395,7 @@ private Q_SLOTS:
         QCOMPARE(m.OpenRecent(), listed ? 1 : 0);
 
         int shown = 0;
-        TPlacardMgr::SetCentre([&](TPlacardMgr& c) {
+        SetSeamEntry(&TUiSeam::placardCentre, [&](TPlacardMgr& c) {
             ++shown;
             QCOMPARE(c.DataSet()->RecordCount(), listed ? 1 : 0);
         });

@@ -138,6 +138,27 @@ void TestDb::ReloadDelivered(const QStringList& tables)
     }
 }
 
+void TestDb::ReloadAllDelivered()
+{
+    // One transaction: quick on a file, where every statement would sync.
+    TTransaction tx;
+    ReloadDelivered(Schema::TableNames());
+    tx.commit();
+}
+
+void TestDb::GrantDemoShopRights()
+{
+    ClearTables({QStringLiteral("shopsright")});
+    const struct {
+        int shop;
+        const char* login;
+    } rights[] = {{1, "wangfang"}, {1, "zhangwei"}, {1, "lina"}, {2, "wangfang"}, {2, "liuyang"}};
+    int id = 0;
+    for (const auto& r : rights)
+        Database().Execute(QStringLiteral("insert into shopsright(Id, ShopId, LoginId) values (:Id, :ShopId, :LoginId)"),
+                           {{"Id", ++id}, {"ShopId", r.shop}, {"LoginId", QString::fromLatin1(r.login)}});
+}
+
 void TestDb::FailOn(const QString& table, const QString& event, const QString& when)
 {
     const QString name = QStringLiteral("tst_fail_") + table;

@@ -25,6 +25,12 @@ void DropDatabases();
 void ClearTables(const QStringList& tables);
 // Empties the tables and loads their delivered rows again.
 void ReloadDelivered(const QStringList& tables);
+// Every table of the schema back to its delivered rows, in one transaction.
+void ReloadAllDelivered();
+// The shop login rights an administrator grants the demonstration operators
+// (they are delivered without any): 总店 to wangfang, zhangwei and lina,
+// 武侯分店 to wangfang and liuyang. Replaces every right.
+void GrantDemoShopRights();
 // Makes every row statement of the event ("insert", "update", "delete") on
 // the table fail, as a lost connection would, until StopFailing; when is a
 // row condition such as "old.Id=3" (all rows when empty).

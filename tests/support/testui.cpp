@@ -21,3 +21,8 @@ void TestUi::type(QObject* window, const QString& name, const QString& text)
     else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
         m->setPlainText(text);
 }
+
+QString TestUi::info(const QString& text)
+{
+    return QStringLiteral("\r\n") + text + QStringLiteral("\t");
+}

@@ -8,7 +8,7 @@
 #include "core/database.h"
 #include "core/inifile.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/paths.h"
 #include "core/session.h"
 #include "data/shopset.h"
@@ -57,6 +57,25 @@ private Q_SLOTS:
         Messages::clearShown();
         QFile::remove(Paths::CfgIniPath());
         Session::Clear();
+        TestDb::GrantDemoShopRights();
+    }
+
+    void deliveredDemonstrationOperatorsCannotLogIn()
+    {
+        TestDb::ReloadDelivered({"shopsright"});
+        bool ok = false;
+        for (const char* login : {"wangfang", "zhangwei", "lina", "liuyang"}) {
+            Messages::clearShown();
+            drive({{QString::fromLatin1(login), "", 0}, {QString::fromLatin1(login), "", 1}}, &ok);
+            QVERIFY(!ok);
+            QCOMPARE(Messages::shown().size(), 2);
+            QCOMPARE(Messages::lastText(), QStringLiteral("\r\n用户不能登陆该分店.\t"));
+            QVERIFY(Session::LoginId().isEmpty());
+        }
+        // sa still logs in, and may grant them a shop.
+        drive({{"sa", "", 0}}, &ok);
+        QVERIFY(ok);
+        QCOMPARE(Session::LoginId(), QStringLiteral("sa"));
     }
 
     void firstStartOffersSaAndShopOne()

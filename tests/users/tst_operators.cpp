@@ -81,7 +81,7 @@ private Q_SLOTS:
         QFETCH(int, right);
         QFETCH(bool, granted);
         QCOMPARE(Rights::Grants(text, right), granted);
-        QCOMPARE(withRights("zhangwei", text).HasRight(right), granted);
+        QCOMPARE(withRights("zhangwei", text).HasRight(Right(right)), granted);
         QCOMPARE(Rights::Parse(text).contains(right), granted);
     }
 
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(Rights::Build({99, 30}), QStringLiteral(",30,,99,"));  // unknown numbers keep their items
         QList<int> all;
         for (const TRightDef& r : Rights::Table())
-            all << r.No;
+            all << int(r.No);
         QCOMPARE(Rights::Parse(Rights::Build(all)), all);
         // The delivered system user carries exactly the table, in order.
         QCOMPARE(VarToStr(Database().SelectValue("select Rights from operator where LoginId='sa'")), Rights::Build(all));
@@ -106,13 +106,13 @@ private Q_SLOTS:
                                   10007};
         QList<int> numbers;
         for (const TRightDef& r : Rights::Table())
-            numbers << r.No;
+            numbers << int(r.No);
         QCOMPARE(numbers, expected);
         QCOMPARE(Rights::Table().at(Rights::MainListCount - 1).Caption, QStringLiteral("帮助菜单"));
-        QCOMPARE(Rights::Table().at(Rights::MainListCount).No, 10000);
-        QCOMPARE(Rights::CaptionOf(100001), QStringLiteral("操作员及权限管理"));
-        QCOMPARE(Rights::CaptionOf(8), QStringLiteral("操作员权限管理"));
-        QCOMPARE(Rights::CaptionOf(10001), QString());
+        QCOMPARE(Rights::Table().at(Rights::MainListCount).No, Right::CompanySettings);
+        QCOMPARE(Rights::CaptionOf(Right::OperatorSettings), QStringLiteral("操作员及权限管理"));
+        QCOMPARE(Rights::CaptionOf(Right::Operators), QStringLiteral("操作员权限管理"));
+        QCOMPARE(Rights::CaptionOf(Right(10001)), QString());
     }
 
     void passwordsAreStoredHashed_data()
@@ -200,25 +200,25 @@ private Q_SLOTS:
         QCOMPARE(op.LoginId, QStringLiteral("liuyang"));
         QCOMPARE(op.Name, QStringLiteral("刘洋"));
         QCOMPARE(op.Note, QStringLiteral("武侯分店负责人"));
-        QVERIFY(op.HasRight(28) && !op.HasRight(8));
+        QVERIFY(op.HasRight(Right::ModifyHouse) && !op.HasRight(Right::Operators));
     }
 
     void checkRightRefusal()
     {
         const TOperator op = withRights("zhangwei", ",10,");
-        QVERIFY(op.CheckRight(10));
+        QVERIFY(op.CheckRight(Right::ExportMenu));
         QVERIFY(Messages::shown().isEmpty());
 
-        QVERIFY(!op.CheckRight(1, false));
+        QVERIFY(!op.CheckRight(Right::AssignBroker, false));
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().kind, MsgKind::Info);
         QCOMPARE(Messages::lastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(1).\t"));
 
-        QVERIFY_THROWS_EXCEPTION(SilentAbort, op.CheckRight(100001));
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, op.CheckRight(Right::OperatorSettings));
         QVERIFY(Messages::lastText().contains(QStringLiteral("请与管理员联系(100001).")));
 
         const TOperator none = withRights("lina", QString());
-        QVERIFY_THROWS_EXCEPTION(SilentAbort, none.CheckRight(0));
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, none.CheckRight(Right::Register));
         QVERIFY(Messages::lastText().contains(QStringLiteral("(0).")));
     }
 
@@ -229,9 +229,9 @@ private Q_SLOTS:
         sa.Rights.clear();
         QVERIFY(sa.IsSystemUser());
         for (const TRightDef& r : Rights::Table())
-            QVERIFY2(sa.HasRight(r.No), qPrintable(QString::number(r.No)));
-        QVERIFY(sa.HasRight(12345));
-        QVERIFY(sa.CheckRight(8));
+            QVERIFY2(sa.HasRight(r.No), qPrintable(QString::number(int(r.No))));
+        QVERIFY(sa.HasRight(Right(12345)));
+        QVERIFY(sa.CheckRight(Right::Operators));
         sa.RequireSystemUser();
         QVERIFY(Messages::shown().isEmpty());
 

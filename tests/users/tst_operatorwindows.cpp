@@ -9,9 +9,10 @@
 
 #include "core/database.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "testdb.h"
+#include "testui.h"
 #include "users/operator.h"
 #include "users/operatoreditorfrm.h"
 #include "users/operatorset.h"
@@ -21,6 +22,7 @@
 #include "users/rights.h"
 
 namespace {
+using TestUi::info;
 const QString kPrefix = QStringLiteral("tst");
 
 QVariant column(const QString& loginId, const QString& name)
@@ -55,10 +57,6 @@ QStringList texts()
     return out;
 }
 
-QString info(const QString& text)
-{
-    return QStringLiteral("\r\n") + text + QStringLiteral("\t");
-}
 
 QLineEdit* edit(QDialog* d, const char* name)
 {
@@ -218,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(l->count(), table.size());
         for (int i = 0; i < l->count(); ++i) {
             QCOMPARE(l->item(i)->text(), table[i].Caption);
-            QCOMPARE(l->item(i)->data(Qt::UserRole).toInt(), table[i].No);
+            QCOMPARE(l->item(i)->data(Qt::UserRole).toInt(), int(table[i].No));
         }
         QCOMPARE(l->item(24)->text(), QStringLiteral("帮助菜单"));
         QCOMPARE(l->item(25)->text(), QStringLiteral("公司信息设置"));

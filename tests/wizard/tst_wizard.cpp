@@ -26,16 +26,18 @@
 #include "core/errors.h"
 #include "core/inifile.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/paths.h"
 #include "core/scrambler.h"
 #include "core/ui/mainfrm.h"
 #include "testdb.h"
+#include "testui.h"
 #include "users/operator.h"
 #include "wizard/mainfrm.h"
 #include "wizard/wizardscript.h"
 
 namespace {
+using TestUi::child;
 const QString kConnectFailed = QStringLiteral("连接失败,请检查录入的参数是否正确,网络连接是否有效.原文如下:");
 
 QByteArray readFile(const QString& path)
@@ -52,14 +54,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
 
 QString pgHost()
 {
@@ -536,6 +530,11 @@ private Q_SLOTS:
         // agency starts on what the wizard wrote and logs in as sa.
         w.close();
         TAgencyApp app;
+        // A fresh install: the first-start dialog comes before the login.
+        ModalHook::push([](QDialog* d) {
+            QCOMPARE(d->objectName(), QStringLiteral("TDBUpgradeFrm"));
+            ModalHook::clickButton(d, "OkBtn1");
+        });
         ModalHook::push([](QDialog* d) {
             QCOMPARE(d->objectName(), QStringLiteral("TLoginFrm"));
             d->findChild<QComboBox*>("edtLoginId1")->setCurrentText("sa");

@@ -6,18 +6,11 @@
 #include "core/appidentity.h"
 #include "core/commandrunner.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "ui_aboutfrm.h"
 
-namespace {
-TAboutFrm::CompanyViewer& companyViewer()
-{
-    static TAboutFrm::CompanyViewer viewer;
-    return viewer;
-}
-}  // namespace
-
-TAboutFrm::TAboutFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TAboutFrm>())
+TAboutFrm::TAboutFrm(QWidget* parent, CompanyViewer companyViewer)
+    : QDialog(parent), ui(std::make_unique<Ui::TAboutFrm>()), m_companyViewer(std::move(companyViewer))
 {
     ui->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
@@ -29,7 +22,7 @@ TAboutFrm::TAboutFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
     // The address comes from cfg.ini: shown as a link, never as markup.
     const QString url = id.aboutUrl.toHtmlEscaped();
     ui->lblWebSite1->setText(url.isEmpty() ? QString() : QStringLiteral("<a href=\"%1\">%1</a>").arg(url));
-    ui->btnUserInfo1->setEnabled(static_cast<bool>(companyViewer()));
+    ui->btnUserInfo1->setEnabled(static_cast<bool>(m_companyViewer));
     ConnectCommand(ui->btnUserInfo1, &QPushButton::clicked, this, &TAboutFrm::UserInfoClick);
     ConnectCommand(ui->lblWebSite1, &QLabel::linkActivated, this, &TAboutFrm::WebSiteClick);
     connect(ui->OkBtn1, &QPushButton::clicked, this, &QDialog::accept);
@@ -37,21 +30,16 @@ TAboutFrm::TAboutFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
 
 TAboutFrm::~TAboutFrm() = default;
 
-void TAboutFrm::SetCompanyViewer(CompanyViewer viewer)
+void TAboutFrm::Execute(QWidget* parent, CompanyViewer companyViewer)
 {
-    companyViewer() = std::move(viewer);
-}
-
-void TAboutFrm::Execute(QWidget* parent)
-{
-    TAboutFrm frm(parent);
+    TAboutFrm frm(parent, std::move(companyViewer));
     ExecModal(&frm);
 }
 
 void TAboutFrm::UserInfoClick()
 {
-    if (const CompanyViewer viewer = companyViewer())
-        CommandRunner::run(viewer);
+    if (m_companyViewer)
+        CommandRunner::run(m_companyViewer);
 }
 
 void TAboutFrm::WebSiteClick()

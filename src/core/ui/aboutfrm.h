@@ -12,16 +12,14 @@ class TAboutFrm;
 class TAboutFrm : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutFrm(QWidget* parent = nullptr);
+    // The company dialog lives in a layer above this one: whoever opens the
+    // box hands in its viewer. Without one the button stays disabled.
+    using CompanyViewer = std::function<void()>;
+    explicit TAboutFrm(QWidget* parent = nullptr, CompanyViewer companyViewer = {});
     ~TAboutFrm() override;
 
-    // The company dialog lives in a layer above this one: whoever owns it
-    // sets the viewer here. Without one the button stays disabled.
-    using CompanyViewer = std::function<void()>;
-    static void SetCompanyViewer(CompanyViewer viewer);
-
     // Creates the box, shows it modally and releases it.
-    static void Execute(QWidget* parent = nullptr);
+    static void Execute(QWidget* parent = nullptr, CompanyViewer companyViewer = {});
 
 private Q_SLOTS:
     void UserInfoClick();
@@ -29,4 +27,5 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<Ui::TAboutFrm> ui;
+    CompanyViewer m_companyViewer;
 };

@@ -11,7 +11,7 @@
 #include "core/commandrunner.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "ui_buggerfrm.h"
 

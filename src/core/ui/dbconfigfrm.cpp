@@ -8,7 +8,7 @@
 #include "core/commandrunner.h"
 #include "core/database.h"
 #include "core/messages.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "ui_dbconfigfrm.h"
 
 TDBConfigFrm::TDBConfigFrm(QWidget* parent, const QString& iniPath)

@@ -8,6 +8,7 @@
 
 #include "core/commandrunner.h"
 #include "core/messages.h"
+#include "core/paths.h"
 
 namespace {
 const QString kIndex = QStringLiteral("index.html");
@@ -27,13 +28,8 @@ QStringList candidates()
 {
     if (!overrideFolder().isEmpty())
         return {overrideFolder()};
-    QStringList list;
-    if (QCoreApplication::instance())
-        list << QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/agency/help"));
-#ifdef AGENCY_SOURCE_HELP_DIR
-    list << QStringLiteral(AGENCY_SOURCE_HELP_DIR);
-#endif
-    return list;
+    const QString shared = Paths::ShareFile(QStringLiteral("help"));
+    return shared.isEmpty() ? QStringList() : QStringList{shared};
 }
 }  // namespace
 

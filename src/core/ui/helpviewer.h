@@ -7,9 +7,8 @@ class QAbstractButton;
 // The help pages shipped with the program, opened in the browser at a
 // topic: "<topic>.html" when such a page exists, else index.html#<topic>.
 namespace HelpViewer {
-// The folder of the pages: share/agency/help of the install (beside the
-// executable's folder), else the source tree's pages; empty when neither
-// holds index.html.
+// The folder of the pages: "help" of the share folder (core/paths.h); empty
+// when it holds no index.html.
 QString Folder();
 // The page of a topic (empty topic: the index); empty when the pages are missing.
 QUrl TopicUrl(const QString& topic);

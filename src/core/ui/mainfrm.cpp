@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QUrlQuery>
+#include <stdexcept>
 
 #include "core/appidentity.h"
 #include "core/commandrunner.h"
@@ -29,7 +30,7 @@
 struct TmainFrm::Item {
     const char* caption;
     const char* name;
-    int guard;
+    Guard guard;
     QKeySequence shortcut;
 };
 
@@ -54,10 +55,10 @@ void startProgram(const QStringList& candidates, const QString& what)
 
 void openProgramFile(const QString& name)
 {
-    // The program folder's copy first, else the one shipped beside the help pages.
+    // The program folder's copy first, else the delivered one.
     QString file = Paths::ProgramFolder() + QLatin1Char('/') + name;
-    if (!QFileInfo::exists(file) && !HelpViewer::Folder().isEmpty())
-        file = QFileInfo(HelpViewer::Folder() + QStringLiteral("/../") + name).absoluteFilePath();
+    if (!QFileInfo::exists(file))
+        file = Paths::ShareFile(name);
     if (!QFileInfo::exists(file) || !QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
         ShowInfo(QStringLiteral("无法打开文件: %1").arg(file));
 }
@@ -75,7 +76,7 @@ TmainFrm::TmainFrm(Hooks hooks, QWidget* parent) : QMainWindow(parent), m_hooks(
     buildMenus();
     buildToolBars();
     buildStatusBar();
-    CommandRunner::setErrorHandler([this](const QString& m, const QString& c) { HandleError(m, c); });
+    CommandRunner::setErrorHandler(this);
 
     SetCommand(QStringLiteral("N44"), [this] { close(); });
     SetCommand(QStringLiteral("miHouse1"), [this] { SetView(0); });
@@ -124,7 +125,7 @@ TmainFrm::TmainFrm(Hooks hooks, QWidget* parent) : QMainWindow(parent), m_hooks(
 
 TmainFrm::~TmainFrm()
 {
-    CommandRunner::setErrorHandler({});
+    CommandRunner::setErrorHandler(nullptr);
 }
 
 QAction* TmainFrm::addItem(QMenu* menu, const Item& item)
@@ -151,40 +152,40 @@ void TmainFrm::buildMenus()
     };
     const std::vector<Menu> menus = {
         {"文件(&F)", "miFile1",
-         {{"公司信息", "N42", 7, {}},
-          {"操作员与权限", "N21", 8, {}},
-          {"分店设置与权限", "N10", 21, {}},
-          {"选项", "miOptions1", 6, {}},
-          {"清理数据...", "N43", 5, {}},
+         {{"公司信息", "N42", needs(Right::EditCompany), {}},
+          {"操作员与权限", "N21", needs(Right::Operators), {}},
+          {"分店设置与权限", "N10", needs(Right::Shops), {}},
+          {"选项", "miOptions1", needs(Right::Options), {}},
+          {"清理数据...", "N43", needs(Right::ClearData), {}},
           {"自动备份与恢复", "N14", kSystemUser, {}},
           {"更改我的登陆密码", "N30", kNoGuard, {}},
           {"重新登陆", "N31", kNoGuard, {}},
           {"退出系统", "N44", kNoGuard, {}}}},
         {"登记(&B)", "miBill1",
          {{"登记房源", "N2", kNoGuard, {}},
-          {"从 Excel 导入房源...", "miImpHouse1", 23, {}},
+          {"从 Excel 导入房源...", "miImpHouse1", needs(Right::Import), {}},
           {"登记客户", "N3", kNoGuard, {}},
-          {"从 Excel 导入客户...", "miImpClient1", 23, {}}}},
+          {"从 Excel 导入客户...", "miImpClient1", needs(Right::Import), {}}}},
         {"操作(&O)", "miOperate1", {}},
         {"视图(&S)", "miView1",
          {{"房源管理", "miHouse1", kNoGuard, QKeySequence(Qt::Key_F5)},
           {"客户管理", "miClient1", kNoGuard, QKeySequence(Qt::Key_F6)},
-          {"回收站", "miRecycle1", 20, {}},
+          {"回收站", "miRecycle1", needs(Right::RecycleBox), {}},
           {"事务提醒", "miHintCenter1", kNoGuard, {}},
           {"操作日志", "N16", kNoGuard, {}},
-          {"房源及客户统计", "N15", 29, {}},
+          {"房源及客户统计", "N15", needs(Right::Statistics), {}},
           {"工具栏", "miToolBar1", kNoGuard, {}},
           {"查找面板", "miFindPanel1", kNoGuard, {}},
           {"详情面板", "miDetailPanel1", kNoGuard, {}},
           {"状态栏", "miStatusBar1", kNoGuard, {}}}},
         {"输出(&P)", "miOutput1",
-         {{"导出...", "N4", 10, {}}, {"打印设计...", "N25", kNoGuard, {}}}},
-        {"文档(&D)", "miDoc1", {{"文档管理...", "N22", 12, QKeySequence(Qt::CTRL | Qt::Key_D)}}},
+         {{"导出...", "N4", needs(Right::ExportMenu), {}}, {"打印设计...", "N25", kNoGuard, {}}}},
+        {"文档(&D)", "miDoc1", {{"文档管理...", "N22", needs(Right::Documents), QKeySequence(Qt::CTRL | Qt::Key_D)}}},
         {"工具(&T)", "miTools1",
          {{"记事本", "miNotepad1", kNoGuard, {}},
           {"计算器", "miCalc1", kNoGuard, {}},
           {"购房计算器", "miLoanCalc1", kNoGuard, QKeySequence(Qt::Key_F2)},
-          {"设置...", "N12", 13, {}}}},
+          {"设置...", "N12", needs(Right::ToolsMenu), {}}}},
         {"帮助(&H)", "miHelp1",
          {{"帮助文件", "miHelpFile1", kNoGuard, QKeySequence(Qt::CTRL | Qt::Key_F1)},
           {"每日一贴", "miTips1", kNoGuard, {}},
@@ -318,9 +319,7 @@ void TmainFrm::buildStatusBar()
 
 void TmainFrm::SetCommand(const QString& objectName, std::function<void()> command)
 {
-    QAction* a = m_actions.value(objectName);
-    if (!a)
-        return;
+    QAction* a = item(objectName);
     m_commands.insert(objectName, std::move(command));
     a->setEnabled(true);
 }
@@ -328,8 +327,8 @@ void TmainFrm::SetCommand(const QString& objectName, std::function<void()> comma
 void TmainFrm::SetToolCommand(const QString& toolName, std::function<void()> command)
 {
     QAction* a = findChild<QAction*>(toolName);
-    if (!a || !m_toolBar->actions().contains(a))
-        return;
+    if (!a || !(m_toolBar->actions().contains(a) || m_viewBar->actions().contains(a)))
+        throw std::logic_error("no tool button " + toolName.toStdString());
     a->disconnect(this);
     a->setEnabled(true);
     connect(a, &QAction::triggered, this, [command = std::move(command)] { CommandRunner::run(command); });
@@ -369,11 +368,11 @@ void TmainFrm::runGuarded(const QString& objectName)
     const auto cmd = m_commands.value(objectName);
     if (!cmd)
         return;
-    const int guard = m_guards.value(objectName, kNoGuard);
+    const Guard guard = m_guards.value(objectName, kNoGuard);
     CommandRunner::run([&] {
-        if (guard > 0 && m_hooks.checkRight)
-            m_hooks.checkRight(guard);
-        else if (guard == kSystemUser && m_hooks.requireSystemUser)
+        if (guard.kind == Guard::NeedsRight && m_hooks.checkRight)
+            m_hooks.checkRight(guard.right);
+        else if (guard.kind == Guard::SystemUser && m_hooks.requireSystemUser)
             m_hooks.requireSystemUser();
         cmd();
     });
@@ -381,8 +380,24 @@ void TmainFrm::runGuarded(const QString& objectName)
 
 void TmainFrm::Trigger(const QString& objectName)
 {
-    if (QAction* a = m_actions.value(objectName); a && a->isEnabled())
+    if (QAction* a = item(objectName); a->isEnabled())
         a->trigger();
+}
+
+QMenu* TmainFrm::Menu(const QString& objectName) const
+{
+    auto* menu = menuBar()->findChild<QMenu*>(objectName, Qt::FindDirectChildrenOnly);
+    if (!menu)
+        throw std::logic_error("no menu " + objectName.toStdString());
+    return menu;
+}
+
+QAction* TmainFrm::item(const QString& objectName) const
+{
+    QAction* a = m_actions.value(objectName);
+    if (!a)
+        throw std::logic_error("no menu item " + objectName.toStdString());
+    return a;
 }
 
 void TmainFrm::SetView(int view)
@@ -394,7 +409,7 @@ void TmainFrm::SetView(int view)
     markView();
 }
 
-void TmainFrm::SetCentre(int view, QWidget* centre)
+void TmainFrm::SetViewCentre(int view, QWidget* centre)
 {
     if (view < 0 || view > 1 || !centre)
         return;

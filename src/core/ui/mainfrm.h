@@ -3,41 +3,56 @@
 #include <QMainWindow>
 #include <functional>
 
+#include "core/commandrunner.h"
+#include "core/right.h"
+
 class QAction;
 class QLabel;
 class QMenu;
 class QStackedWidget;
 class QToolBar;
 
+// Rights guard of a menu item: none, a right, or the system user only.
+struct TMenuGuard {
+    enum Kind { None, NeedsRight, SystemUser } kind = None;
+    Right right = Right::Register;
+};
+
 // The one main window: menu bar, tool bar, view bar, the house or client
 // centre in the client area, and the status bar. Every item runs through the
 // command runner behind its rights guard. What the window needs from the
 // layers above it comes in through Hooks, so it stays free of them.
-class TmainFrm : public QMainWindow {
+class TmainFrm : public QMainWindow, public ICommandErrors {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void(int right)> checkRight;  // refuses with SilentAbort
+        std::function<void(Right right)> checkRight;  // refuses with SilentAbort
         std::function<void()> requireSystemUser;    // likewise, for "sa" only items
         std::function<void()> reconnect;            // after "连接失败"
         std::function<void()> closing;              // log-out entry, backup, disconnect
         std::function<QString()> companyName;       // for the error report
     };
-    // Rights guard of an item: a right number, none, or the system user only.
-    static constexpr int kNoGuard = 0;
-    static constexpr int kSystemUser = -1;
+    using Guard = TMenuGuard;
+    static constexpr Guard kNoGuard{};
+    static constexpr Guard kSystemUser{Guard::SystemUser};
+    static constexpr Guard needs(Right right) { return {Guard::NeedsRight, right}; }
 
     explicit TmainFrm(Hooks hooks, QWidget* parent = nullptr);
     ~TmainFrm() override;
 
     QAction* Action(const QString& objectName) const { return m_actions.value(objectName); }
-    // Wires an item to its command and enables it; items without one stay disabled.
+    // A menu of the menu bar ("miHelp1"); std::logic_error for an unknown name.
+    QMenu* Menu(const QString& objectName) const;
+    // Wires an item to its command and enables it; items without one stay
+    // disabled. An unknown name is a programming error: std::logic_error.
     void SetCommand(const QString& objectName, std::function<void()> command);
-    // Runs an item as the user would (guard first).
+    // Runs an item as the user would (guard first); std::logic_error for an
+    // unknown name.
     void Trigger(const QString& objectName);
 
-    // The tool buttons "添加", "修改", "删除", "查找" (tbAdd1...): they act on
-    // the centre in front, through the command runner.
+    // The buttons of the tool and view bars without a menu item ("添加",
+    // "修改", "删除", "查找", "公告评价"): they run through the command
+    // runner. std::logic_error for an unknown name.
     void SetToolCommand(const QString& toolName, std::function<void()> command);
     // "操作(&O)" is rebuilt from this menu each time it opens.
     void SetOperateSource(std::function<QMenu*()> source) { m_operateSource = std::move(source); }
@@ -46,14 +61,14 @@ public:
     int View() const { return m_view; }
     void SetView(int view);  // 0 houses, 1 clients
     // The centre shown for a view (the house and client centres).
-    void SetCentre(int view, QWidget* centre);
+    void SetViewCentre(int view, QWidget* centre);
 
     void SetStatus(int panel, const QString& text);
     QString Status(int panel) const;
 
     // Errors reaching the window: "连接失败" reconnects, the rest are shown
     // and may be reported under their class name.
-    void HandleError(const QString& message, const QString& errorClass);
+    void HandleError(const QString& message, const QString& errorClass) override;
     static QString ErrorText(const QString& message);
 
 protected:
@@ -62,6 +77,8 @@ protected:
 private:
     struct Item;
     QAction* addItem(QMenu* menu, const Item& item);
+    // The menu item of that name; std::logic_error when there is none.
+    QAction* item(const QString& objectName) const;
     void buildMenus();
     void buildToolBars();
     void buildStatusBar();
@@ -73,7 +90,7 @@ private:
 
     Hooks m_hooks;
     QHash<QString, QAction*> m_actions;
-    QHash<QString, int> m_guards;
+    QHash<QString, Guard> m_guards;
     QHash<QString, std::function<void()>> m_commands;
     QStackedWidget* m_centres = nullptr;
     QToolBar* m_toolBar = nullptr;

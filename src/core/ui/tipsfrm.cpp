@@ -4,7 +4,7 @@
 
 #include "core/commandrunner.h"
 #include "core/keyvalue.h"
-#include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "ui_tipsfrm.h"
 
 TTipsFrm::TTipsFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TTipsFrm>())

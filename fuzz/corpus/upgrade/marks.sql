@@ -1,0 +1,3 @@
+﻿%dir%Dir%dIR
+showmessage
+

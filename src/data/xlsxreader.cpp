@@ -1,0 +1,477 @@
+#include "data/xlsxreader.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTime>
+#include <QXmlStreamReader>
+#include <charconv>
+#include <cmath>
+#include <zip.h>
+
+#include "core/errors.h"
+
+namespace {
+const QByteArray kOleSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+
+// The text of a string item (<si> or <is>): every <t> except those of
+// phonetic runs. The reader stands on the item's start element.
+QString itemText(QXmlStreamReader& x)
+{
+    QString text;
+    const QStringView item = x.name();
+    const QString itemName = item.toString();
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isEndElement() && x.name() == itemName)
+            break;
+        if (!x.isStartElement())
+            continue;
+        if (x.name() == QLatin1String("rPh"))
+            x.skipCurrentElement();
+        else if (x.name() == QLatin1String("t"))
+            text += x.readElementText();
+    }
+    return text;
+}
+
+// A whole number written in the file; fallback when it is none.
+int toInt(QStringView s, int fallback)
+{
+    if (s.isEmpty() || s.size() > 9)
+        return fallback;
+    int n = 0;
+    for (QChar c : s) {
+        if (c < u'0' || c > u'9')
+            return fallback;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+// A number as the file writes it ("128.5", "1.2E-3"), read without a locale.
+double toDouble(QStringView s, bool* ok)
+{
+    char buf[64];
+    *ok = false;
+    if (s.isEmpty() || s.size() >= qsizetype(sizeof buf))
+        return 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c > 0x7F)
+            return 0;
+        buf[i] = static_cast<char>(c);
+    }
+    double v = 0;
+    const char* end = buf + s.size();
+    const auto r = std::from_chars(buf, end, v);
+    *ok = r.ec == std::errc() && r.ptr == end && std::isfinite(v);
+    return v;
+}
+
+// "B12" -> column 1, row 12 (1-based); false when it is no cell reference.
+bool parseRef(QStringView ref, int* column, int* row)
+{
+    qint64 col = 0;
+    qsizetype i = 0;
+    for (; i < ref.size() && ref[i].isLetter(); ++i) {
+        const char16_t c = ref[i].toUpper().unicode();
+        if (c < u'A' || c > u'Z')
+            return false;
+        col = col * 26 + (c - u'A' + 1);
+        if (col > TWorkbookReader::MaxColumns)
+            return false;
+    }
+    bool ok = false;
+    const qint64 r = ref.mid(i).toLongLong(&ok);
+    if (i == 0 || !ok || r < 1 || r > TWorkbookReader::MaxRows)
+        return false;
+    *column = static_cast<int>(col - 1);
+    *row = static_cast<int>(r);
+    return true;
+}
+
+// A part name relative to the folder of the part that refers to it.
+QString resolve(const QString& fromPart, const QString& target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(target.mid(1));
+    const qsizetype slash = fromPart.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QString() : fromPart.left(slash + 1);
+    return QDir::cleanPath(folder + target);
+}
+
+QString relsOf(const QString& part)
+{
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
+}
+
+// The format code without its literal parts: quoted text, escaped
+// characters, colours and conditions in brackets, fill and padding marks.
+QString formatTokens(const QString& code)
+{
+    QString out;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char('"')) {
+            while (++i < code.size() && code[i] != QLatin1Char('"')) {
+            }
+        } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+            ++i;
+        } else if (c == QLatin1Char('[')) {
+            while (++i < code.size() && code[i] != QLatin1Char(']')) {
+            }
+        } else {
+            out += c.toLower();
+        }
+    }
+    return out;
+}
+}  // namespace
+
+TXlsxReader::NumberKind TXlsxReader::KindOfFormat(int id, const QString& code)
+{
+    // The built-in formats (no code is stored for them), Chinese ones included.
+    if ((id >= 14 && id <= 17) || id == 22 || (id >= 27 && id <= 31) || id == 36 || (id >= 50 && id <= 54) ||
+        id == 57 || id == 58)
+        return NumberKind::Date;
+    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47) || id == 55 || id == 56)
+        return NumberKind::Time;
+    if (id < 164 || code.isEmpty())
+        return NumberKind::Plain;
+    const QString t = formatTokens(code);
+    if (t.contains(QLatin1String("general")))
+        return NumberKind::Plain;
+    const bool date = t.contains(QLatin1Char('y')) || t.contains(QLatin1Char('d'));
+    const bool time = t.contains(QLatin1Char('h')) || t.contains(QLatin1Char('s'));
+    if (date || (t.contains(QLatin1Char('m')) && !time))
+        return NumberKind::Date;
+    return time ? NumberKind::Time : NumberKind::Plain;
+}
+
+std::unique_ptr<TXlsxReader> TXlsxReader::FromFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw AgencyError(QStringLiteral("无法读取 Excel 工作簿 %1: %2.").arg(path, f.errorString()));
+    return FromBytes(f.readAll(), path);
+}
+
+std::unique_ptr<TXlsxReader> TXlsxReader::FromBytes(const QByteArray& bytes, const QString& name)
+{
+    return std::unique_ptr<TXlsxReader>(new TXlsxReader(bytes, name));
+}
+
+void TXlsxReader::fail(const QString& reason) const
+{
+    throw AgencyError(QStringLiteral("无法读取 Excel 工作簿 %1: %2.").arg(m_name, reason));
+}
+
+TXlsxReader::TXlsxReader(const QByteArray& bytes, const QString& name) : m_bytes(bytes), m_name(name)
+{
+    if (m_bytes.startsWith(kOleSignature))
+        fail(QStringLiteral("工作簿设有密码保护,或者是 Excel 97-2003 格式的工作簿(其扩展名应为 .xls)"));
+    zip_error_t err;
+    zip_error_init(&err);
+    zip_source_t* src = zip_source_buffer_create(m_bytes.constData(), static_cast<zip_uint64_t>(m_bytes.size()), 0, &err);
+    if (src)
+        m_zip = zip_open_from_source(src, ZIP_RDONLY, &err);
+    if (!m_zip) {
+        const int code = zip_error_code_zip(&err);
+        if (src)
+            zip_source_free(src);
+        zip_error_fini(&err);
+        // A zip that starts right but does not end right was cut short.
+        const bool zipStart = m_bytes.startsWith("PK\x03\x04");
+        fail(code == ZIP_ER_NOZIP && !zipStart ? QStringLiteral("不是 Excel 2007 及以上版本的工作簿(.xlsx)")
+                                               : QStringLiteral("文件已损坏或不完整"));
+    }
+    zip_error_fini(&err);
+    try {
+        readWorkbook();
+    } catch (...) {
+        zip_discard(m_zip);
+        m_zip = nullptr;
+        throw;
+    }
+}
+
+TXlsxReader::~TXlsxReader()
+{
+    if (m_zip)
+        zip_discard(m_zip);
+}
+
+bool TXlsxReader::hasPart(const QString& name) const
+{
+    return zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0;
+}
+
+QByteArray TXlsxReader::part(const QString& name) const
+{
+    const QByteArray utf8 = name.toUtf8();
+    zip_file_t* f = zip_fopen(m_zip, utf8.constData(), 0);
+    if (!f)
+        fail(QStringLiteral("缺少 %1").arg(name));
+    QByteArray out;
+    char buf[65536];
+    for (;;) {
+        const zip_int64_t n = zip_fread(f, buf, sizeof buf);
+        if (n < 0) {
+            zip_fclose(f);
+            fail(QStringLiteral("%1 已损坏").arg(name));
+        }
+        if (n == 0)
+            break;
+        if (out.size() + n > MaxPartBytes) {
+            zip_fclose(f);
+            fail(QStringLiteral("%1 太大").arg(name));
+        }
+        out.append(buf, static_cast<qsizetype>(n));
+    }
+    // A wrong checksum shows only when the part is closed.
+    if (zip_fclose(f) != 0)
+        fail(QStringLiteral("%1 已损坏").arg(name));
+    return out;
+}
+
+QHash<QString, QString> TXlsxReader::relationships(const QString& ofPart, QHash<QString, QString>* types) const
+{
+    QHash<QString, QString> out;
+    const QString rels = ofPart.isEmpty() ? QStringLiteral("_rels/.rels") : relsOf(ofPart);
+    if (!hasPart(rels))
+        return out;
+    QXmlStreamReader x(part(rels));
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement() || x.name() != QLatin1String("Relationship"))
+            continue;
+        const auto a = x.attributes();
+        const QString id = a.value(QLatin1String("Id")).toString();
+        if (a.value(QLatin1String("TargetMode")) == QLatin1String("External"))
+            continue;
+        out.insert(id, resolve(ofPart, a.value(QLatin1String("Target")).toString()));
+        if (types)
+            types->insert(id, a.value(QLatin1String("Type")).toString());
+    }
+    if (x.hasError())
+        fail(QStringLiteral("%1 已损坏(%2)").arg(rels, x.errorString()));
+    return out;
+}
+
+void TXlsxReader::readWorkbook()
+{
+    QHash<QString, QString> rootTypes;
+    const QHash<QString, QString> root = relationships(QString(), &rootTypes);
+    QString workbook = QStringLiteral("xl/workbook.xml");
+    for (auto it = rootTypes.cbegin(); it != rootTypes.cend(); ++it)
+        if (it.value().endsWith(QLatin1String("/officeDocument")))
+            workbook = root.value(it.key());
+    if (!hasPart(workbook))
+        fail(QStringLiteral("不是 Excel 工作簿(缺少 %1)").arg(workbook));
+
+    QHash<QString, QString> types;
+    const QHash<QString, QString> rels = relationships(workbook, &types);
+    QXmlStreamReader x(part(workbook));
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement())
+            continue;
+        const auto a = x.attributes();
+        if (x.name() == QLatin1String("workbookPr")) {
+            const QStringView v = a.value(QLatin1String("date1904"));
+            m_date1904 = v == QLatin1String("1") || v == QLatin1String("true");
+        } else if (x.name() == QLatin1String("sheet")) {
+            QString rid;
+            for (const QXmlStreamAttribute& at : a)
+                if (at.name() == QLatin1String("id") && !at.prefix().isEmpty())
+                    rid = at.value().toString();
+            const QString target = rels.value(rid);
+            if (target.isEmpty() || !hasPart(target))
+                fail(QStringLiteral("工作表 %1 不存在").arg(a.value(QLatin1String("name")).toString()));
+            m_sheetNames << a.value(QLatin1String("name")).toString();
+            m_sheetParts << target;
+        }
+    }
+    if (x.hasError())
+        fail(QStringLiteral("%1 已损坏(%2)").arg(workbook, x.errorString()));
+
+    for (auto it = types.cbegin(); it != types.cend(); ++it) {
+        const QString target = rels.value(it.key());
+        if (it.value().endsWith(QLatin1String("/sharedStrings")) && hasPart(target))
+            readSharedStrings(target);
+        else if (it.value().endsWith(QLatin1String("/styles")) && hasPart(target))
+            readStyles(target);
+    }
+}
+
+void TXlsxReader::readSharedStrings(const QString& name)
+{
+    QXmlStreamReader x(part(name));
+    x.setNamespaceProcessing(false);
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement() && x.name() == QLatin1String("si"))
+            m_strings << itemText(x);
+    }
+    if (x.hasError())
+        fail(QStringLiteral("%1 已损坏(%2)").arg(name, x.errorString()));
+}
+
+void TXlsxReader::readStyles(const QString& name)
+{
+    QHash<int, QString> codes;
+    QXmlStreamReader x(part(name));
+    bool inCellXfs = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isEndElement() && x.name() == QLatin1String("cellXfs"))
+            inCellXfs = false;
+        if (!x.isStartElement())
+            continue;
+        const auto a = x.attributes();
+        if (x.name() == QLatin1String("numFmt"))
+            codes.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+        else if (x.name() == QLatin1String("cellXfs"))
+            inCellXfs = true;
+        else if (inCellXfs && x.name() == QLatin1String("xf")) {
+            const int id = a.value(QLatin1String("numFmtId")).toInt();
+            m_styleKinds << KindOfFormat(id, codes.value(id));
+        }
+    }
+    if (x.hasError())
+        fail(QStringLiteral("%1 已损坏(%2)").arg(name, x.errorString()));
+}
+
+QVariant TXlsxReader::numberValue(QStringView text, int style) const
+{
+    bool ok = false;
+    const double v = toDouble(text.trimmed(), &ok);
+    if (!ok)
+        fail(QStringLiteral("数值 \"%1\" 无法识别").arg(text.left(40).toString()));
+    const NumberKind kind = style >= 0 && style < m_styleKinds.size() ? m_styleKinds[style] : NumberKind::Plain;
+    // Serial days up to 9999-12-31; anything else stays a number.
+    if (kind == NumberKind::Plain || v < 0 || v > 2958465.0)
+        return v;
+    const double days = std::floor(v);
+    const qint64 seconds = std::llround((v - days) * 86400.0);
+    if (kind == NumberKind::Time && days == 0)
+        return QTime(0, 0).addSecs(static_cast<int>(seconds % 86400));
+    // In the 1900 system the days before March 1900 count a 29 February that never was.
+    QDate base = m_date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+    if (!m_date1904 && days < 61)
+        base = base.addDays(1);
+    const QDateTime dt = QDateTime(base, QTime(0, 0)).addDays(static_cast<qint64>(days)).addSecs(seconds);
+    if (seconds == 0 && kind == NumberKind::Date)
+        return dt.date();
+    return dt;
+}
+
+TSheetTable TXlsxReader::ReadSheet(int index)
+{
+    if (index < 0 || index >= m_sheetParts.size())
+        return {};
+    const QString name = m_sheetParts[index];
+    QXmlStreamReader x(part(name));
+    // Elements are told apart by their local names; the namespaces cost time here.
+    x.setNamespaceProcessing(false);
+    QString v;
+    QList<QVariantList> rows;
+    int rowNo = 0;
+    auto damaged = [&](const QString& what) {
+        fail(QStringLiteral("工作表 %1 已损坏(%2)").arg(m_sheetNames[index], what));
+    };
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement())
+            continue;
+        if (x.name() == QLatin1String("row")) {
+            bool ok = false;
+            const int r = x.attributes().value(QLatin1String("r")).toInt(&ok);
+            rowNo = ok ? r : rowNo + 1;
+            if (rowNo < 1 || rowNo > MaxRows)
+                damaged(QStringLiteral("行号 %1").arg(rowNo));
+            continue;
+        }
+        if (x.name() != QLatin1String("c"))
+            continue;
+        const auto a = x.attributes();
+        int col = -1, r = rowNo;
+        const QStringView ref = a.value(QLatin1String("r"));
+        if (!ref.isEmpty() && !parseRef(ref, &col, &r))
+            damaged(QStringLiteral("单元格 %1").arg(ref.toString().left(20)));
+        if (r < 1)
+            r = rowNo = 1;
+        if (rows.size() < r) {
+            if (rows.capacity() < r)
+                rows.reserve(std::max<qsizetype>(r, 2 * rows.capacity()));
+            rows.resize(r);
+        }
+        QVariantList& row = rows[r - 1];
+        if (col < 0)
+            col = static_cast<int>(row.size());
+        if (col >= MaxColumns)
+            damaged(QStringLiteral("列数"));
+        const QStringView type = a.value(QLatin1String("t"));
+        const int style = toInt(a.value(QLatin1String("s")), 0);
+        const bool inlineText = type == QLatin1String("inlineStr");
+        bool hasV = false;
+        QVariant cell;
+        v.clear();
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isEndElement() && x.name() == QLatin1String("c"))
+                break;
+            if (!x.isStartElement())
+                continue;
+            if (x.name() == QLatin1String("v")) {
+                // The value's text, without a string of its own per cell.
+                while (!x.atEnd()) {
+                    x.readNext();
+                    if (x.isEndElement())
+                        break;
+                    if (x.isCharacters())
+                        v += x.text();
+                    else if (x.isStartElement())
+                        x.skipCurrentElement();
+                }
+                hasV = true;
+            } else if (x.name() == QLatin1String("is")) {
+                cell = itemText(x);
+            } else {
+                x.skipCurrentElement();
+            }
+        }
+        if (inlineText) {
+            // the text was read from <is>
+        } else if (!hasV) {
+            cell = QVariant();
+        } else if (type == QLatin1String("s")) {
+            const int i = toInt(QStringView(v).trimmed(), -1);
+            if (i < 0 || i >= m_strings.size())
+                damaged(QStringLiteral("共享字符串 %1").arg(v.left(20)));
+            cell = m_strings[i];
+        } else if (type == QLatin1String("b")) {
+            const QStringView b = QStringView(v).trimmed();
+            cell = b == QLatin1String("1") || b == QLatin1String("true");
+        } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
+            cell = v;
+        } else if (type == QLatin1String("d")) {
+            const QDateTime dt = QDateTime::fromString(v.trimmed(), Qt::ISODate);
+            cell = dt.isValid() ? QVariant(dt) : QVariant(v);
+        } else {
+            cell = numberValue(v, style);
+        }
+        if (row.size() <= col) {
+            if (row.capacity() <= col)
+                row.reserve(std::max<qsizetype>(col + 1, 2 * row.capacity()));
+            row.resize(col + 1);
+        }
+        row[col] = cell;
+    }
+    if (x.hasError())
+        damaged(x.errorString());
+    return MakeTable(std::move(rows));
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include "workspace/centres/listorfra.h"
+
+class QListWidget;
+class THouseMgr;
+class TOptions;
+namespace Ui {
+class THouseFindPanel;
+}
+
+// "房源管理": the house find panel, the house list of the house manager and
+// its eight details pages.
+class THouseCenterFra : public TfravListor {
+    Q_OBJECT
+public:
+    explicit THouseCenterFra(THouseMgr& mgr, TOptions* options = nullptr, QWidget* parent = nullptr);
+    ~THouseCenterFra() override;
+
+    using TOpenByIdEvent = std::function<void(int id)>;
+    TOpenByIdEvent OnOpenClient;
+
+    THouseMgr& Mgr() const { return m_mgr; }
+
+    QAction* CalcAction() override { return N4; }
+    QAction* ViewImageAction() override { return m_viewImage; }
+    void DoFind() override;
+
+    // "查 找", "重置".
+    void Button1Click();
+    void ResetClick();
+    // Loads that one house and shows it.
+    void OpenHouse(int id);
+    // "图片信息": the picture manager; the picture page shows what it left.
+    void PictureClick();
+
+    static inline const QString kNoChangeRight =
+        QStringLiteral("您没有该房源记录的业主信息查阅权限不能查看修改记录.");
+
+    QListWidget* ListBox1;
+
+protected:
+    QWidget* createPage(int index, QWidget* parent) override;
+
+private:
+    void addAnyItem();
+    QString dealType() const;
+    THouseMgr& m_mgr;
+    std::unique_ptr<Ui::THouseFindPanel> ui;
+    QAction* N4 = nullptr;
+    QAction* m_viewImage = nullptr;
+};

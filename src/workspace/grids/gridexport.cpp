@@ -1,0 +1,106 @@
+#include "workspace/grids/gridexport.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <xlsxwriter.h>
+
+#include "core/dataset.h"
+#include "core/errors.h"
+#include "data/dataexport.h"
+#include "operations/uiseam.h"
+
+namespace {
+// The longest text a workbook cell holds.
+constexpr int kMaxCellChars = 32767;
+
+void check(lxw_error err)
+{
+    if (err != LXW_NO_ERROR)
+        throw AgencyError(QStringLiteral("导出到Excel文档失败: %1").arg(QString::fromUtf8(lxw_strerror(err))));
+}
+}  // namespace
+
+QString TGridExportSource::CellText(int row, int column) const
+{
+    return Fields[column]->DisplayTextAt(row);
+}
+
+void TGridExport::WriteXlsx(const QString& path, const TGridExportSource& source)
+{
+    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+    if (!wb)
+        throw AgencyError(QStringLiteral("导出到Excel文档失败: %1").arg(path));
+    // Frees the workbook when writing stops half-way.
+    struct Guard {
+        lxw_workbook*& wb;
+        ~Guard()
+        {
+            if (wb)
+                workbook_close(wb);
+        }
+    } guard{wb};
+    // Every cell is text: typed values must not turn into numbers or dates.
+    lxw_format* text = workbook_add_format(wb);
+    format_set_num_format_index(text, 49);  // the built-in text format "@"
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    if (!ws)
+        throw AgencyError(QStringLiteral("导出到Excel文档失败: %1").arg(path));
+    check(worksheet_set_column(ws, 0, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, text));
+    auto put = [&](int row, int col, const QString& value) {
+        const QByteArray utf8 = (value.size() > kMaxCellChars ? value.left(kMaxCellChars) : value).toUtf8();
+        check(worksheet_write_string(ws, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), utf8.constData(),
+                                     text));
+    };
+    const int cols = static_cast<int>(source.Captions.size());
+    for (int c = 0; c < cols; ++c)
+        put(0, c, source.Captions[c]);
+    const int rows = source.DataSet ? source.DataSet->RecordCount() : 0;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            put(r + 1, c, source.CellText(r, c));
+    lxw_workbook* done = wb;
+    wb = nullptr;
+    check(workbook_close(done));
+}
+
+void TGridExport::WriteHtml(const QString& path, const TGridExportSource& source)
+{
+    TDataExport::Write(path, TDataExport::Html, source.DataSet, source.Fields, source.Captions);
+}
+
+QString TGridExport::NewWorkbookPath()
+{
+    QTemporaryFile f(QDir::tempPath() + QStringLiteral("/agency-XXXXXX.xlsx"));
+    f.setAutoRemove(false);
+    if (!f.open())
+        throw AgencyError(QStringLiteral("无法创建临时文件: %1").arg(f.errorString()));
+    const QString path = f.fileName();
+    f.close();
+    return path;
+}
+
+QString TGridExport::NoSpreadsheetAppText(const QString& path)
+{
+    return NoSpreadsheetApp + QStringLiteral("\r\n工作簿已保存为: ") + QDir::toNativeSeparators(path);
+}
+
+bool TGridExport::OpenFile(const QString& path)
+{
+    if (UiSeam::Get().openFile)
+        return UiSeam::Get().openFile(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool TGridExport::HasExportDialog()
+{
+    return static_cast<bool>(UiSeam::Get().exportDialog);
+}
+
+void TGridExport::RunExportDialog(TDataSet* dataSet, QWidget* parent)
+{
+    if (UiSeam::Get().exportDialog)
+        UiSeam::Get().exportDialog(dataSet, parent);
+}

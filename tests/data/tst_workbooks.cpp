@@ -1,0 +1,273 @@
+// The workbook readers of the import: .xls and .xlsx cells of every kind,
+// several sheets, the table rules, CSV encodings and quoting, the export's
+// own files read back, the reasons given for files that cannot be read,
+// and the shipped samples' headers.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/dataset.h"
+#include "core/errors.h"
+#include "data/clientset.h"
+#include "data/csvreader.h"
+#include "data/dataexport.h"
+#include "data/dataimport.h"
+#include "data/houseset.h"
+#include "data/xlsxreader.h"
+
+namespace {
+QString fixture(const QString& name)
+{
+    return QStringLiteral(AGENCY_TEST_WORKBOOKS "/") + name;
+}
+
+TSheetTable sheetOf(const QString& path, int index = 0)
+{
+    auto reader = TWorkbookReader::Open(path);
+    return reader->ReadSheet(index);
+}
+
+TSheetTable csv(const QByteArray& bytes)
+{
+    return TCsvReader::FromBytes(bytes, QStringLiteral("t"))->ReadSheet(0);
+}
+
+// A refused workbook's message.
+QString refusal(const QString& path)
+{
+    try {
+        auto reader = TWorkbookReader::Open(path);
+        for (int i = 0; i < reader->SheetNames().size(); ++i)
+            reader->ReadSheet(i);
+    } catch (const AgencyError& e) {
+        return e.message();
+    }
+    return {};
+}
+}  // namespace
+
+class TestWorkbooks : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cellsOfBothFormats_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QVariant>("yes");
+        QTest::addColumn<QVariant>("no");
+        // A boolean cell of an .xls file reads as the number it is stored as.
+        QTest::newRow("xls") << "cells.xls" << QVariant(1.0) << QVariant(0.0);
+        QTest::newRow("xlsx") << "cells.xlsx" << QVariant(true) << QVariant(false);
+    }
+    void cellsOfBothFormats()
+    {
+        QFETCH(QString, file);
+        QFETCH(QVariant, yes);
+        QFETCH(QVariant, no);
+        auto reader = TWorkbookReader::Open(fixture(file));
+        QCOMPARE(reader->SheetNames(), (QStringList{"单元格", "第二页"}));
+        const TSheetTable t = reader->ReadSheet(0);
+        QCOMPARE(t.Columns, (QStringList{"文本", "数字", "日期", "日期时间", "逻辑", "空", "末列"}));
+        QCOMPARE(t.RowCount(), 2);
+        const QList<QVariantList> expected{
+            {QString("南北通透"), 128.5, QDate(2024, 3, 15), QDateTime(QDate(2024, 4, 1), QTime(9, 30)), yes, QVariant(),
+             QString("甲")},
+            {QVariant(), 7.0, QDate(1999, 12, 31), QDateTime(QDate(2000, 1, 1), QTime(23, 59)), no, QVariant(),
+             QString("乙")}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < t.Columns.size(); ++c)
+                QVERIFY2(t.Value(r, c) == expected[r][c],
+                         qPrintable(QString("row %1 column %2: %3").arg(r).arg(c).arg(t.Value(r, c).toString())));
+        const TSheetTable second = reader->ReadSheet(1);
+        QCOMPARE(second.Columns, QStringList{"名称"});
+        QCOMPARE(second.Value(0, 0), QVariant(QString("值")));
+    }
+
+    void housesReadTheSameFromBothFormats()
+    {
+        auto xls = TWorkbookReader::Open(fixture("houses.xls"));
+        auto xlsx = TWorkbookReader::Open(fixture("houses.xlsx"));
+        QCOMPARE(xls->SheetNames(), (QStringList{"房源", "错误", "超长"}));
+        QCOMPARE(xlsx->SheetNames(), xls->SheetNames());
+        for (int s = 0; s < xls->SheetNames().size(); ++s) {
+            const TSheetTable a = xls->ReadSheet(s), b = xlsx->ReadSheet(s);
+            QCOMPARE(a.Columns, b.Columns);
+            QCOMPARE(a.Rows, b.Rows);
+        }
+    }
+
+    void kindsOnlyXlsxHas()
+    {
+        auto reader = TWorkbookReader::Open(fixture("special.xlsx"));
+        // Header below the first row; inline and rich strings (without the
+        // phonetic run), formula text, an error, a number under a format
+        // that is not a date, a date of the 1904 system.
+        const TSheetTable t = reader->ReadSheet(0);
+        QCOMPARE(t.Columns, (QStringList{"内联", "富文本", "公式", "错误", "格式", "无引用"}));
+        QCOMPARE(t.Rows.value(0), (QVariantList{QString("内联值"), QString("粗体"), QString("结果"),
+                                                QString("#DIV/0!"), 2.5}));
+        QCOMPARE(t.Rows.value(1), (QVariantList{QDate(2024, 3, 15)}));
+        // Cells without a reference follow each other.
+        const TSheetTable noRef = reader->ReadSheet(1);
+        QCOMPARE(noRef.Columns, (QStringList{"甲", "乙"}));
+        QCOMPARE(noRef.Rows.value(0), (QVariantList{1.0, 2.0}));
+    }
+
+    void numberFormats_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("kind");
+        using K = TXlsxReader::NumberKind;
+        QTest::newRow("general") << 0 << "" << int(K::Plain);
+        QTest::newRow("built-in date") << 14 << "" << int(K::Date);
+        QTest::newRow("built-in date-time") << 22 << "" << int(K::Date);
+        QTest::newRow("built-in time") << 20 << "" << int(K::Time);
+        QTest::newRow("chinese date") << 31 << "" << int(K::Date);
+        QTest::newRow("custom date") << 164 << "yyyy/mm/dd" << int(K::Date);
+        QTest::newRow("custom month") << 164 << "mmm" << int(K::Date);
+        QTest::newRow("custom time") << 164 << "h:mm" << int(K::Time);
+        QTest::newRow("quoted letters") << 164 << "0.0\"m d\"" << int(K::Plain);
+        QTest::newRow("colour") << 164 << "[Red]0.00" << int(K::Plain);
+        QTest::newRow("escaped") << 164 << "0\\d" << int(K::Plain);
+        QTest::newRow("custom general") << 164 << "General" << int(K::Plain);
+    }
+    void numberFormats()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, code);
+        QFETCH(int, kind);
+        QCOMPARE(int(TXlsxReader::KindOfFormat(id, code)), kind);
+    }
+
+    void tableRules_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("the export's trailing separator") << QByteArray("a,b,\r\n1,2,\r\n") << QStringList{"a", "b"} << 1;
+        QTest::newRow("unnamed column with values") << QByteArray("a,,c\n1,2,3\n") << QStringList{"a", "B", "c"} << 1;
+        QTest::newRow("repeated name") << QByteArray("a,b,a\n1,2,3\n") << QStringList{"a", "b", "a (C)"} << 1;
+        QTest::newRow("blank rows around, one inside")
+            << QByteArray("\n,,\na, b \n1,2\n\n3,4\n\n,\n") << QStringList{"a", "b"} << 3;
+        QTest::newRow("header only") << QByteArray("a,b") << QStringList{"a", "b"} << 0;
+        QTest::newRow("nothing") << QByteArray("\r\n,\r\n") << QStringList{} << 0;
+    }
+    void tableRules()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, columns);
+        QFETCH(int, rows);
+        const TSheetTable t = csv(text);
+        QCOMPARE(t.Columns, columns);
+        QCOMPARE(t.RowCount(), rows);
+    }
+
+    void csvText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QVariantList>("row");
+        const QString v = QStringLiteral("鼓楼区");
+        QTest::newRow("utf-8") << QByteArray("区域,备注\n鼓楼区,\n") << QVariantList{v};
+        QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF区域\n鼓楼区\n") << QVariantList{v};
+        QTest::newRow("gbk") << QByteArray("\xC7\xF8\xD3\xF2\r\n\xB9\xC4\xC2\xA5\xC7\xF8\r\n") << QVariantList{v};
+        QTest::newRow("utf-16 with mark")
+            << QByteArray("\xFF\xFE\x3A\x53\xDF\x57\n\0\x13\x9F\x7C\x69\x3A\x53", 14) << QVariantList{v};
+        QTest::newRow("quoted") << QByteArray("a,b,c\n\"x,\"\"y\"\"\",\"two\r\nlines\",z\n")
+                                << QVariantList{QString("x,\"y\""), QString("two\r\nlines"), QString("z")};
+    }
+    void csvText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QVariantList, row);
+        const TSheetTable t = csv(bytes);
+        QCOMPARE(t.RowCount(), 1);
+        QCOMPARE(t.Rows.first(), row);
+    }
+
+    void exportedFilesReadBack_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("csv") << int(TDataExport::Csv) << "x.csv";
+        QTest::newRow("xls (tab text)") << int(TDataExport::Excel) << "x.xls";
+    }
+    void exportedFilesReadBack()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, name);
+        TDataSet ds;
+        TField* code = ds.AddField(TFieldKind::WideString, "Code", 20, true, "编号");
+        TField* note = ds.AddField(TFieldKind::WideString, "Note", 50, true, "备注");
+        ds.Open();
+        ds.Append();
+        code->SetValue("FY00001");
+        note->SetValue("近地铁,满五");
+        ds.Post();
+        QTemporaryDir dir;
+        TDataExport::Write(dir.filePath(name), TDataExport::Format(format), &ds, {code, note}, {"编号", "备注"});
+        const TSheetTable t = sheetOf(dir.filePath(name));
+        QCOMPARE(t.Columns, (QStringList{"编号", "备注"}));
+        QCOMPARE(t.Rows, (QList<QVariantList>{{QString("FY00001"), QString("近地铁,满五")}}));
+    }
+
+    void unreadableFilesTellWhy_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("cut .xls") << fixture("damaged.xls") << "文件已损坏或不完整";
+        QTest::newRow("cut .xlsx") << fixture("damaged.xlsx") << "文件已损坏或不完整";
+        // Refused before the library reads past the record.
+        QTest::newRow("short record .xls") << fixture("badrecord.xls") << "文件已损坏或不完整";
+        QTest::newRow("zero bytes") << fixture("empty.xls") << "文件是空的";
+        QTest::newRow("text named .xlsx") << fixture("notabook.xlsx") << "不是 Excel 2007 及以上版本的工作簿";
+        QTest::newRow("password .xls") << fixture("encrypted.xls") << "密码保护";
+        QTest::newRow("password .xlsx") << fixture("encrypted.xlsx") << "密码保护";
+        QTest::newRow("missing") << fixture("none.xls") << "不存在";
+        QTest::newRow("a folder") << QStringLiteral(AGENCY_TEST_WORKBOOKS) << "不存在";
+    }
+    void unreadableFilesTellWhy()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        const QString message = refusal(file);
+        QVERIFY2(message.contains(reason) && message.contains(file), qPrintable(message));
+    }
+
+    void otherExtensionsAreRefused()
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath("houses.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("编号\nFY1\n");
+        f.close();
+        QVERIFY(refusal(f.fileName()).contains(".xls, .xlsx"));
+    }
+
+    // Every column of a filled sample maps at once: the header holds the
+    // labels of every column an import writes, apart from the key, the
+    // recycle flag and the shop.
+    void samplesCarryTheLabels_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("houses");
+        QTest::newRow("house.xls") << "house.xls" << true;
+        QTest::newRow("client.xls") << "client.xls" << false;
+    }
+    void samplesCarryTheLabels()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, houses);
+        THouseSet h;
+        TClientSet c;
+        const TRegisterSet& set = houses ? static_cast<TRegisterSet&>(h) : c;
+        QStringList labels;
+        for (const TImportMapping& m : DataImport::BuildMapping(set, {}))
+            if (m.Target != set.IdFld && m.Target != set.IsRecycleFld && m.Target->FieldName() != "ShopId")
+                labels << m.Target->DisplayLabel();
+        const TSheetTable t = sheetOf(QStringLiteral(AGENCY_SAMPLES_DIR "/") + file);
+        QCOMPARE(t.Columns, labels);
+        QCOMPARE(t.RowCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWorkbooks)
+#include "tst_workbooks.moc"

@@ -22,7 +22,8 @@ int main(int argc, char** argv)
     p.setApplicationDescription(QStringLiteral("Measures agency on a large database as ratios against yardsticks."));
     p.addHelpOption();
     auto opt = [](const char* name, const char* help, const char* value, const QString& def) {
-        return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(help), QString::fromLatin1(value), def);
+        return QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(help), QString::fromLatin1(value),
+                                  def);
     };
     AgencyBench::Config full;
     const QCommandLineOption engine = opt("engine", "sqlite, postgres or both", "name", QStringLiteral("both"));
@@ -70,13 +71,12 @@ int main(int argc, char** argv)
     c.pgHost = p.value(host);
     c.pgPort = p.value(port);
     c.pgUser = p.value(user);
-    c.log = [&err](const QString& s) {
-        err << s << Qt::endl;
-    };
+    c.log = [&err](const QString& s) { err << s << Qt::endl; };
 
     const AgencyBench::Result r = AgencyBench::RunBenchmarks(c);
     QTextStream out(stdout);
-    out << QStringLiteral("agency benchmark: %1 houses, %2 clients, %3 visits, %4 deals, %5 changes; ratios, best of %6\n")
+    out << QStringLiteral(
+               "agency benchmark: %1 houses, %2 clients, %3 visits, %4 deals, %5 changes; ratios, best of %6\n")
                .arg(c.houses)
                .arg(c.clients)
                .arg(c.visits)

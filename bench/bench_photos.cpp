@@ -119,9 +119,7 @@ int main(int argc, char** argv)
         qint64 gap = 0;
         QTimer beat;
         beat.setInterval(5);
-        QObject::connect(&beat, &QTimer::timeout, [&] {
-            gap = qMax(gap, tick.restart());
-        });
+        QObject::connect(&beat, &QTimer::timeout, [&] { gap = qMax(gap, tick.restart()); });
         t.restart();
         tick.start();
         beat.start();

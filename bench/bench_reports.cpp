@@ -54,7 +54,8 @@ bool loadHouses(const QString& file, TReportTable* table, QString* error)
         for (int i = 0; i < rec.count(); ++i)
             row[size_t(i)] = q.value(i);
         if (billTime >= 0)
-            row[size_t(billTime)] = QDateTime::fromString(row[size_t(billTime)].toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            row[size_t(billTime)] = QDateTime::fromString(row[size_t(billTime)].toString(),
+                                                          QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         table->AddRow(std::move(row));
     }
     return true;
@@ -70,11 +71,12 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Measures the report engine on a large house list."));
     p.addHelpOption();
-    const QCommandLineOption dbFile(QStringLiteral("db"), QStringLiteral("an agency SQLite database"), QStringLiteral("file"));
+    const QCommandLineOption dbFile(QStringLiteral("db"), QStringLiteral("an agency SQLite database"),
+                                    QStringLiteral("file"));
     const QCommandLineOption houses(QStringLiteral("houses"), QStringLiteral("houses to generate"), QStringLiteral("n"),
                                     QStringLiteral("100000"));
-    const QCommandLineOption rounds(QStringLiteral("rounds"), QStringLiteral("timed runs per figure"), QStringLiteral("n"),
-                                    QStringLiteral("3"));
+    const QCommandLineOption rounds(QStringLiteral("rounds"), QStringLiteral("timed runs per figure"),
+                                    QStringLiteral("n"), QStringLiteral("3"));
     const QCommandLineOption small(QStringLiteral("small"), QStringLiteral("2000 houses, one round"));
     const QCommandLineOption noPdf(QStringLiteral("no-pdf"), QStringLiteral("skip the PDF export"));
     p.addOptions({dbFile, houses, rounds, small, noPdf});

@@ -28,14 +28,14 @@
 #include "core/session.h"
 #include "core/utils.h"
 #include "data/clientset.h"
-#include "data/houseset.h"
-#include "data/schema.h"
-#include "data/shopset.h"
-#include "operations/hintmgr.h"
 #include "data/countset.h"
 #include "data/dataexport.h"
 #include "data/dataimport.h"
+#include "data/houseset.h"
+#include "data/schema.h"
+#include "data/shopset.h"
 #include "data/workbookreader.h"
+#include "operations/hintmgr.h"
 #include "operations/registermgr.h"
 #include "operations/sn.h"
 #include "workspace/grids/gridexport.h"
@@ -61,7 +61,8 @@ double elapsedMs(const QElapsedTimer& t)
 // A measurement and its yardstick, run in turns so that a change in the
 // machine's load touches both alike; short ones get more rounds (up to
 // four times as many, about two seconds in all).
-std::pair<double, double> bestOfPair(int rounds, const std::function<void()>& ours, const std::function<void()>& yardstick)
+std::pair<double, double> bestOfPair(int rounds, const std::function<void()>& ours,
+                                     const std::function<void()>& yardstick)
 {
     QElapsedTimer warm;
     warm.start();
@@ -245,9 +246,9 @@ private:
     {
         TDatabase a;
         QString error;
-        if (!a.TryConnect(TConfiger::ServerConnectionString(pgServer(m_c), QStringLiteral("postgres"), m_c.pgUser,
-                                                            QString()),
-                          &error))
+        if (!a.TryConnect(
+                TConfiger::ServerConnectionString(pgServer(m_c), QStringLiteral("postgres"), m_c.pgUser, QString()),
+                &error))
             throw AgencyError(error);
         fn(a);
     }
@@ -326,7 +327,8 @@ private:
         const int rows = open();
         const QString sql = set.SqlText();
         const TDBParameters params = set.LastParams();
-        const auto [ours, raw] = bestOfPair(m_c.rounds, [&] { open(); }, [&] { rawFetch(sql, params); });
+        const auto [ours, raw] = bestOfPair(
+            m_c.rounds, [&] { open(); }, [&] { rawFetch(sql, params); });
         add(item, QStringLiteral("raw statement"), ours, raw, goal, QStringLiteral("%1 rows").arg(rows));
         if (withPlan)
             plan(item, sql, params);
@@ -345,29 +347,32 @@ private:
     void lists()
     {
         Exposed<THouseSet> houses;
-        statement(QStringLiteral("1 house list open"), 1.5, houses,
-                  [&] {
-                      houses.Find(THouseCriteria{});
-                      firstScreen(houses.DataSet());
-                      return houses.DataSet()->RecordCount();
-                  },
-                  false);
+        statement(
+            QStringLiteral("1 house list open"), 1.5, houses,
+            [&] {
+                houses.Find(THouseCriteria{});
+                firstScreen(houses.DataSet());
+                return houses.DataSet()->RecordCount();
+            },
+            false);
         Exposed<TClientSet> clients;
-        statement(QStringLiteral("1 client list open"), 1.5, clients,
-                  [&] {
-                      clients.Find(TClientCriteria{});
-                      firstScreen(clients.DataSet());
-                      return clients.DataSet()->RecordCount();
-                  },
-                  false);
+        statement(
+            QStringLiteral("1 client list open"), 1.5, clients,
+            [&] {
+                clients.Find(TClientCriteria{});
+                firstScreen(clients.DataSet());
+                return clients.DataSet()->RecordCount();
+            },
+            false);
     }
 
     void searches()
     {
         // Criteria as staff would enter them, with values the data holds.
-        const QString district = VarToStr(Database().SelectValue(QStringLiteral("select District from house where Id=1")));
-        const QString handman =
-            VarToStr(Database().SelectValue(QStringLiteral("select Handman from housevisits where Id=1")));
+        const QString district = VarToStr(
+            Database().SelectValue(QStringLiteral("select District from house where Id=1")));
+        const QString handman = VarToStr(
+            Database().SelectValue(QStringLiteral("select Handman from housevisits where Id=1")));
         Exposed<THouseSet> houses;
         THouseCriteria quick;
         quick.DealType = QStringLiteral("出售");
@@ -376,19 +381,22 @@ private:
         quick.AreaTo = 120;
         quick.FundFrom = 50;
         quick.FundTo = 150;
-        statement(QStringLiteral("2 house quick search"), 1.2, houses, [&] { return houses.Find(quick); }, true);
+        statement(
+            QStringLiteral("2 house quick search"), 1.2, houses, [&] { return houses.Find(quick); }, true);
         THouseCriteria code;
         code.Code = QStringLiteral("01");
-        statement(QStringLiteral("2 house quick search by code"), 1.2, houses, [&] { return houses.Find(code); }, true);
+        statement(
+            QStringLiteral("2 house quick search by code"), 1.2, houses, [&] { return houses.Find(code); }, true);
         THouseCriteria advanced;
         advanced.DealType = QStringLiteral("出租");
         advanced.District = district;
         advanced.BillFrom = QDate::currentDate().addYears(-1);
         advanced.VisitHandman = handman;
-        statement(QStringLiteral("2 house advanced search"), 1.2, houses, [&] { return houses.Find(advanced); },
-                  true);
-        statement(QStringLiteral("2 houses matching a client"), 1.2, houses,
-                  [&] { return houses.MatchForClient(2, 3, 70, 110, 500000, 1500000); }, true);
+        statement(
+            QStringLiteral("2 house advanced search"), 1.2, houses, [&] { return houses.Find(advanced); }, true);
+        statement(
+            QStringLiteral("2 houses matching a client"), 1.2, houses,
+            [&] { return houses.MatchForClient(2, 3, 70, 110, 500000, 1500000); }, true);
 
         Exposed<TClientSet> clients;
         TClientCriteria cq;
@@ -396,16 +404,21 @@ private:
         cq.Rooms = 3;
         cq.Area = 90;
         cq.Price = 1000000;
-        statement(QStringLiteral("2 client quick search"), 1.2, clients, [&] { return clients.Find(cq); }, true);
-        statement(QStringLiteral("2 clients matching a house"), 1.2, clients,
-                  [&] { return clients.MatchForHouse(3, 95, 1000000, 3000); }, true);
+        statement(
+            QStringLiteral("2 client quick search"), 1.2, clients, [&] { return clients.Find(cq); }, true);
+        statement(
+            QStringLiteral("2 clients matching a house"), 1.2, clients,
+            [&] { return clients.MatchForHouse(3, 95, 1000000, 3000); }, true);
 
         Exposed<THouseVisitHintSet> hv;
-        statement(QStringLiteral("2 house visit reminders"), 1.2, hv, [&] { return hv.OpenDue(); }, true);
+        statement(
+            QStringLiteral("2 house visit reminders"), 1.2, hv, [&] { return hv.OpenDue(); }, true);
         Exposed<THouseDealHintSet> dh;
-        statement(QStringLiteral("2 deal reminders"), 1.2, dh, [&] { return dh.OpenDue(); }, true);
+        statement(
+            QStringLiteral("2 deal reminders"), 1.2, dh, [&] { return dh.OpenDue(); }, true);
         Exposed<TClientVisitHintSet> cv;
-        statement(QStringLiteral("2 client visit reminders"), 1.2, cv, [&] { return cv.OpenDue(); }, true);
+        statement(
+            QStringLiteral("2 client visit reminders"), 1.2, cv, [&] { return cv.OpenDue(); }, true);
     }
 
     void sorting()
@@ -520,21 +533,24 @@ private:
         const QByteArray csv = bytesOf(out + QStringLiteral(".csv"));
         const auto [c, cr] = bestOfPair(
             m_c.rounds,
-            [&] { TDataExport::Write(out + QStringLiteral(".csv"), TDataExport::Csv, src.DataSet, src.Fields, src.Captions); },
+            [&] {
+                TDataExport::Write(out + QStringLiteral(".csv"), TDataExport::Csv, src.DataSet, src.Fields,
+                                   src.Captions);
+            },
             [&] { rawWrite(csv); });
         add(QStringLiteral("8 house list to CSV"), QStringLiteral("same bytes written raw"), c, cr, 0,
             QStringLiteral("%1 MB").arg(csv.size() / 1048576.0, 0, 'f', 1));
         TGridExport::WriteHtml(out + QStringLiteral(".html"), src);
         const QByteArray html = bytesOf(out + QStringLiteral(".html"));
-        const auto [h, hr] = bestOfPair(m_c.rounds, [&] { TGridExport::WriteHtml(out + QStringLiteral(".html"), src); },
-                                        [&] { rawWrite(html); });
+        const auto [h, hr] = bestOfPair(
+            m_c.rounds, [&] { TGridExport::WriteHtml(out + QStringLiteral(".html"), src); }, [&] { rawWrite(html); });
         add(QStringLiteral("8 house list to HTML"), QStringLiteral("same bytes written raw"), h, hr, 0,
             QStringLiteral("%1 rows, %2 MB").arg(src.DataSet->RecordCount()).arg(html.size() / 1048576.0, 0, 'f', 1));
         TGridExport::WriteXlsx(out + QStringLiteral(".xlsx"), src);
         const QByteArray xlsx = bytesOf(out + QStringLiteral(".xlsx"));
-        const auto [x, xr] = bestOfPair(std::min(m_c.rounds, 2),
-                                        [&] { TGridExport::WriteXlsx(out + QStringLiteral(".xlsx"), src); },
-                                        [&] { rawWrite(xlsx); });
+        const auto [x, xr] = bestOfPair(
+            std::min(m_c.rounds, 2), [&] { TGridExport::WriteXlsx(out + QStringLiteral(".xlsx"), src); },
+            [&] { rawWrite(xlsx); });
         add(QStringLiteral("8 house list to .xlsx"), QStringLiteral("same bytes written raw"), x, xr, 0,
             QStringLiteral("%1 MB").arg(xlsx.size() / 1048576.0, 0, 'f', 1));
     }
@@ -547,12 +563,13 @@ private:
             QStringList items;
             counts.ListItems(type, items);
             for (const QString& item : items)
-                statement(QStringLiteral("10 count %1 . %2").arg(type == 0 ? "房源" : "客户", item), 1.2, counts,
-                          [&] {
-                              counts.Count(type, item, QDate(), QDate(), 0);
-                              return counts.DataSet()->RecordCount();
-                          },
-                          false);
+                statement(
+                    QStringLiteral("10 count %1 . %2").arg(type == 0 ? "房源" : "客户", item), 1.2, counts,
+                    [&] {
+                        counts.Count(type, item, QDate(), QDate(), 0);
+                        return counts.DataSet()->RecordCount();
+                    },
+                    false);
         }
     }
 
@@ -587,7 +604,7 @@ private:
                     break;
                 case TFieldKind::DateTime: {
                     const QDateTime dt = VarToDateTime(v);
-                    lxw_datetime x{dt.date().year(), dt.date().month(), dt.date().day(),
+                    lxw_datetime x{dt.date().year(), dt.date().month(),  dt.date().day(),
                                    dt.time().hour(), dt.time().minute(), double(dt.time().second())};
                     worksheet_write_datetime(ws, row, col, &x, date);
                     break;
@@ -612,9 +629,7 @@ private:
         THouseSet source;
         const QList<TField*> columns = writeHouseWorkbook(source, path, rows);
         const int last = Database().SelectValue(QStringLiteral("select max(Id) from house")).toInt();
-        auto drop = [last] {
-            Database().Execute(QStringLiteral("delete from house where Id>:Id"), {{"Id", last}});
-        };
+        auto drop = [last] { Database().Execute(QStringLiteral("delete from house where Id>:Id"), {{"Id", last}}); };
         double reading = 0;
         auto import = [&] {
             QElapsedTimer t;
@@ -624,11 +639,13 @@ private:
             THouseSet set;
             const QList<TImportMapping> mapping = DataImport::BuildMapping(set, sheet.Columns);
             DataImport::FillPreview(set, sheet, mapping);
-            DataImport::Finish(set, mapping, [] { return RegisterMgr::NextCode(QStringLiteral("house"), CodeRules::House, 20); });
+            DataImport::Finish(set, mapping,
+                               [] { return RegisterMgr::NextCode(QStringLiteral("house"), CodeRules::House, 20); });
         };
         // The same rows, converted beforehand, for the yardstick.
         const TSheetTable sheet = TWorkbookReader::Open(path)->ReadSheet(0);
-        QStringList names{QStringLiteral("Id"), QStringLiteral("IsRecycle"), QStringLiteral("ShopId")}, marks{"?", "?", "?"};
+        QStringList names{QStringLiteral("Id"), QStringLiteral("IsRecycle"), QStringLiteral("ShopId")},
+            marks{"?", "?", "?"};
         QList<int> sheetColumn;
         for (TField* f : columns) {
             names << TRecordSet::SqlName(f->FieldName());
@@ -677,8 +694,8 @@ private:
             ours = r == 0 ? x : std::min(ours, x);
             raw = r == 0 ? y : std::min(raw, y);
         }
-        add(QStringLiteral("9 import houses from .xlsx"), QStringLiteral("prepared inserts, one transaction"), ours, raw,
-            1.5, QStringLiteral("%1 rows, %2 ms of it reading").arg(sheet.RowCount()).arg(read, 0, 'f', 0));
+        add(QStringLiteral("9 import houses from .xlsx"), QStringLiteral("prepared inserts, one transaction"), ours,
+            raw, 1.5, QStringLiteral("%1 rows, %2 ms of it reading").arg(sheet.RowCount()).arg(read, 0, 'f', 0));
     }
 
     void memory()
@@ -765,8 +782,8 @@ private:
         writeProgramFolder(dbs.Large(), large);
         qputenv("AGENCY_HOME", QFile::encodeName(empty));
         writeProgramFolder(dbs.Empty(), empty);
-        const auto [onLarge, onEmpty] =
-            bestOfPair(m_c.rounds, [&] { startFrom(large); }, [&] { startFrom(empty); });
+        const auto [onLarge, onEmpty] = bestOfPair(
+            m_c.rounds, [&] { startFrom(large); }, [&] { startFrom(empty); });
         auto restore = [](const char* name, const QByteArray& v) {
             if (v.isNull())
                 qunsetenv(name);
@@ -875,8 +892,9 @@ QString FormatTable(const Result& result)
             engines << r.engine;
     }
     // In the order of the measurements' numbers, whatever order they ran in.
-    std::stable_sort(items.begin(), items.end(),
-                     [](const QString& a, const QString& b) { return a.section(' ', 0, 0).toInt() < b.section(' ', 0, 0).toInt(); });
+    std::stable_sort(items.begin(), items.end(), [](const QString& a, const QString& b) {
+        return a.section(' ', 0, 0).toInt() < b.section(' ', 0, 0).toInt();
+    });
     const int w = 44;
     QString out = QStringLiteral("%1 %2").arg(QStringLiteral("measurement"), -w).arg(QStringLiteral("yardstick"), -32);
     for (const QString& e : engines)
@@ -897,7 +915,8 @@ QString FormatTable(const Result& result)
             line += QStringLiteral(" %1").arg(cell, 9);
         }
         out += QStringLiteral("%1 %2").arg(item, -w).arg(against, -32) + line +
-               QStringLiteral("  %1\n").arg(goal > 0 ? QStringLiteral("<= ") + QString::number(goal) : QStringLiteral("-"));
+               QStringLiteral("  %1\n").arg(goal > 0 ? QStringLiteral("<= ") + QString::number(goal)
+                                                     : QStringLiteral("-"));
     }
     out += QStringLiteral("(! marks a ratio that misses its goal)\n");
     for (const QString& e : result.errors)

@@ -32,8 +32,9 @@ int fail(const QString& text)
 bool tableExists(TDatabase& db, const QString& name)
 {
     if (db.engine() == Engine::SQLite)
-        return VarToInt(db.SelectValue(QStringLiteral("select count(*) from sqlite_master where type='table' and name=:N"),
-                                       {{QStringLiteral("N"), name}})) > 0;
+        return VarToInt(
+                   db.SelectValue(QStringLiteral("select count(*) from sqlite_master where type='table' and name=:N"),
+                                  {{QStringLiteral("N"), name}})) > 0;
     return VarToInt(db.SelectValue(QStringLiteral("select count(*) from information_schema.tables where table_name=:N"),
                                    {{QStringLiteral("N"), name}})) > 0;
 }
@@ -44,11 +45,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("agency_gendb"));
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Fills an agency database with generated houses, clients and their records."));
+    p.setApplicationDescription(
+        QStringLiteral("Fills an agency database with generated houses, clients and their records."));
     p.addHelpOption();
-    const QCommandLineOption engine(QStringLiteral("engine"), QStringLiteral("sqlite or postgres"), QStringLiteral("name"),
-                                    QStringLiteral("sqlite"));
-    const QCommandLineOption file(QStringLiteral("file"), QStringLiteral("SQLite database file"), QStringLiteral("path"));
+    const QCommandLineOption engine(QStringLiteral("engine"), QStringLiteral("sqlite or postgres"),
+                                    QStringLiteral("name"), QStringLiteral("sqlite"));
+    const QCommandLineOption file(QStringLiteral("file"), QStringLiteral("SQLite database file"),
+                                  QStringLiteral("path"));
     const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("server host or socket folder"),
                                   QStringLiteral("host"), QStringLiteral("localhost"));
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("server port"), QStringLiteral("n"),
@@ -73,8 +76,10 @@ int main(int argc, char** argv)
                                    QStringLiteral("date"));
     const QCommandLineOption batch(QStringLiteral("rows-per-statement"), QStringLiteral("rows per insert statement"),
                                    QStringLiteral("n"), QStringLiteral("0"));
-    const QCommandLineOption append(QStringLiteral("append"), QStringLiteral("add to a database that already has the schema"));
-    p.addOptions({engine, file, host, port, dbName, user, houses, clients, visits, deals, changes, seed, today, batch, append});
+    const QCommandLineOption append(QStringLiteral("append"),
+                                    QStringLiteral("add to a database that already has the schema"));
+    p.addOptions(
+        {engine, file, host, port, dbName, user, houses, clients, visits, deals, changes, seed, today, batch, append});
     p.process(app);
 
     auto number = [&](const QCommandLineOption& o, int* out) {
@@ -125,8 +130,9 @@ int main(int argc, char** argv)
         const QString server = p.value(host) + QLatin1Char(',') + p.value(port);
         if (!db.TryConnect(TConfiger::ServerConnectionString(server, name, p.value(user), QString()), &error)) {
             TDatabase admin;
-            if (!admin.TryConnect(TConfiger::ServerConnectionString(server, QStringLiteral("postgres"), p.value(user), QString()),
-                                  &error))
+            if (!admin.TryConnect(
+                    TConfiger::ServerConnectionString(server, QStringLiteral("postgres"), p.value(user), QString()),
+                    &error))
                 return fail(error);
             try {
                 admin.ExecuteDirect(QStringLiteral("create database %1").arg(name));
@@ -152,12 +158,20 @@ int main(int argc, char** argv)
         const auto filled = BenchGenerator::Fill(
             db, BenchGenerator::Sizes::Totals(nHouses, nClients, nVisits, nDeals, nChanges), quint32(nSeed), options);
         QTextStream out(stdout);
-        out << QStringLiteral("%1 %2 %3 %4\n").arg(QStringLiteral("table"), -16).arg(QStringLiteral("rows"), 10)
-                   .arg(QStringLiteral("first Id"), 10).arg(QStringLiteral("seconds"), 9);
+        out << QStringLiteral("%1 %2 %3 %4\n")
+                   .arg(QStringLiteral("table"), -16)
+                   .arg(QStringLiteral("rows"), 10)
+                   .arg(QStringLiteral("first Id"), 10)
+                   .arg(QStringLiteral("seconds"), 9);
         for (const auto& f : filled)
-            out << QStringLiteral("%1 %2 %3 %4\n").arg(f.table, -16).arg(f.rows, 10).arg(f.firstId, 10)
+            out << QStringLiteral("%1 %2 %3 %4\n")
+                       .arg(f.table, -16)
+                       .arg(f.rows, 10)
+                       .arg(f.firstId, 10)
                        .arg(f.elapsedMs / 1000.0, 9, 'f', 1);
-        out << QStringLiteral("%1 %2\n").arg(QStringLiteral("total seconds"), -16).arg(t.elapsed() / 1000.0, 31, 'f', 1);
+        out << QStringLiteral("%1 %2\n")
+                   .arg(QStringLiteral("total seconds"), -16)
+                   .arg(t.elapsed() / 1000.0, 31, 'f', 1);
     } catch (const AgencyError& e) {
         return fail(e.message());
     }

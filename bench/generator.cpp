@@ -114,8 +114,10 @@ QString twoDigits(int v)
 // delivered option lists instead.
 struct Vocabulary {
     QStringList surnames = words(
-        "王 李 张 刘 陈 杨 黄 赵 吴 周 徐 孙 马 朱 胡 郭 何 高 林 罗 郑 梁 谢 宋 唐 许 韩 冯 邓 曹 彭 曾 肖 田 董 袁 潘 "
-        "于 蒋 蔡 余 杜 叶 程 苏 魏 吕 丁 任 沈 姚 卢 姜 崔 钟 谭 陆 汪 范 金 石 廖 贾 夏 韦 付 方 白 邹 孟 熊 秦 邱 江 "
+        "王 李 张 刘 陈 杨 黄 赵 吴 周 徐 孙 马 朱 胡 郭 何 高 林 罗 郑 梁 谢 宋 唐 许 韩 冯 邓 曹 彭 曾 肖 田 董 袁 "
+        "潘 "
+        "于 蒋 蔡 余 杜 叶 程 苏 魏 吕 丁 任 沈 姚 卢 姜 崔 钟 谭 陆 汪 范 金 石 廖 贾 夏 韦 付 方 白 邹 孟 熊 秦 邱 "
+        "江 "
         "尹 薛 闫 段 雷 侯 龙 史 陶 黎 贺 顾 毛 郝 龚 邵 万 钱 严 覃 武 戴 莫 孔 向 汤");
     QStringList maleNames = words(
         "伟 强 磊 军 洋 勇 杰 涛 明 超 刚 平 辉 鹏 华 飞 鑫 波 斌 宇 浩 凯 健 俊 帆 帅 旭 宁 龙 林 阳 建 亮 成 峰 "
@@ -124,7 +126,8 @@ struct Vocabulary {
         "芳 娜 敏 静 丽 艳 娟 霞 秀英 燕 玲 桂英 丹 萍 红 玉兰 婷 雪 琳 慧 莉 倩 颖 洁 欣 佳 怡 梦 雨 婷婷 思雨 "
         "欣怡 雅 琴 晶 秀兰 淑华 晓燕 春梅 雪梅 梓涵 诗涵");
     QStringList estateHeads = words(
-        "锦华 望江 金沙 蓝光 龙湖 万科 保利 中海 华润 招商 绿地 融创 碧桂园 东方 天府 翡翠 南城 滨江 芳草 双林 紫荆 玉林 "
+        "锦华 望江 金沙 蓝光 龙湖 万科 保利 中海 华润 招商 绿地 融创 碧桂园 东方 天府 翡翠 南城 滨江 芳草 双林 紫荆 "
+        "玉林 "
         "桐梓 锦绣 金色 阳光 香榭 丽都 世纪 新希望 置信 中铁 合能 麓山 万达 首创 雅居乐 复地 凯德 时代 金地 远洋 "
         "华侨城 长城 银河 东湖 西城 北城 南苑 锦城 蜀都 天悦 御府 春天 花语 枫丹 橡树 海棠 君悦 清水 沙河 府河 浣花");
     QStringList estateTails = words(
@@ -143,7 +146,8 @@ struct Vocabulary {
         "主卧带飘窗 赠送面积大 物业管理好 周边配套成熟 交通便利 楼间距大 人车分流");
     QStringList areaNotes = words("产权面积 套内面积另计 含公摊 实测面积");
     QStringList otherAreas = words("赠送入户花园约6平方米 赠送阳台约8平方米 带地下储藏室约5平方米 带露台约20平方米");
-    QStringList saleNotes = words("满五年,可按揭 满两年,可按揭 不满两年,税费各付 全款优先 可按揭 税费买方承担 业主要求首付五成");
+    QStringList saleNotes = words(
+        "满五年,可按揭 满两年,可按揭 不满两年,税费各付 全款优先 可按揭 税费买方承担 业主要求首付五成");
     QStringList rentNotes = words("押一付三,租期一年起 押一付一 半年起租 可长租 包物业费 可办居住证");
     QStringList linkNotes = words(
         "业主在外地,看房需提前一天预约 工作日晚上方便接电话 钥匙在物业,需登记 周末可看房 "
@@ -164,26 +168,28 @@ struct Vocabulary {
         "约周六复看{e},客户倾向中高楼层 看{e},对环境满意,等资金到位 推荐{e},客户下周看房 "
         "客户贷款预审通过,可安排看{e} 复看{e},准备谈价 客户等年终奖后再定 发送{p}片区房源清单 "
         "客户已在别处成交,停止跟进 看{e},要求业主更换家具");
-    QStringList dealClientNotes = words("首付五成,公积金组合贷 全款购房 商业贷款 在附近上班 一家三口 公司签约 学生合租");
+    QStringList dealClientNotes = words(
+        "首付五成,公积金组合贷 全款购房 商业贷款 在附近上班 一家三口 公司签约 学生合租");
     QStringList changeNotes = words("业主同意降价 客户看房后调整意向 业主要求调价 核实后更正 店长要求");
     QStringList phonePrefixes = words(
         "130 131 132 133 134 135 136 137 138 139 150 151 152 153 155 156 157 158 159 166 176 177 178 180 181 182 "
         "183 186 187 188 189 191 198 199");
-    QStringList idRegions = words("510104 510105 510106 510107 510108 510112 510113 510114 510115 510116 510117 510121");
+    QStringList idRegions = words(
+        "510104 510105 510106 510107 510108 510112 510113 510114 510115 510116 510117 510121");
 };
 
 // Places of Chengdu by district, for the delivered names; a place of a
 // changed list goes to a district by its position.
 const char* const kPlaceDistricts[][2] = {
-    {"春熙路", "锦江区"}, {"盐市口", "锦江区"}, {"东大街", "锦江区"}, {"九眼桥", "锦江区"}, {"牛王庙", "锦江区"},
-    {"宽窄巷子", "青羊区"}, {"人民公园", "青羊区"}, {"光华村", "青羊区"}, {"金沙", "青羊区"}, {"草堂", "青羊区"},
-    {"荷花池", "金牛区"}, {"营门口", "金牛区"}, {"茶店子", "金牛区"}, {"沙湾", "金牛区"},
-    {"玉林", "武侯区"}, {"桐梓林", "武侯区"}, {"红牌楼", "武侯区"}, {"棕北", "武侯区"}, {"双楠", "武侯区"},
-    {"驷马桥", "成华区"}, {"建设路", "成华区"}, {"双桥子", "成华区"}, {"猛追湾", "成华区"}, {"杉板桥", "成华区"},
-    {"府青路", "成华区"}, {"金融城", "高新区"}, {"大源", "高新区"}, {"中和", "高新区"}, {"新会展", "高新区"},
-    {"华阳", "天府新区"}, {"麓湖", "天府新区"}, {"兴隆湖", "天府新区"}, {"龙泉", "龙泉驿区"}, {"十陵", "龙泉驿区"},
-    {"新都城区", "新都区"}, {"大丰", "新都区"}, {"温江城区", "温江区"}, {"公平", "温江区"},
-    {"东升", "双流区"}, {"航空港", "双流区"}, {"郫筒", "郫都区"}, {"犀浦", "郫都区"},
+    {"春熙路", "锦江区"},   {"盐市口", "锦江区"},   {"东大街", "锦江区"}, {"九眼桥", "锦江区"}, {"牛王庙", "锦江区"},
+    {"宽窄巷子", "青羊区"}, {"人民公园", "青羊区"}, {"光华村", "青羊区"}, {"金沙", "青羊区"},   {"草堂", "青羊区"},
+    {"荷花池", "金牛区"},   {"营门口", "金牛区"},   {"茶店子", "金牛区"}, {"沙湾", "金牛区"},   {"玉林", "武侯区"},
+    {"桐梓林", "武侯区"},   {"红牌楼", "武侯区"},   {"棕北", "武侯区"},   {"双楠", "武侯区"},   {"驷马桥", "成华区"},
+    {"建设路", "成华区"},   {"双桥子", "成华区"},   {"猛追湾", "成华区"}, {"杉板桥", "成华区"}, {"府青路", "成华区"},
+    {"金融城", "高新区"},   {"大源", "高新区"},     {"中和", "高新区"},   {"新会展", "高新区"}, {"华阳", "天府新区"},
+    {"麓湖", "天府新区"},   {"兴隆湖", "天府新区"}, {"龙泉", "龙泉驿区"}, {"十陵", "龙泉驿区"}, {"新都城区", "新都区"},
+    {"大丰", "新都区"},     {"温江城区", "温江区"}, {"公平", "温江区"},   {"东升", "双流区"},   {"航空港", "双流区"},
+    {"郫筒", "郫都区"},     {"犀浦", "郫都区"},
 };
 
 // Asking price per square metre (yuan) and the share of listings by district.
@@ -193,9 +199,9 @@ struct DistrictFacts {
     double share;
 };
 const DistrictFacts kDistricts[] = {
-    {"锦江区", 23000, 10}, {"青羊区", 24000, 10}, {"金牛区", 17000, 10}, {"武侯区", 21000, 12},
+    {"锦江区", 23000, 10}, {"青羊区", 24000, 10}, {"金牛区", 17000, 10},  {"武侯区", 21000, 12},
     {"成华区", 17500, 11}, {"高新区", 30000, 13}, {"天府新区", 21000, 8}, {"龙泉驿区", 11000, 5},
-    {"新都区", 11500, 5},  {"温江区", 13500, 5},  {"双流区", 14500, 6},  {"郫都区", 12000, 5},
+    {"新都区", 11500, 5},  {"温江区", 13500, 5},  {"双流区", 14500, 6},   {"郫都区", 12000, 5},
 };
 
 // Property categories: share of estates, floors of the building, price factor.
@@ -208,11 +214,11 @@ struct TypeFacts {
     bool residential;
 };
 const TypeFacts kTypes[] = {
-    {"多层住宅", 20, 5, 7, 0.85, "住宅", true},   {"小高层", 15, 8, 18, 1.0, "住宅", true},
-    {"高层住宅", 35, 18, 40, 1.0, "住宅", true},  {"公寓", 10, 20, 45, 0.75, "商住两用", true},
-    {"别墅", 3, 2, 4, 1.6, "住宅", true},         {"商铺", 7, 1, 3, 1.8, "商业", false},
-    {"写字楼", 5, 15, 50, 0.9, "办公", false},    {"厂房", 1, 1, 4, 0.25, "工业", false},
-    {"仓库", 1, 1, 2, 0.2, "仓储", false},        {"车位", 3, -3, -1, 0.0, "车位", false},
+    {"多层住宅", 20, 5, 7, 0.85, "住宅", true},  {"小高层", 15, 8, 18, 1.0, "住宅", true},
+    {"高层住宅", 35, 18, 40, 1.0, "住宅", true}, {"公寓", 10, 20, 45, 0.75, "商住两用", true},
+    {"别墅", 3, 2, 4, 1.6, "住宅", true},        {"商铺", 7, 1, 3, 1.8, "商业", false},
+    {"写字楼", 5, 15, 50, 0.9, "办公", false},   {"厂房", 1, 1, 4, 0.25, "工业", false},
+    {"仓库", 1, 1, 2, 0.2, "仓储", false},       {"车位", 3, -3, -1, 0.0, "车位", false},
 };
 
 const TypeFacts* typeFacts(const QString& name)
@@ -269,7 +275,8 @@ private:
         QStringList names;
         for (const QString& c : m_columns)
             names << TRecordSet::SqlName(c);
-        const QString one = QLatin1Char('(') + QStringList(m_columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
+        const QString one = QLatin1Char('(') +
+                            QStringList(m_columns.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                             QLatin1Char(')');
         return QStringLiteral("insert into %1 (%2) values %3")
             .arg(m_table, names.join(QStringLiteral(", ")), QStringList(rows, one).join(QLatin1Char(',')));
@@ -320,9 +327,9 @@ struct Estate {
 
 struct House {
     int id;
-    int billDay;  // days before today
-    quint8 kind;  // 0 sale, 1 rent, 2 both
-    quint8 state; // index in the state list
+    int billDay;   // days before today
+    quint8 kind;   // 0 sale, 1 rent, 2 both
+    quint8 state;  // index in the state list
     int estate;
     double fund;
     double rent;
@@ -349,8 +356,8 @@ public:
     Filler(TDatabase& db, const BenchGenerator::Sizes& sizes, quint32 seed, const BenchGenerator::Options& options)
         : m_db(db), m_sizes(sizes), m_seed(seed), m_opt(options)
     {
-        for (int n : {sizes.houses, sizes.clients, sizes.houseVisits, sizes.clientVisits, sizes.deals, sizes.houseChanges,
-                      sizes.clientChanges, sizes.houseWatches, sizes.clientWatches})
+        for (int n : {sizes.houses, sizes.clients, sizes.houseVisits, sizes.clientVisits, sizes.deals,
+                      sizes.houseChanges, sizes.clientChanges, sizes.houseWatches, sizes.clientWatches})
             if (n < 0)
                 throw AgencyError(QStringLiteral("generator sizes must not be negative"));
         m_today = options.today.isValid() ? options.today : QDate::currentDate();
@@ -485,7 +492,8 @@ private:
 
     static QString code(const TSN& rule, int number)
     {
-        const QString c = rule.Prefix + QString::number(number).rightJustified(rule.Digits, QLatin1Char('0')) + rule.Suffix;
+        const QString c = rule.Prefix + QString::number(number).rightJustified(rule.Digits, QLatin1Char('0')) +
+                          rule.Suffix;
         if (c.size() > 20)
             throw AgencyError(QStringLiteral("编号\"%1\"超出20个字符").arg(c));
         return c;
@@ -538,7 +546,9 @@ private:
             e.traffics = joinWithin(rng, list(10), rng.range(1, 2), 30);
             e.outWall = rng.pick(list(26));
             const QStringList props = list(5);
-            e.rightProp = props.isEmpty() ? QString() : (e.buildYear < 2000 && rng.chance(0.6) && props.size() > 1 ? props[1] : props[0]);
+            e.rightProp = props.isEmpty()
+                              ? QString()
+                              : (e.buildYear < 2000 && rng.chance(0.6) && props.size() > 1 ? props[1] : props[0]);
             const QStringList burg = list(40);
             e.burgage = burg.isEmpty() ? QString() : burg[e.rightProp == props.value(1) && burg.size() > 1 ? 1 : 0];
             e.priceFactor = std::exp(rng.normal() * 0.15);
@@ -559,7 +569,8 @@ private:
 
     QString mobile(Rng& rng) const
     {
-        return rng.pick(m_v.phonePrefixes) + QString::number(rng.range(0, 99999999)).rightJustified(8, QLatin1Char('0'));
+        return rng.pick(m_v.phonePrefixes) +
+               QString::number(rng.range(0, 99999999)).rightJustified(8, QLatin1Char('0'));
     }
 
     QString idCard(Rng& rng, QDate birth) const
@@ -611,7 +622,10 @@ private:
             m_opt.progress(table, done, total);
     }
 
-    int firstId(const QString& table) const { return VarToInt(m_db.SelectValue(QStringLiteral("select max(Id) from %1").arg(table))) + 1; }
+    int firstId(const QString& table) const
+    {
+        return VarToInt(m_db.SelectValue(QStringLiteral("select max(Id) from %1").arg(table))) + 1;
+    }
 
     template <typename Body>
     void table(const QString& name, const QStringList& columns, qint64 rows, qint64 first, Body body)
@@ -643,11 +657,16 @@ private:
         const QStringList states = list(41);
         const QStringList decorations = list(4);
         const QStringList columns = words(
-            "Id IsRecycle ShopId Code City District Place Address HouseName Seat Floor FloorB FloorCount DoorNo HouseType "
-            "Purpose Direction Decoration BuildYear BuildMonth Keys RightProp PropNo Burgage CanSettle ShareArea Note Room "
-            "Hall Bath Balcony Stairs Door BuildArea AreaNote OtherArea MgrFund MgrFundUnit DealType Fund Price BasePrice "
-            "RentFund RentFundUnit RentBasePrice DealNote Linkman LinkTel LinkNote Decorations DecorateYear DecorateMonth "
-            "OutWall InnerWall FloorBoard WinDoor Utilities HomeWirings Furnitures CanSchool Hospitals Markets Traffics "
+            "Id IsRecycle ShopId Code City District Place Address HouseName Seat Floor FloorB FloorCount DoorNo "
+            "HouseType "
+            "Purpose Direction Decoration BuildYear BuildMonth Keys RightProp PropNo Burgage CanSettle ShareArea Note "
+            "Room "
+            "Hall Bath Balcony Stairs Door BuildArea AreaNote OtherArea MgrFund MgrFundUnit DealType Fund Price "
+            "BasePrice "
+            "RentFund RentFundUnit RentBasePrice DealNote Linkman LinkTel LinkNote Decorations DecorateYear "
+            "DecorateMonth "
+            "OutWall InnerWall FloorBoard WinDoor Utilities HomeWirings Furnitures CanSchool Hospitals Markets "
+            "Traffics "
             "Billman BillTime State Broker Addor AddTime ComeFrom");
         const QString sale = QStringLiteral("出售"), rent = QStringLiteral("出租"), both = QStringLiteral("租售");
         m_houses.reserve(m_sizes.houses);
@@ -695,11 +714,14 @@ private:
                 bath = rng.range(0, 2);
             }
             area = std::min(300.0, std::round(area * 10) / 10);
-            const int decoration = decorations.isEmpty() ? -1 : (parking ? 0 : rng.weighted({12, 18, 30, 32, 8}) % int(decorations.size()));
+            const int decoration = decorations.isEmpty()
+                                       ? -1
+                                       : (parking ? 0 : rng.weighted({12, 18, 30, 32, 8}) % int(decorations.size()));
             // Sale, rent or both; dealt and void listings.
             const int kind = parking ? (rng.chance(0.7) ? 0 : 1) : rng.weighted({60, 25, 15});
             const int state = states.isEmpty() ? -1 : rng.weighted({80, 15, 5}) % int(states.size());
-            const double unit = districtPrice(e.district) * e.priceFactor * (tf ? (parking ? 1.0 : tf->priceFactor) : 1.0) *
+            const double unit = districtPrice(e.district) * e.priceFactor *
+                                (tf ? (parking ? 1.0 : tf->priceFactor) : 1.0) *
                                 std::clamp(1.0 - 0.008 * (m_today.year() - e.buildYear), 0.6, 1.0) *
                                 decorationFactor(decoration) * std::exp(rng.normal() * 0.08);
             double fund = 0, price = 0, rentFund = 0;
@@ -715,12 +737,14 @@ private:
                     rentFund = std::round(unit / 400.0);
                 } else {
                     rentUnit = m_rentUnit;
-                    rentFund = parking ? 300 + 50 * rng.range(0, 8) : std::max(500.0, std::round(area * unit / 500.0 / 100) * 100);
+                    rentFund = parking ? 300 + 50 * rng.range(0, 8)
+                                       : std::max(500.0, std::round(area * unit / 500.0 / 100) * 100);
                 }
             }
             const int broker = operatorIndex(rng);
             const QDate bill = dayBefore(days[size_t(i)]);
-            m_houses.push_back(House{id, days[size_t(i)], quint8(kind), quint8(std::max(0, state)), estateNo, fund, rentFund, broker});
+            m_houses.push_back(
+                House{id, days[size_t(i)], quint8(kind), quint8(std::max(0, state)), estateNo, fund, rentFund, broker});
             const QString& brokerName = m_operators[broker];
             const int decorateYear = decoration <= 0 ? 0 : std::min(m_today.year(), e.buildYear + rng.range(0, 8));
             QString doorNo;
@@ -732,8 +756,9 @@ private:
                 doorNo = QStringLiteral("%1单元%2%3").arg(rng.range(1, 4)).arg(floor).arg(twoDigits(rng.range(1, 4)));
             else
                 doorNo = QStringLiteral("%1%2").arg(floor).arg(twoDigits(rng.range(1, 20)));
-            const QString seat = e.seatStyle == QStringLiteral("座") ? QString(QChar('A' + rng.range(0, 5))) + e.seatStyle
-                                                                       : QString::number(rng.range(1, 30)) + e.seatStyle;
+            const QString seat = e.seatStyle == QStringLiteral("座")
+                                     ? QString(QChar('A' + rng.range(0, 5))) + e.seatStyle
+                                     : QString::number(rng.range(1, 30)) + e.seatStyle;
 
             ins.add(id);
             ins.add(rng.chance(0.01) ? 1 : 0);
@@ -780,10 +805,12 @@ private:
             ins.add(rentFund);
             ins.add(rentUnit);
             ins.add(kind != 0 ? QStringLiteral("%1元").arg(std::floor(rentFund * 0.95)) : QString());
-            ins.add(kind == 0 ? rng.pick(v.saleNotes) : (kind == 1 ? rng.pick(v.rentNotes) : QStringLiteral("可租可售,租金可议")));
+            ins.add(kind == 0 ? rng.pick(v.saleNotes)
+                              : (kind == 1 ? rng.pick(v.rentNotes) : QStringLiteral("可租可售,租金可议")));
             ins.add(person(rng, nullptr, rng.chance(0.6)));
-            ins.add(rng.chance(0.15) ? mobile(rng) + QStringLiteral(",028-8%1").arg(rng.range(0, 9999999), 7, 10, QLatin1Char('0'))
-                                     : mobile(rng));
+            ins.add(rng.chance(0.15)
+                        ? mobile(rng) + QStringLiteral(",028-8%1").arg(rng.range(0, 9999999), 7, 10, QLatin1Char('0'))
+                        : mobile(rng));
             ins.add(rng.pick(v.linkNotes));
             ins.add(decoration <= 0 ? QString() : rng.pick(v.decorationNotes));
             ins.add(decorateYear);
@@ -818,8 +845,10 @@ private:
         const std::vector<int> days = listingDays(rng, m_sizes.clients);
         const QStringList states = list(43);
         const QStringList columns = words(
-            "Id IsRecycle ShopId Code Linkman LinkTel Sex IdCode LinkNote Address Industry DealType Room1 Room2 Area1 Area2 "
-            "Fund1 Fund2 HouseName Place City District HouseType Purpose Direction Decoration RoomCircum LiveCircum Note "
+            "Id IsRecycle ShopId Code Linkman LinkTel Sex IdCode LinkNote Address Industry DealType Room1 Room2 Area1 "
+            "Area2 "
+            "Fund1 Fund2 HouseName Place City District HouseType Purpose Direction Decoration RoomCircum LiveCircum "
+            "Note "
             "Addor AddTime State ComeFrom Billman BillTime Broker");
         // Clients mostly look for homes, in the proportions on offer.
         QStringList wantedTypes;
@@ -840,7 +869,8 @@ private:
             const Estate& e = m_estates[size_t(estateNo)];
             const int room = 1 + rng.weighted({14, 36, 36, 10, 4});
             static const int areaLo[] = {30, 50, 75, 110, 150};
-            const int area1 = wantedType == QStringLiteral("别墅") ? 10 * rng.range(18, 26) : areaLo[room - 1] + 10 * rng.range(0, 2);
+            const int area1 = wantedType == QStringLiteral("别墅") ? 10 * rng.range(18, 26)
+                                                                   : areaLo[room - 1] + 10 * rng.range(0, 2);
             const int area2 = area1 + 10 * rng.range(2, 4);
             const double unit = districtPrice(e.district) * std::exp(rng.normal() * 0.15);
             const double mid = (area1 + area2) / 2.0;
@@ -915,7 +945,8 @@ private:
             const int listed = ownerDays[size_t(d.owner)];
             d.due = rng.chance(dueShare);
             // Most follow-ups come soon after the listing.
-            const int daysAgo = d.due ? std::min(listed, rng.range(1, 7)) : listed - int(std::pow(rng.uniform(), 2.0) * (listed - 1));
+            const int daysAgo = d.due ? std::min(listed, rng.range(1, 7))
+                                      : listed - int(std::pow(rng.uniform(), 2.0) * (listed - 1));
             d.secs = secsOf(std::max(1, daysAgo), workTime(rng));
         }
         std::sort(out.begin(), out.end(), [](const Dated& a, const Dated& b) {
@@ -966,10 +997,12 @@ private:
                 ownerDays.push_back(c.billDay);
         const std::vector<Dated> rows = dated(rng, ownerDays.empty() ? 0 : n, ownerDays, 0.015);
         const int first = firstId(name);
-        const QStringList columns = {QStringLiteral("Id"), ofHouses ? QStringLiteral("HouseId") : QStringLiteral("ClientId"),
-                                     QStringLiteral("VizDate"), QStringLiteral("VizType"), QStringLiteral("Handman"),
-                                     QStringLiteral("Details"), QStringLiteral("HintDate"), QStringLiteral("HintDays"),
-                                     QStringLiteral("Billman")};
+        const QStringList columns = {
+            QStringLiteral("Id"),       ofHouses ? QStringLiteral("HouseId") : QStringLiteral("ClientId"),
+            QStringLiteral("VizDate"),  QStringLiteral("VizType"),
+            QStringLiteral("Handman"),  QStringLiteral("Details"),
+            QStringLiteral("HintDate"), QStringLiteral("HintDays"),
+            QStringLiteral("Billman")};
         static const char* const types[] = {"上门", "电话", "电子邮件"};
         table(name, columns, qint64(rows.size()), first, [&](Inserter& ins, qint64 i) {
             const Dated& d = rows[size_t(i)];
@@ -1026,8 +1059,9 @@ private:
                 content = QStringLiteral("月租%1元,押一付三,租期一年").arg(h.rent > 0 ? h.rent : 2000) + kCrLf +
                           QStringLiteral("到期前一个月联系续租");
             else
-                content = QStringLiteral("成交价%1万,中介费按成交价1.5%收取").arg(std::max(1.0, std::floor(h.fund * 0.97))) +
-                          kCrLf + sign.addDays(45).toString(QStringLiteral("yyyy年M月")) + QStringLiteral("底前办理过户");
+                content =
+                    QStringLiteral("成交价%1万,中介费按成交价1.5%收取").arg(std::max(1.0, std::floor(h.fund * 0.97))) +
+                    kCrLf + sign.addDays(45).toString(QStringLiteral("yyyy年M月")) + QStringLiteral("底前办理过户");
             ins.add(first + int(i));
             ins.add(h.id);
             ins.add(lease ? QStringLiteral("租赁") : QStringLiteral("置换"));
@@ -1066,8 +1100,11 @@ private:
                 ownerDays.push_back(c.billDay);
         const std::vector<Dated> rows = dated(rng, ownerDays.empty() ? 0 : n, ownerDays, 0.0);
         const int first = firstId(name);
-        const QStringList columns = {QStringLiteral("Id"), ofHouses ? QStringLiteral("HouseId") : QStringLiteral("ClientId"),
-                                     QStringLiteral("Changer"), QStringLiteral("ChangeTime"), QStringLiteral("ChangeDetails"),
+        const QStringList columns = {QStringLiteral("Id"),
+                                     ofHouses ? QStringLiteral("HouseId") : QStringLiteral("ClientId"),
+                                     QStringLiteral("Changer"),
+                                     QStringLiteral("ChangeTime"),
+                                     QStringLiteral("ChangeDetails"),
                                      QStringLiteral("Notes")};
         const QStringList states = list(ofHouses ? 41 : 43);
         table(name, columns, qint64(rows.size()), first, [&](Inserter& ins, qint64 i) {
@@ -1089,23 +1126,27 @@ private:
                     case 0:
                         if (h.fund > 0) {
                             const double old = std::round(h.fund * (1.02 + rng.uniform() * 0.08));
-                            details += quoteChange(QStringLiteral("售价(万元)"), QString::number(old), QString::number(h.fund));
+                            details += quoteChange(QStringLiteral("售价(万元)"), QString::number(old),
+                                                   QString::number(h.fund));
                             break;
                         }
                         [[fallthrough]];
                     case 1:
                         if (h.rent > 0) {
-                            details += quoteChange(QStringLiteral("租价"), QString::number(h.rent + 100 * rng.range(1, 5)),
+                            details += quoteChange(QStringLiteral("租价"),
+                                                   QString::number(h.rent + 100 * rng.range(1, 5)),
                                                    QString::number(h.rent));
                             break;
                         }
                         [[fallthrough]];
                     case 2:
                         // An open listing was void before, a closed one open.
-                        details += quoteChange(QStringLiteral("状态"), states.value(h.state == 0 ? 2 : 0), states.value(h.state));
+                        details += quoteChange(QStringLiteral("状态"), states.value(h.state == 0 ? 2 : 0),
+                                               states.value(h.state));
                         break;
                     case 3:
-                        details += quoteChange(QStringLiteral("经纪人"), m_operators[operatorIndex(rng)], m_operators[broker]);
+                        details += quoteChange(QStringLiteral("经纪人"), m_operators[operatorIndex(rng)],
+                                               m_operators[broker]);
                         break;
                     default:
                         details += quoteChange(QStringLiteral("钥匙"), QStringLiteral("无"), QStringLiteral("有"));
@@ -1126,7 +1167,8 @@ private:
                     details = quoteChange(QStringLiteral("状态"), states.value(0), states.value(1));
                     break;
                 default:
-                    details = quoteChange(QStringLiteral("经纪人"), m_operators[operatorIndex(rng)], m_operators[broker]);
+                    details = quoteChange(QStringLiteral("经纪人"), m_operators[operatorIndex(rng)],
+                                          m_operators[broker]);
                 }
             }
             ins.add(first + int(i));
@@ -1144,7 +1186,8 @@ private:
         const QString name = ofHouses ? QStringLiteral("houseattention") : QStringLiteral("clientattention");
         const int owners = int(ofHouses ? m_houses.size() : m_clients.size());
         const int n = owners == 0 ? 0 : (ofHouses ? m_sizes.houseWatches : m_sizes.clientWatches);
-        const QStringList columns = {QStringLiteral("LoginId"), ofHouses ? QStringLiteral("HouseId") : QStringLiteral("ClientId")};
+        const QStringList columns = {QStringLiteral("LoginId"),
+                                     ofHouses ? QStringLiteral("HouseId") : QStringLiteral("ClientId")};
         table(name, columns, n, 0, [&](Inserter& ins, qint64) {
             const int k = rng.range(0, owners - 1);
             ins.add(m_operators[operatorIndex(rng)]);
@@ -1189,7 +1232,8 @@ BenchGenerator::Sizes BenchGenerator::Sizes::Totals(int houses, int clients, int
     return s;
 }
 
-QList<BenchGenerator::TableFill> BenchGenerator::Fill(TDatabase& db, const Sizes& sizes, quint32 seed, const Options& options)
+QList<BenchGenerator::TableFill> BenchGenerator::Fill(TDatabase& db, const Sizes& sizes, quint32 seed,
+                                                      const Options& options)
 {
     Filler f(db, sizes, seed, options);
     return f.run();

@@ -23,9 +23,9 @@ struct Cell {
 };
 
 const TReportLayout::Variables kVariables = [](const QString& name, QVariant* v) {
-    static const QHash<QString, QString> values{{"u_Company", "锦城置业顾问有限公司"}, {"u_Tel", "028-86661234"},
-                                                {"u_Fax", " "}, {"u_Address", "成都市锦江区春熙路1号"},
-                                                {"u_Zip", "610000"}, {"u_Operator", "sa"}};
+    static const QHash<QString, QString> values{
+        {"u_Company", "锦城置业顾问有限公司"},  {"u_Tel", "028-86661234"}, {"u_Fax", " "},
+        {"u_Address", "成都市锦江区春熙路1号"}, {"u_Zip", "610000"},       {"u_Operator", "sa"}};
     if (!values.contains(name))
         return false;
     *v = values.value(name);
@@ -109,8 +109,9 @@ ReportBench::Result ReportBench::Run(const TReportTable& houses, const QByteArra
                             }
                         }));
     }
-    out.rows << Row{QStringLiteral("9 report layout, whole list"), QStringLiteral("drawText of its strings, 96 dpi"),
-                    lay, draw, 2, QStringLiteral("%1 pages").arg(out.pages)};
+    out.rows << Row{
+        QStringLiteral("9 report layout, whole list"), QStringLiteral("drawText of its strings, 96 dpi"), lay, draw, 2,
+        QStringLiteral("%1 pages").arg(out.pages)};
     log(QStringLiteral("layout %1 ms, yardstick %2 ms").arg(lay).arg(draw));
 
     // 2: the first page ready for the preview against the whole layout.
@@ -119,8 +120,12 @@ ReportBench::Result ReportBench::Run(const TReportTable& houses, const QByteArra
         while (!l.Step(16) && l.Document().PageCount() < 2) {
         }
     });
-    out.rows << Row{QStringLiteral("9 report first page in the preview"), QStringLiteral("the whole layout"), first, lay,
-                    0.05, QString()};
+    out.rows << Row{QStringLiteral("9 report first page in the preview"),
+                    QStringLiteral("the whole layout"),
+                    first,
+                    lay,
+                    0.05,
+                    QString()};
 
     // 3: memory of the laid-out pages, per page at two list sizes.
     const double perPage = double(layout->Document().MemoryUsage()) / std::max(1, out.pages);
@@ -140,8 +145,12 @@ ReportBench::Result ReportBench::Run(const TReportTable& houses, const QByteArra
     TReportLayout small(t, {{QStringLiteral("d0"), &tenth}}, kVariables);
     small.Run();
     const double perPageSmall = double(small.Document().MemoryUsage()) / std::max(1, small.Document().PageCount());
-    out.rows << Row{QStringLiteral("9 report memory per page, whole list"), QStringLiteral("the same, a tenth of the list"),
-                    perPage, perPageSmall, 1.2, QStringLiteral("%1 bytes a page").arg(qRound(perPage))};
+    out.rows << Row{QStringLiteral("9 report memory per page, whole list"),
+                    QStringLiteral("the same, a tenth of the list"),
+                    perPage,
+                    perPageSmall,
+                    1.2,
+                    QStringLiteral("%1 bytes a page").arg(qRound(perPage))};
 
     // 4: the PDF export against drawing the same strings into a PDF.
     if (c.pdf) {
@@ -172,8 +181,12 @@ ReportBench::Result ReportBench::Run(const TReportTable& houses, const QByteArra
                                }
                            }));
         }
-        out.rows << Row{QStringLiteral("9 report to PDF, whole list"), QStringLiteral("drawText of its strings to PDF"),
-                        pdf, raw, 0, QStringLiteral("%1 MB").arg(QFileInfo(ours).size() / 1e6, 0, 'f', 1)};
+        out.rows << Row{QStringLiteral("9 report to PDF, whole list"),
+                        QStringLiteral("drawText of its strings to PDF"),
+                        pdf,
+                        raw,
+                        0,
+                        QStringLiteral("%1 MB").arg(QFileInfo(ours).size() / 1e6, 0, 'f', 1)};
         log(QStringLiteral("pdf %1 ms, yardstick %2 ms").arg(pdf).arg(raw));
     }
     return out;
@@ -181,7 +194,9 @@ ReportBench::Result ReportBench::Run(const TReportTable& houses, const QByteArra
 
 QString ReportBench::FormatTable(const Result& result, int houses)
 {
-    QString out = QStringLiteral("report benchmark: %1 houses, %2 pages; ratios, best of the rounds\n").arg(houses).arg(result.pages);
+    QString out = QStringLiteral("report benchmark: %1 houses, %2 pages; ratios, best of the rounds\n")
+                      .arg(houses)
+                      .arg(result.pages);
     out += QStringLiteral("%1 %2 %3  %4  %5\n")
                .arg(QStringLiteral("measurement"), -40)
                .arg(QStringLiteral("yardstick"), -34)
@@ -189,9 +204,15 @@ QString ReportBench::FormatTable(const Result& result, int houses)
                .arg(QStringLiteral("goal"), -7)
                .arg(QStringLiteral("note"));
     for (const Row& r : result.rows) {
-        const QString ratio = QString::number(r.ratio(), 'f', 2) + (r.met() ? QStringLiteral(" ") : QStringLiteral("!"));
+        const QString ratio = QString::number(r.ratio(), 'f', 2) +
+                              (r.met() ? QStringLiteral(" ") : QStringLiteral("!"));
         const QString goal = r.goal > 0 ? QStringLiteral("<= %1").arg(r.goal) : QStringLiteral("-");
-        out += QStringLiteral("%1 %2 %3  %4  %5\n").arg(r.item, -40).arg(r.against, -34).arg(ratio, 7).arg(goal, -7).arg(r.note);
+        out += QStringLiteral("%1 %2 %3  %4  %5\n")
+                   .arg(r.item, -40)
+                   .arg(r.against, -34)
+                   .arg(ratio, 7)
+                   .arg(goal, -7)
+                   .arg(r.note);
     }
     out += QStringLiteral("(! marks a ratio that misses its goal)\n");
     return out;

@@ -5,16 +5,16 @@
 #include <QtGlobal>
 
 #include "core/connectionstring.h"
-#include "core/inifile.h"
-#include "core/sqldialect.h"
 #include "core/errors.h"
+#include "core/gridstyle.h"
+#include "core/inifile.h"
 #include "core/money.h"
+#include "core/sqldialect.h"
 #include "data/doc.h"
 #include "data/schema.h"
+#include "imaging/photodecoder.h"
 #include "maintenance/upgradescript.h"
 #include "operations/sn.h"
-#include "imaging/photodecoder.h"
-#include "core/gridstyle.h"
 #include "tools/inputmethods.h"
 
 namespace FuzzTargets {
@@ -129,12 +129,14 @@ int Photo(const uint8_t* data, size_t size)
     return 0;
 }
 
-
 int GridStyle(const uint8_t* data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const TGridColumns defaults{{"Code", "编号", 120, true}, {"Note", "备注", 200, true}, {"Price", "单价", 64, true},
-                                {"BillTime", "日期", 130, true}, {"ShopName", "门店", 80, true}};
+    const TGridColumns defaults{{"Code", "编号", 120, true},
+                                {"Note", "备注", 200, true},
+                                {"Price", "单价", 64, true},
+                                {"BillTime", "日期", 130, true},
+                                {"ShopName", "门店", 80, true}};
     for (bool hideUnlisted : {false, true}) {
         TGridColumns cols = defaults;
         TGridStyle::Apply(cols, text, hideUnlisted);

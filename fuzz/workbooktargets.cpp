@@ -63,7 +63,8 @@ int XlsWorkbook(const uint8_t* data, size_t size)
 {
     // The library reads files only.
     QTemporaryFile f;
-    if (!f.open() || f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != qint64(size) || !f.flush())
+    if (!f.open() || f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) != qint64(size) ||
+        !f.flush())
         return 0;
     return guarded([&] { return std::make_unique<TXlsReader>(f.fileName()); });
 }

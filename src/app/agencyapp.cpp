@@ -1,12 +1,13 @@
 #include "app/agencyapp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QUrl>
-#include <QAction>
 #include <QMenu>
+#include <QUrl>
 
 #include "app/startup.h"
+#include "core/commandrunner.h"
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/inifile.h"
@@ -16,37 +17,36 @@
 #include "core/session.h"
 #include "core/ui/aboutfrm.h"
 #include "core/ui/mainfrm.h"
-#include "core/ui/tipsfrm.h"
-#include "core/commandrunner.h"
 #include "core/ui/modaldialog.h"
-#include "maintenance/dbupgradefrm.h"
-#include "operations/hintmgr.h"
-#include "operations/placardmgr.h"
-#include "operations/clientmgr.h"
-#include "operations/housemgr.h"
-#include "workspace/centres/clientcenterfra.h"
-#include "workspace/editors/editoradapter.h"
-#include "workspace/notices/commenteditorfrm.h"
-#include "workspace/notices/placardeditorfrm.h"
-#include "workspace/pictures/imgmgrfrm.h"
-#include "operations/uiseam.h"
-#include "users/companyinfofrm.h"
-#include "workspace/centres/housecenterfra.h"
-#include "workspace/grids/qxdbgrids.h"
-#include <QFrame>
-#include "workspace/notices/noticewindows.h"
-#include "workspace/pickers/palettefrm.h"
-#include "workspace/pickers/recordpickerfrm.h"
-#include "workspace/notices/shoplistorfrm.h"
+#include "core/ui/tipsfrm.h"
 #include "data/eventset.h"
 #include "data/shopset.h"
+#include "maintenance/dbupgradefrm.h"
+#include "operations/clientmgr.h"
+#include "operations/hintmgr.h"
+#include "operations/housemgr.h"
+#include "operations/placardmgr.h"
 #include "operations/rate.h"
 #include "operations/sn.h"
+#include "operations/uiseam.h"
 #include "users/company.h"
+#include "users/companyinfofrm.h"
 #include "users/loginfrm.h"
 #include "users/operator.h"
 #include "users/operatorsfrm.h"
 #include "users/passwordchangerfrm.h"
+#include "workspace/centres/clientcenterfra.h"
+#include "workspace/centres/housecenterfra.h"
+#include "workspace/editors/editoradapter.h"
+#include "workspace/grids/qxdbgrids.h"
+#include "workspace/notices/commenteditorfrm.h"
+#include "workspace/notices/noticewindows.h"
+#include "workspace/notices/placardeditorfrm.h"
+#include "workspace/notices/shoplistorfrm.h"
+#include "workspace/pickers/palettefrm.h"
+#include "workspace/pickers/recordpickerfrm.h"
+#include "workspace/pictures/imgmgrfrm.h"
+#include <QFrame>
 
 TAgencyApp::TAgencyApp() = default;
 
@@ -265,8 +265,8 @@ bool TAgencyApp::LoginStep()
     if (first)
         TEventSet::Log(QStringLiteral("登陆系统"), ok ? QStringLiteral("成功") : QStringLiteral("失败, 登陆被取消."));
     else
-        TEventSet::Log(QStringLiteral("登陆切换"),
-                       ok ? QStringLiteral("成功! 切换前登陆名是%1.").arg(before) : QStringLiteral("失败, 切换被取消."));
+        TEventSet::Log(QStringLiteral("登陆切换"), ok ? QStringLiteral("成功! 切换前登陆名是%1.").arg(before)
+                                                      : QStringLiteral("失败, 切换被取消."));
     return ok;
 }
 

@@ -10,7 +10,8 @@
 
 int main(int argc, char* argv[])
 {
-    const TCommandLine commandLine({QStringLiteral("agency"), QStringLiteral("房产中介管理系统: 房源, 客户, 带看, 成交与提醒."),
+    const TCommandLine commandLine({QStringLiteral("agency"),
+                                    QStringLiteral("房产中介管理系统: 房源, 客户, 带看, 成交与提醒."),
                                     QStringLiteral(AGENCY_APP_ID), QStringLiteral(":/icons/agency.svg")});
     if (const auto code = commandLine.AnswerInfo(argc, argv))
         return *code;

@@ -5,13 +5,13 @@
 
 #include "core/appidentity.h"
 #include "core/configer.h"
-#include "core/ui/dbconfigfrm.h"
 #include "core/connectionstring.h"
 #include "core/database.h"
 #include "core/inifile.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/qttranslator.h"
+#include "core/ui/dbconfigfrm.h"
 #include "data/schema.h"
 
 void Startup::InitApplication()
@@ -36,8 +36,8 @@ bool Startup::EnsureDefaultDatabase(const QString& conn)
 {
     const ConnectionString cs(conn);
     const QString file = cs.value(QStringLiteral("Data Source"));
-    if (cs.value(QStringLiteral("Provider")) != ConnectionString::LocalProvider || file != Paths::DefaultDatabaseFile() ||
-        QFileInfo::exists(file))
+    if (cs.value(QStringLiteral("Provider")) != ConnectionString::LocalProvider ||
+        file != Paths::DefaultDatabaseFile() || QFileInfo::exists(file))
         return true;
     QString error;
     if (Schema::CreateLocalDatabase(file, &error))

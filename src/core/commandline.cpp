@@ -26,8 +26,7 @@ QCommandLineOption versionOption()
 
 QCommandLineOption homeOption()
 {
-    return {kHome,
-            QStringLiteral("程序文件夹 (cfg.ini, 默认数据库, 升级脚本, 备份), 与环境变量 AGENCY_HOME 相同."),
+    return {kHome, QStringLiteral("程序文件夹 (cfg.ini, 默认数据库, 升级脚本, 备份), 与环境变量 AGENCY_HOME 相同."),
             QStringLiteral("文件夹")};
 }
 
@@ -54,7 +53,8 @@ QString asTyped(const QStringList& arguments, const QString& name)
 // The last argument is --home with no folder after it.
 bool missingHome(const QStringList& arguments)
 {
-    return arguments.size() > 1 && (arguments.last() == QStringLiteral("--home") || arguments.last() == QStringLiteral("-home"));
+    return arguments.size() > 1 &&
+           (arguments.last() == QStringLiteral("--home") || arguments.last() == QStringLiteral("-home"));
 }
 
 void print(FILE* stream, const QString& text)
@@ -90,7 +90,8 @@ TCommandLine::TParsed TCommandLine::Parse(const QStringList& arguments, bool str
 
     const QString hint = QStringLiteral(", 用 %1 --help 查看可用的选项.").arg(m_program.name);
     if (!parser.unknownOptionNames().isEmpty()) {
-        out.error = QStringLiteral("未知的选项 \"%1\"").arg(asTyped(arguments, parser.unknownOptionNames().first())) + hint;
+        out.error = QStringLiteral("未知的选项 \"%1\"").arg(asTyped(arguments, parser.unknownOptionNames().first())) +
+                    hint;
     } else if (!parsed && missingHome(arguments)) {
         out.error = QStringLiteral("选项 --home 需要一个文件夹") + hint;
     } else if (!parsed) {
@@ -168,9 +169,11 @@ QString TCommandLine::HelpText(const QString& programFolder, const QString& shar
     for (const auto& [left, description] : rows)
         text += QStringLiteral("  ") + left + QString(width - displayWidth(left) + 2, QLatin1Char(' ')) + description +
                 QLatin1Char('\n');
-    text += QStringLiteral("\n程序文件夹: %1\n    (由 --home 或环境变量 AGENCY_HOME 指定; 否则为程序所在的文件夹, 若其中已有 cfg.ini; "
-                           "否则为用户的数据文件夹)\n")
-                .arg(QDir::toNativeSeparators(programFolder));
+    text +=
+        QStringLiteral(
+            "\n程序文件夹: %1\n    (由 --home 或环境变量 AGENCY_HOME 指定; 否则为程序所在的文件夹, 若其中已有 cfg.ini; "
+            "否则为用户的数据文件夹)\n")
+            .arg(QDir::toNativeSeparators(programFolder));
     text += QStringLiteral("共享文件夹: %1\n    (帮助, 示例工作簿, 升级脚本, 报表模板, 翻译)\n")
                 .arg(QDir::toNativeSeparators(shareFolder));
     return text;

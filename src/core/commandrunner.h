@@ -31,9 +31,9 @@ public:
 template <typename Sender, typename Signal, typename Receiver, typename Handler>
 QMetaObject::Connection ConnectCommand(Sender* sender, Signal signal, Receiver* receiver, Handler handler)
 {
-    auto call = [receiver, handler](auto&&... args)
-        requires(std::is_member_function_pointer_v<Handler> ? std::is_invocable_v<const Handler&, Receiver*, decltype(args)...>
-                                                            : std::is_invocable_v<const Handler&, decltype(args)...>)
+    auto call = [ receiver, handler ](auto&&... args) requires(
+        std::is_member_function_pointer_v<Handler> ? std::is_invocable_v<const Handler&, Receiver*, decltype(args)...>
+                                                   : std::is_invocable_v<const Handler&, decltype(args)...>)
     {
         CommandRunner::run([&] {
             if constexpr (std::is_member_function_pointer_v<Handler>)

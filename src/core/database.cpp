@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSet>
 #include <QSqlQuery>
 
 #include "core/connectionstring.h"

@@ -95,8 +95,7 @@ private:
                                    bool keep);
     QSqlQuery prepared(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs);
     // The driver's text, or the common text when a value was too long.
-    QString failureText(const QSqlError& e, const QString& sql, const QStringList& names,
-                        const QVariantList& values);
+    QString failureText(const QSqlError& e, const QString& sql, const QStringList& names, const QVariantList& values);
     // The server's varchar widths ("table.column" in lower case), read once
     // per connection; read before a transaction, since a failed statement
     // blocks the catalogue until the rollback.

@@ -31,7 +31,9 @@ public:
 class DbError : public AgencyError {
 public:
     DbError(const QString& driverMessage, const QString& statement)
-        : AgencyError(driverMessage + QStringLiteral("\r\n") + statement), m_driver(driverMessage) {}
+        : AgencyError(driverMessage + QStringLiteral("\r\n") + statement), m_driver(driverMessage)
+    {
+    }
     const QString& driverMessage() const { return m_driver; }
 
 private:

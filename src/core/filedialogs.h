@@ -11,10 +11,10 @@ enum class FileKind { Open, Save, Folder };
 struct FileQuestion {
     FileKind kind = FileKind::Open;
     QString caption;
-    QString folder;         // where the dialog starts; ignored when it is no folder
-    QString filter;         // Qt's form, ";;" between filters ("网页文件(*.htm *.html);;所有文件(*.*)")
-    QString defaultSuffix;  // added to a saved name that has none
-    QString suggested;      // the file selected at the start
+    QString folder;                // where the dialog starts; ignored when it is no folder
+    QString filter;                // Qt's form, ";;" between filters ("网页文件(*.htm *.html);;所有文件(*.*)")
+    QString defaultSuffix;         // added to a saved name that has none
+    QString suggested;             // the file selected at the start
     bool confirmOverwrite = true;  // false: the caller asks its own question
 };
 

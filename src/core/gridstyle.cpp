@@ -92,9 +92,10 @@ QString TGridStyle::Load(int key)
 
 bool TGridStyle::Store(int key, const QString& text)
 {
-    const bool exists =
-        Database().SelectValue(QStringLiteral("select 1 from syscols where F02=:Id"), {{QStringLiteral("Id"), key}})
-            .isValid();
+    const bool exists = Database()
+                            .SelectValue(QStringLiteral("select 1 from syscols where F02=:Id"),
+                                         {{QStringLiteral("Id"), key}})
+                            .isValid();
     const int rows = exists ? Database().ExecSQL(QStringLiteral("update syscols set F06=:Value where F02=:KeyId"),
                                                  {{QStringLiteral("Value"), text}, {QStringLiteral("KeyId"), key}})
                             : Database().ExecSQL(QStringLiteral("insert into syscols (F02,F06) values (:Id, :S)"),

@@ -50,7 +50,7 @@ private:
         QByteArray raw;    // the whole line for non-key lines
     };
     struct Section {
-        QByteArray name;   // empty for lines before the first section
+        QByteArray name;  // empty for lines before the first section
         bool hasHeader = false;
         QList<Line> lines;
     };

@@ -155,7 +155,8 @@ void TKeyValue2::writeTyped(int key, const QString& text, bool flag, double numb
     int affected = Database().ExecSQL(
         withValue ? QStringLiteral("update keyvalue set Vstr=:Vstr, Vint=:Vint, Vfloat=:Vfloat, Vbool=:Vbool, "
                                    "[Value]=:Value where KeyId=:KeyId")
-                  : QStringLiteral("update keyvalue set Vstr=:Vstr, Vint=:Vint, Vfloat=:Vfloat, Vbool=:Vbool where KeyId=:KeyId"),
+                  : QStringLiteral(
+                        "update keyvalue set Vstr=:Vstr, Vint=:Vint, Vfloat=:Vfloat, Vbool=:Vbool where KeyId=:KeyId"),
         params);
     if (affected != 1)
         affected = Database().ExecSQL(

@@ -15,14 +15,14 @@ struct TextKey {
     int Id;
     const char* Default;
 };
-inline constexpr BoolKey FeedbackWindow{0, true};      // typed style
-inline constexpr BoolKey TipOfTheDay{1, true};         // written typed, read as Value
-inline constexpr BoolKey BrokerMayEditOwn{3, true};    // "允许经纪人修改其所属的房源信息"
-inline constexpr BoolKey LeftAlignData{5, true};       // "统一以左对齐方式显示数据"
-inline constexpr TextKey HouseExportColumns{6, ""};    // export column choice of the house list
-inline constexpr TextKey ClientExportColumns{7, ""};   // export column choice of the client list
-inline constexpr BoolKey LoginIsBroker{8, true};       // "当登记时自动设置登陆者为经纪人"
-inline constexpr BoolKey FullAutoCode{9, true};        // "全自动编号(不允许手动设置房源及客户编号)"
+inline constexpr BoolKey FeedbackWindow{0, true};     // typed style
+inline constexpr BoolKey TipOfTheDay{1, true};        // written typed, read as Value
+inline constexpr BoolKey BrokerMayEditOwn{3, true};   // "允许经纪人修改其所属的房源信息"
+inline constexpr BoolKey LeftAlignData{5, true};      // "统一以左对齐方式显示数据"
+inline constexpr TextKey HouseExportColumns{6, ""};   // export column choice of the house list
+inline constexpr TextKey ClientExportColumns{7, ""};  // export column choice of the client list
+inline constexpr BoolKey LoginIsBroker{8, true};      // "当登记时自动设置登陆者为经纪人"
+inline constexpr BoolKey FullAutoCode{9, true};       // "全自动编号(不允许手动设置房源及客户编号)"
 }  // namespace Keys
 
 // The Value style: class-level reads and writes of column [Value].

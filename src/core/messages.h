@@ -10,7 +10,7 @@ enum class MsgKind { Info, ConfirmDelete, ConfirmAction, Confirm, Plain, Warning
 
 struct ShownMessage {
     MsgKind kind;
-    QString text;  // the full text as the box shows it, framing included
+    QString text;          // the full text as the box shows it, framing included
     QString caption = {};  // empty: the product name
 };
 

@@ -239,9 +239,9 @@ QString Money::Format(const QString& pattern) const
         intText = intText.rightJustified(intRequired, QLatin1Char('0'));
     if (thousands)
         intText = groupThousands(intText);
-    QString fracText = kept == 0 ? QString()
-                                 : QString::number(static_cast<quint64>(a % fracScale))
-                                       .rightJustified(kept, QLatin1Char('0'));
+    QString fracText =
+        kept == 0 ? QString()
+                  : QString::number(static_cast<quint64>(a % fracScale)).rightJustified(kept, QLatin1Char('0'));
     fracText = fracText.leftJustified(fracTotal, QLatin1Char('0'));
     while (fracText.size() > fracRequired && fracText.endsWith(QLatin1Char('0')))
         fracText.chop(1);

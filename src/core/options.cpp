@@ -1,6 +1,5 @@
 #include "core/options.h"
 
-
 #include "core/errors.h"
 #include "core/utils.h"
 

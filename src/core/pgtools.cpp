@@ -151,7 +151,7 @@ bool PgTools::Dump(const Login& login, const QString& database, const QString& f
 
 bool PgTools::Restore(const Login& login, const QString& database, const QString& file, QString* error, bool clean)
 {
-    QStringList args{QStringLiteral("--no-owner"),     QStringLiteral("--no-privileges"),
+    QStringList args{QStringLiteral("--no-owner"),      QStringLiteral("--no-privileges"),
                      QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
                      QStringLiteral("--no-password"),   QStringLiteral("--dbname=") + ConnInfo(login, database)};
     if (clean)

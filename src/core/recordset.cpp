@@ -15,8 +15,8 @@ QString orderOf(const QString& sql)
 {
     static const QRegularExpression clause(QStringLiteral("\\border\\s+by\\s+([^()']+)$"),
                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression item(
-        QStringLiteral("^(?:\\w+\\.)?\\[?(\\w+)\\]?(?:\\s+(asc|desc))?$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression item(QStringLiteral("^(?:\\w+\\.)?\\[?(\\w+)\\]?(?:\\s+(asc|desc))?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = clause.match(sql.trimmed());
     if (!m.hasMatch())
         return {};
@@ -120,9 +120,8 @@ void TRecordSet::DeleteAll()
 
 QString TRecordSet::SqlName(const QString& column)
 {
-    static const QStringList reserved = {QStringLiteral("Note"),     QStringLiteral("Key"),
-                                         QStringLiteral("Value"),    QStringLiteral("Password"),
-                                         QStringLiteral("backup"),   QStringLiteral("rates"),
+    static const QStringList reserved = {QStringLiteral("Note"),     QStringLiteral("Key"),    QStringLiteral("Value"),
+                                         QStringLiteral("Password"), QStringLiteral("backup"), QStringLiteral("rates"),
                                          QStringLiteral("keyvalue"), QStringLiteral("KeyId")};
     return reserved.contains(column, Qt::CaseInsensitive) ? QLatin1Char('[') + column + QLatin1Char(']') : column;
 }
@@ -130,7 +129,8 @@ QString TRecordSet::SqlName(const QString& column)
 int TRecordSet::NextKey(const QString& table, const QString& keyColumn)
 {
     // An empty table gives Null, read as 0.
-    return VarToInt(Database().SelectValue(QStringLiteral("select max(%1) from %2").arg(SqlName(keyColumn), table))) + 1;
+    return VarToInt(Database().SelectValue(QStringLiteral("select max(%1) from %2").arg(SqlName(keyColumn), table))) +
+           1;
 }
 
 void TRecordSet::SaveRow(const QString& table, const QList<TField*>& columns, TField* keyField)

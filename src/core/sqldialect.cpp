@@ -134,7 +134,7 @@ QString SqlDialect::Rewrite(const QString& sql, Engine engine)
             int j = i + 7;
             while (j < n && sql[j].isSpace())
                 ++j;
-            if (j + 1 < n && sql[j] == QLatin1Char('(') ) {
+            if (j + 1 < n && sql[j] == QLatin1Char('(')) {
                 int k = j + 1;
                 while (k < n && sql[k].isSpace())
                     ++k;

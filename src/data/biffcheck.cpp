@@ -89,7 +89,8 @@ public:
                 continue;
             if (nameBytes > 64 || nameBytes % 2 != 0 || (type != 1 && type != 2 && type != 5))
                 damaged(QStringLiteral("directory"));
-            const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(e), std::max(0, nameBytes / 2 - 1));
+            const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(e),
+                                                    std::max(0, nameBytes / 2 - 1));
             Entry entry{type, u32(e + 0x74), u32(e + 0x78)};
             if (major == 4 && u32(e + 0x7C) != 0)
                 damaged(QStringLiteral("directory"));
@@ -314,7 +315,7 @@ private:
         case 0x0201:  // BLANK
             cell(type, d, len, 6);
             return;
-        case 0x00BD:  // MULRK: row, first column, (xf, rk) each, last column
+        case 0x00BD:    // MULRK: row, first column, (xf, rk) each, last column
         case 0x00BE: {  // MULBLANK: row, first column, xf each, last column
             const int each = type == 0x00BD ? 6 : 2;
             cell(type, d, len, 6 + each);

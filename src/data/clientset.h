@@ -6,10 +6,10 @@
 // What the client search looks for. A member at its default adds nothing.
 struct TClientCriteria {
     QString DealType = QStringLiteral("全部");  // "求购" or "求租"; anything else: all
-    int Rooms = -1;        // must lie within Room1..Room2
-    double Area = -1;      // within Area1..Area2
-    double Price = -1;     // yuan, within Fund1..Fund2
-    QDate BillFrom;        // invalid: not given
+    int Rooms = -1;                             // must lie within Room1..Room2
+    double Area = -1;                           // within Area1..Area2
+    double Price = -1;                          // yuan, within Fund1..Fund2
+    QDate BillFrom;                             // invalid: not given
     QDate BillTo;
     QString Linkman;    // contains
     QString LinkTel;    // contains

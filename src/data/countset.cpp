@@ -21,10 +21,10 @@ TCountSet::TCountSet(QObject* owner) : TRecordSet(owner), m_defs(new TQxClientDa
         const char* column;
     };
     static const Def defs[] = {
-        {0, "租售", "house", "DealType"},  {0, "状态", "house", "State"},      {0, "区域", "house", "District"},
-        {0, "来源", "house", "ComeFrom"},  {0, "用途", "house", "Purpose"},    {0, "物业类别", "house", "HouseType"},
-        {0, "登记人", "house", "Addor"},   {0, "经纪人", "house", "Broker"},   {1, "来源", "client", "ComeFrom"},
-        {1, "状态", "client", "State"},    {1, "登记人", "client", "Addor"},   {1, "经纪人", "client", "Broker"},
+        {0, "租售", "house", "DealType"},  {0, "状态", "house", "State"},    {0, "区域", "house", "District"},
+        {0, "来源", "house", "ComeFrom"},  {0, "用途", "house", "Purpose"},  {0, "物业类别", "house", "HouseType"},
+        {0, "登记人", "house", "Addor"},   {0, "经纪人", "house", "Broker"}, {1, "来源", "client", "ComeFrom"},
+        {1, "状态", "client", "State"},    {1, "登记人", "client", "Addor"}, {1, "经纪人", "client", "Broker"},
         {1, "类型", "client", "DealType"},
     };
     int n = 0;

@@ -44,9 +44,12 @@ int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const Q
     if (format == Text || format == Excel)
         f.write("\xEF\xBB\xBF");
     if (format == Html) {
-        auto cell = [](const QString& s) { return QStringLiteral("<td nowrap>") + s.toHtmlEscaped() + QStringLiteral("&nbsp;</td>\r\n"); };
-        chunk += QStringLiteral("<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title></title>\r\n</head>\r\n<body>\r\n"
-                                "<table>\r\n<tr>\r\n");
+        auto cell = [](const QString& s) {
+            return QStringLiteral("<td nowrap>") + s.toHtmlEscaped() + QStringLiteral("&nbsp;</td>\r\n");
+        };
+        chunk += QStringLiteral(
+            "<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title></title>\r\n</head>\r\n<body>\r\n"
+            "<table>\r\n<tr>\r\n");
         for (const QString& l : labels)
             chunk += cell(l);
         chunk += QStringLiteral("</tr>\r\n");

@@ -267,8 +267,7 @@ void checkRow(const QList<TField*>& columns, int row)
 void keepStoredValues(const TRegisterSet& set, const QList<TField*>& fromSheet, int row)
 {
     const int id = set.IdFld->AsInteger();
-    QSqlQuery q =
-        Database().Select(QStringLiteral("select * from %1 where Id=:Id").arg(set.TableName()), {{"Id", id}});
+    QSqlQuery q = Database().Select(QStringLiteral("select * from %1 where Id=:Id").arg(set.TableName()), {{"Id", id}});
     if (!q.next())
         throw AgencyError(RowError(row, set.IdFld, QStringLiteral("没有 Id 为 %1 的记录可以更新").arg(id)));
     const QSqlRecord stored = q.record();

@@ -74,7 +74,8 @@ QString Schema::TranslateDdl(const QString& statement, Engine engine)
     QString s = statement;
     // The column name comes along: SQLite enforces the width by a check.
     static const QRegularExpression text(QStringLiteral("(\\[?\\w+\\]?)\\s+TEXT\\((\\d+)\\)"));
-    static const QRegularExpression now(QStringLiteral("\\bdefault\\s+NOW\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression now(QStringLiteral("\\bdefault\\s+NOW\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
     struct Token {
         const char* word;
         const char* pg;
@@ -89,8 +90,10 @@ QString Schema::TranslateDdl(const QString& statement, Engine engine)
         {"DATETIME", "timestamp(0)", "text"},
         {"BLOB", "bytea", "blob"},
     };
-    s.replace(text, pg ? QStringLiteral("\\1 varchar(\\2)") : QStringLiteral("\\1 varchar(\\2) check (length(\\1) <= \\2)"));
-    s.replace(now, pg ? QStringLiteral("default localtimestamp(0)") : QStringLiteral("default (datetime('now','localtime'))"));
+    s.replace(text,
+              pg ? QStringLiteral("\\1 varchar(\\2)") : QStringLiteral("\\1 varchar(\\2) check (length(\\1) <= \\2)"));
+    s.replace(now, pg ? QStringLiteral("default localtimestamp(0)")
+                      : QStringLiteral("default (datetime('now','localtime'))"));
     for (const Token& t : tokens) {
         const QRegularExpression re(QStringLiteral("\\b%1\\b").arg(QLatin1String(t.word)));
         s.replace(re, QLatin1String(pg ? t.pg : t.lite));
@@ -121,10 +124,12 @@ QStringList Schema::TableNames()
 
 QStringList Schema::MissingTables(TDatabase& db)
 {
-    const QString sql = db.engine() == Engine::PostgreSQL
-                            ? QStringLiteral("select count(*) from information_schema.tables "
-                                             "where table_schema = current_schema() and lower(table_name) = lower(:n)")
-                            : QStringLiteral("select count(*) from sqlite_master where type = 'table' and lower(name) = lower(:n)");
+    const QString sql =
+        db.engine() == Engine::PostgreSQL
+            ? QStringLiteral(
+                  "select count(*) from information_schema.tables "
+                  "where table_schema = current_schema() and lower(table_name) = lower(:n)")
+            : QStringLiteral("select count(*) from sqlite_master where type = 'table' and lower(name) = lower(:n)");
     QStringList missing;
     for (const QString& t : TableNames())
         if (db.SelectValue(sql, {{QStringLiteral("n"), t}}).toInt() == 0)
@@ -145,7 +150,8 @@ void Schema::LoadDeliveredTemplates(TDatabase& db)
         if (!file.open(QIODevice::ReadOnly))
             throw AgencyError(QStringLiteral("缺少报表模板: %1").arg(f[3]));
         db.Execute(QStringLiteral("insert into report(Id,GrpId,Title,Fr3File)values(:Id,:GroupId,:Title,:Fr3File)"),
-                   {{QStringLiteral("Id"), f[0].toInt()}, {QStringLiteral("GroupId"), f[1].toInt()},
+                   {{QStringLiteral("Id"), f[0].toInt()},
+                    {QStringLiteral("GroupId"), f[1].toInt()},
                     {QStringLiteral("Title"), f[2]}},
                    {{QStringLiteral("Fr3File"), file.readAll()}});
     }

@@ -45,8 +45,8 @@ TTaxSet::TTaxSet(QObject* owner) : TRecordSet(owner)
 
 void TTaxSet::Save()
 {
-    SaveRow(QStringLiteral("tax"),
-            {IdFld, TaxNameFld, LiveRateFld, m_liveUnitIdFld, UnLiveRateFld, m_unLiveUnitIdFld}, IdFld);
+    SaveRow(QStringLiteral("tax"), {IdFld, TaxNameFld, LiveRateFld, m_liveUnitIdFld, UnLiveRateFld, m_unLiveUnitIdFld},
+            IdFld);
 }
 
 void TTaxSet::DeleteTax()

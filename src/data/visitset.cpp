@@ -25,8 +25,8 @@ int TVisitSet::OpenByOwner(int ownerId)
 
 void TVisitSet::Save()
 {
-    SaveRow(m_table,
-            {OwnerIdFld, VizDateFld, VizTypeFld, HandmanFld, DetailFld, HintDateFld, HintDaysFld, BillmanFld}, IdFld);
+    SaveRow(m_table, {OwnerIdFld, VizDateFld, VizTypeFld, HandmanFld, DetailFld, HintDateFld, HintDaysFld, BillmanFld},
+            IdFld);
 }
 
 void TVisitSet::DeleteCurrent()

@@ -117,7 +117,8 @@ TXlsReader::TXlsReader(const QString& path) : m_path(path)
             fail(r);
         for (unsigned int i = 0; i < count && i < 65536; ++i) {
             const char* sheet = nullptr;
-            if (const int r = freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &sheet); r != FREEXL_OK)
+            if (const int r = freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &sheet);
+                r != FREEXL_OK)
                 fail(r);
             m_sheets << QString::fromUtf8(sheet ? sheet : "");
         }

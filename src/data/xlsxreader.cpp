@@ -175,7 +175,8 @@ TXlsxReader::TXlsxReader(const QByteArray& bytes, const QString& name) : m_bytes
         fail(QStringLiteral("工作簿设有密码保护,或者是 Excel 97-2003 格式的工作簿(其扩展名应为 .xls)"));
     zip_error_t err;
     zip_error_init(&err);
-    zip_source_t* src = zip_source_buffer_create(m_bytes.constData(), static_cast<zip_uint64_t>(m_bytes.size()), 0, &err);
+    zip_source_t* src = zip_source_buffer_create(m_bytes.constData(), static_cast<zip_uint64_t>(m_bytes.size()), 0,
+                                                 &err);
     if (src)
         m_zip = zip_open_from_source(src, ZIP_RDONLY, &err);
     if (!m_zip) {

@@ -350,8 +350,7 @@ QImage PhotoDecoder::Decode(const QByteArray& bytes, const QString& ext, QString
     return DecodeAny(bytes, ext, JpegMode::Full, QSize(), error, info);
 }
 
-QImage PhotoDecoder::Thumbnail(const QByteArray& bytes, const QString& ext, QSize tileSize, QString* error,
-                               Info* info)
+QImage PhotoDecoder::Thumbnail(const QByteArray& bytes, const QString& ext, QSize tileSize, QString* error, Info* info)
 {
     Info local;
     Info* used = info ? info : &local;

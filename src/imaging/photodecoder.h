@@ -25,9 +25,9 @@ public:
 
     // What a decode did, for callers that want to know and for tests.
     struct Info {
-        QSize sourceSize;      // the picture's own size, when the header was read
-        int scaleDenom = 1;    // JPEG decoded at 1/scaleDenom (1, 2, 4 or 8)
-        QSize decodedSize;     // pixels actually produced by the decoder
+        QSize sourceSize;    // the picture's own size, when the header was read
+        int scaleDenom = 1;  // JPEG decoded at 1/scaleDenom (1, 2, 4 or 8)
+        QSize decodedSize;   // pixels actually produced by the decoder
     };
 
     // The picture at full size, or reduced by DCT scaling to stay under MaxPixels.

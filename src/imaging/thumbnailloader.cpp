@@ -22,7 +22,12 @@ quint64 ThumbnailLoader::Load(const QList<PhotoItem>& items, QSize tileSize)
     FRemaining = int(items.size());
     if (items.isEmpty()) {
         QMetaObject::invokeMethod(
-            this, [this, gen] { if (gen == generation()) Q_EMIT finished(gen); }, Qt::QueuedConnection);
+            this,
+            [this, gen] {
+                if (gen == generation())
+                    Q_EMIT finished(gen);
+            },
+            Qt::QueuedConnection);
         return gen;
     }
     for (const PhotoItem& item : items) {

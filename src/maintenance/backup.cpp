@@ -208,9 +208,9 @@ void TBackup::restoreLocal(const QString& file)
         throw AgencyError(NotABackupText(file, why));
 
     // The database as it is now stays beside it.
-    const QString safety = QFileInfo(dbFile).absolutePath() + QStringLiteral("/restore-before-%1.db")
-                                                                  .arg(QDateTime::currentDateTime().toString(
-                                                                      QStringLiteral("yyyyMMddHHmmss")));
+    const QString safety = QFileInfo(dbFile).absolutePath() +
+                           QStringLiteral("/restore-before-%1.db")
+                               .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
     try {
         copyInto(safety);
     } catch (const AgencyError& e) {

@@ -46,8 +46,8 @@ public:
     // Why the file is not a database of this system (empty when it is one).
     static QString CheckLocalDatabase(const QString& file);
 
-    static inline const QString kBackupCopyFailed =
-        QStringLiteral("备份时,复制文件失败,请检查备份路径是否正确,或者目标文件已存在.");
+    static inline const QString kBackupCopyFailed = QStringLiteral(
+        "备份时,复制文件失败,请检查备份路径是否正确,或者目标文件已存在.");
     static inline const QString kRestoreCopyFailed = QStringLiteral("恢复时,复制文件失败,请检查数据文件是否正在使用.");
     // The chosen file and the reason.
     static QString NotABackupText(const QString& file, const QString& reason);

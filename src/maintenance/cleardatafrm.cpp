@@ -9,7 +9,10 @@
 #include "ui_cleardatafrm.h"
 
 TClearDataFrm::TClearDataFrm(TDatabase& db, TRecordSet* houseList, TRecordSet* clientList, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TClearDataFrm>()), m_db(db), m_houseList(houseList),
+    : QDialog(parent),
+      ui(std::make_unique<Ui::TClearDataFrm>()),
+      m_db(db),
+      m_houseList(houseList),
       m_clientList(clientList)
 {
     ui->setupUi(this);

@@ -8,8 +8,8 @@
 #include "core/errors.h"
 #include "core/filedialogs.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/modaldialog.h"
 #include "ui_frmbackup.h"
 
 namespace {
@@ -67,16 +67,16 @@ void TFrmBackup::SpeedButton1Click()
 
 void TFrmBackup::BackupClick()
 {
-    const QString file =
-        FileDialogs::ask({FileKind::Save, QStringLiteral("备份"), startFolder(), kFilter, QStringLiteral("bak")});
+    const QString file = FileDialogs::ask(
+        {FileKind::Save, QStringLiteral("备份"), startFolder(), kFilter, QStringLiteral("bak")});
     if (!file.isEmpty())
         BackupToFile(file);
 }
 
 void TFrmBackup::RestoreClick()
 {
-    const QString file =
-        FileDialogs::ask({FileKind::Open, QStringLiteral("恢复"), startFolder(), kFilter, QStringLiteral("bak")});
+    const QString file = FileDialogs::ask(
+        {FileKind::Open, QStringLiteral("恢复"), startFolder(), kFilter, QStringLiteral("bak")});
     if (file.isEmpty())
         return;
     // A warning with OK and Cancel, like the deletion question.

@@ -10,7 +10,9 @@
 #include "workspace/grids/detailgrid.h"
 
 TRecycleboxFrm::TRecycleboxFrm(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TRecycleboxFrm>()), m_houses(new THouseMgr(this)),
+    : QDialog(parent),
+      ui(std::make_unique<Ui::TRecycleboxFrm>()),
+      m_houses(new THouseMgr(this)),
       m_clients(new TClientMgr(this))
 {
     ui->setupUi(this);

@@ -7,9 +7,9 @@
 #include "data/shopset.h"
 #include "operations/changelist.h"
 #include "operations/editor.h"
-#include "operations/uiseam.h"
 #include "operations/registermgr.h"
 #include "operations/sn.h"
+#include "operations/uiseam.h"
 #include "users/confidential.h"
 #include "users/operator.h"
 
@@ -17,15 +17,15 @@ namespace {
 }
 
 const QStringList TClientMgr::EditorProperties = {
-    "Code",     "State",     "ComeFrom",   "Billman",    "BillTime", "Broker", "Linkman",   "LinkTel",
-    "LinkNote", "Sex",       "IdCode",     "Address",    "Industry", "DealType", "Room1",   "Room2",
-    "Area1",    "Area2",     "Fund1",      "Fund2",      "HouseName", "Place", "City",      "District",
-    "HouseType", "Purpose",  "Direction",  "Decoration", "RoomCircum", "LiveCircum", "Note"};
+    "Code",      "State",   "ComeFrom",  "Billman",    "BillTime",   "Broker",     "Linkman", "LinkTel",
+    "LinkNote",  "Sex",     "IdCode",    "Address",    "Industry",   "DealType",   "Room1",   "Room2",
+    "Area1",     "Area2",   "Fund1",     "Fund2",      "HouseName",  "Place",      "City",    "District",
+    "HouseType", "Purpose", "Direction", "Decoration", "RoomCircum", "LiveCircum", "Note"};
 
 const QStringList TClientMgr::ComparedProperties = {
-    "Code",     "State",    "ComeFrom", "Billman",   "BillTime",  "Broker",    "Linkman",    "LinkTel",   "Sex",
-    "IdCode",   "LinkNote", "Address",  "Industry",  "DealType",  "HouseName", "Place",      "City",      "District",
-    "HouseType", "Purpose", "Direction", "Decoration", "RoomCircum", "LiveCircum", "Note"};
+    "Code",      "State",    "ComeFrom",  "Billman",    "BillTime",   "Broker",     "Linkman", "LinkTel", "Sex",
+    "IdCode",    "LinkNote", "Address",   "Industry",   "DealType",   "HouseName",  "Place",   "City",    "District",
+    "HouseType", "Purpose",  "Direction", "Decoration", "RoomCircum", "LiveCircum", "Note"};
 
 TClientMgr::TClientMgr(QObject* owner)
     : TClientSet(owner), Visits(new TClientVisitSet(this)), Changes(new TClientChangeSet(this))
@@ -136,8 +136,8 @@ bool TClientMgr::EditClick()
                     return;
                 Changes->AddChange(id, changes);
                 TEventSet::Log(QStringLiteral("修改客户"),
-                               QStringLiteral("成功! 该客户ID是%1, 编号是%2.").arg(id).arg(CodeFld->AsString()), id,
-                               0, changes);
+                               QStringLiteral("成功! 该客户ID是%1, 编号是%2.").arg(id).arg(CodeFld->AsString()), id, 0,
+                               changes);
             },
             [&] { Changes->OpenByOwner(id); });
     });

@@ -11,8 +11,15 @@
 namespace EventCatalogue {
 const QStringList& Items()
 {
-    static const QStringList items{Login,      Logout,          SwitchLogin,        HouseModified,      HouseAddressViewed,
-                                   HouseDeedViewed, HouseContactViewed, ClientModified, ClientContactViewed};
+    static const QStringList items{Login,
+                                   Logout,
+                                   SwitchLogin,
+                                   HouseModified,
+                                   HouseAddressViewed,
+                                   HouseDeedViewed,
+                                   HouseContactViewed,
+                                   ClientModified,
+                                   ClientContactViewed};
     return items;
 }
 

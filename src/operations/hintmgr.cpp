@@ -96,7 +96,8 @@ bool THintMgr::Refresh()
 
 const QStringList& THintMgr::ListCaptions()
 {
-    static const QStringList captions{QStringLiteral("房源跟踪"), QStringLiteral("成交提醒"), QStringLiteral("客户跟踪")};
+    static const QStringList captions{QStringLiteral("房源跟踪"), QStringLiteral("成交提醒"),
+                                      QStringLiteral("客户跟踪")};
     return captions;
 }
 

@@ -9,10 +9,10 @@
 #include "operations/changelist.h"
 #include "operations/dialoghelpers.h"
 #include "operations/editor.h"
-#include "operations/uiseam.h"
 #include "operations/eventmgr.h"
 #include "operations/registermgr.h"
 #include "operations/sn.h"
+#include "operations/uiseam.h"
 #include "users/confidential.h"
 #include "users/operator.h"
 
@@ -72,15 +72,15 @@ bool houseLoop(IEditor& ed, TDataSet* pending, const std::function<bool()>& writ
 }  // namespace
 
 const QStringList THouseMgr::EditorProperties = {
-    "DoorNo",      "Linkman",     "LinkTel",      "LinkNote",      "Code",      "Billman",    "BillTime",
-    "ComeFrom",    "State",       "Broker",       "City",          "District",  "Place",      "HouseName",
-    "BuildYear",   "BuildMonth",  "Direction",    "CanSettle",     "Purpose",   "Burgage",    "RightProp",
-    "PropNo",      "HouseType",   "Address",      "Keys",          "Seat",      "Floor",      "FloorB",
-    "FloorCount",  "BuildArea",   "OtherArea",    "Room",          "Hall",      "Bath",       "Balcony",
-    "Stairs",      "Door",        "Note",         "DealType",      "DealNote",  "Price",      "Fund",
-    "BasePrice",   "RentFund",    "RentFundUnit", "RentBasePrice", "MgrFund",   "MgrFundUnit", "Decoration",
-    "DecorateYear", "DecorateMonth", "OutWall",   "InnerWall",     "FloorBoard", "WinDoor",   "Decorations",
-    "Utilities",   "HomeWirings", "Furnitures",   "CanSchool",     "Hospitals", "Markets",    "Traffics"};
+    "DoorNo",       "Linkman",       "LinkTel",      "LinkNote",      "Code",       "Billman",     "BillTime",
+    "ComeFrom",     "State",         "Broker",       "City",          "District",   "Place",       "HouseName",
+    "BuildYear",    "BuildMonth",    "Direction",    "CanSettle",     "Purpose",    "Burgage",     "RightProp",
+    "PropNo",       "HouseType",     "Address",      "Keys",          "Seat",       "Floor",       "FloorB",
+    "FloorCount",   "BuildArea",     "OtherArea",    "Room",          "Hall",       "Bath",        "Balcony",
+    "Stairs",       "Door",          "Note",         "DealType",      "DealNote",   "Price",       "Fund",
+    "BasePrice",    "RentFund",      "RentFundUnit", "RentBasePrice", "MgrFund",    "MgrFundUnit", "Decoration",
+    "DecorateYear", "DecorateMonth", "OutWall",      "InnerWall",     "FloorBoard", "WinDoor",     "Decorations",
+    "Utilities",    "HomeWirings",   "Furnitures",   "CanSchool",     "Hospitals",  "Markets",     "Traffics"};
 
 THouseMgr::THouseMgr(QObject* owner)
     : THouseSet(owner),
@@ -229,8 +229,9 @@ bool THouseMgr::AddClick()
     const auto ed = UiSeam::MakeEditor(EditorKind::House);
     prepareNew(*ed);
     try {
-        ed->Set("Code", TKeyValue::GetBool(Keys::FullAutoCode) ? QString()
-                                                                : RegisterMgr::NextCode(kTable, CodeRules::House, CodeFld->Size()));
+        ed->Set("Code", TKeyValue::GetBool(Keys::FullAutoCode)
+                            ? QString()
+                            : RegisterMgr::NextCode(kTable, CodeRules::House, CodeFld->Size()));
     } catch (const AgencyError& e) {
         ShowInfo(e.message());
         return false;

@@ -1,8 +1,8 @@
 #pragma once
-#include <functional>
 #include "data/recordchangeslot.h"
 #include "operations/registercommands.h"
 #include <QStringList>
+#include <functional>
 
 #include "data/housechangeset.h"
 #include "data/housedealset.h"

@@ -51,8 +51,9 @@ QString lineAt(const QStringList& lines, int row, int typId)
 
 QList<RRates> TRate::LoadRates(int typId) const
 {
-    QSqlQuery q = Database().Select(QStringLiteral("select Rates, Years, Months, Returns from [rates] where TypId=:TypId"),
-                                    {{QStringLiteral("TypId"), typId}});
+    QSqlQuery q = Database().Select(
+        QStringLiteral("select Rates, Years, Months, Returns from [rates] where TypId=:TypId"),
+        {{QStringLiteral("TypId"), typId}});
     QList<RRates> rows;
     if (!q.next())
         return rows;

@@ -6,10 +6,10 @@
 
 // One row of a loan table.
 struct RRates {
-    Money Rate;     // annual rate as entered, for display only
+    Money Rate;  // annual rate as entered, for display only
     int Years = 0;
     int Months = 0;  // number of monthly repayments
-    Money Returns;  // monthly repayment per 10,000 yuan
+    Money Returns;   // monthly repayment per 10,000 yuan
 };
 
 // The loan tables of table rates: one row per table, each column one value

@@ -14,8 +14,8 @@
 #include "data/registerset.h"
 #include "data/visitset.h"
 #include "operations/editor.h"
-#include "operations/uiseam.h"
 #include "operations/sn.h"
+#include "operations/uiseam.h"
 #include "users/confidential.h"
 #include "users/operator.h"
 

@@ -32,14 +32,22 @@ std::unique_ptr<IEditor> UiSeam::MakeEditor(EditorKind kind)
 QString UiSeam::NameOf(EditorKind kind)
 {
     switch (kind) {
-    case EditorKind::House: return QStringLiteral("House");
-    case EditorKind::Client: return QStringLiteral("Client");
-    case EditorKind::Visit: return QStringLiteral("Visit");
-    case EditorKind::Deal: return QStringLiteral("Deal");
-    case EditorKind::ContactCard: return QStringLiteral("ContactCard");
-    case EditorKind::Notes: return QStringLiteral("Notes");
-    case EditorKind::Watch: return QStringLiteral("Watch");
-    case EditorKind::HouseFinder: return QStringLiteral("HouseFinder");
+    case EditorKind::House:
+        return QStringLiteral("House");
+    case EditorKind::Client:
+        return QStringLiteral("Client");
+    case EditorKind::Visit:
+        return QStringLiteral("Visit");
+    case EditorKind::Deal:
+        return QStringLiteral("Deal");
+    case EditorKind::ContactCard:
+        return QStringLiteral("ContactCard");
+    case EditorKind::Notes:
+        return QStringLiteral("Notes");
+    case EditorKind::Watch:
+        return QStringLiteral("Watch");
+    case EditorKind::HouseFinder:
+        return QStringLiteral("HouseFinder");
     }
     return {};
 }

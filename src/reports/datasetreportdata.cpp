@@ -2,9 +2,7 @@
 
 #include "core/dataset.h"
 
-TDataSetReportData::TDataSetReportData(const TDataSet* dataSet, MaskFn mask) : m_ds(dataSet), m_mask(std::move(mask))
-{
-}
+TDataSetReportData::TDataSetReportData(const TDataSet* dataSet, MaskFn mask) : m_ds(dataSet), m_mask(std::move(mask)) {}
 
 int TDataSetReportData::FieldCount() const
 {

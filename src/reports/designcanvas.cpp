@@ -116,9 +116,9 @@ TRptBand* TDesignCanvas::SelectedBand()
 
 QRectF TDesignCanvas::handleRect(const QRectF& r, int handle) const
 {
-    const QPointF points[] = {r.topLeft(),     QPointF(r.center().x(), r.top()),   r.topRight(),
-                              QPointF(r.right(), r.center().y()),                 r.bottomRight(),
-                              QPointF(r.center().x(), r.bottom()), r.bottomLeft(), QPointF(r.left(), r.center().y())};
+    const QPointF points[] = {
+        r.topLeft(),     QPointF(r.center().x(), r.top()),    r.topRight(),   QPointF(r.right(), r.center().y()),
+        r.bottomRight(), QPointF(r.center().x(), r.bottom()), r.bottomLeft(), QPointF(r.left(), r.center().y())};
     return QRectF(points[handle] - QPointF(kHandle / 2, kHandle / 2), QSizeF(kHandle, kHandle));
 }
 
@@ -288,7 +288,7 @@ void TDesignCanvas::mouseMoveEvent(QMouseEvent* event)
     const QPointF pos = event->position();
     if (!(event->buttons() & Qt::LeftButton) || m_drag == None) {
         const int h = handleAt(pos);
-        static const Qt::CursorShape shapes[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
+        static const Qt::CursorShape shapes[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeBDiagCursor,
                                                  Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                                  Qt::SizeBDiagCursor, Qt::SizeHorCursor};
         const int band = BandAt(pos);

@@ -31,7 +31,7 @@ public:
     double Snapped(double mm) const;
 
     // Where things are, in widget pixels.
-    QRectF BandRect(int band) const;        // the band's body
+    QRectF BandRect(int band) const;  // the band's body
     QRectF ObjectRect(int band, int object) const;
     // The band whose body or caption holds the point; -1 when none.
     int BandAt(const QPointF& pos) const;

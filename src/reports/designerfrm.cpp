@@ -36,7 +36,8 @@ int indexOf(const Qt::Alignment (&table)[N], Qt::Alignment a)
 
 void showColor(QPushButton* b, const QColor& c)
 {
-    b->setStyleSheet(c.isValid() ? QStringLiteral("QPushButton { border-left: 12px solid %1; }").arg(c.name()) : QString());
+    b->setStyleSheet(c.isValid() ? QStringLiteral("QPushButton { border-left: 12px solid %1; }").arg(c.name())
+                                 : QString());
 }
 }  // namespace
 
@@ -103,12 +104,15 @@ TDesignerFrm::TDesignerFrm(TRep& rep, QWidget* parent)
         return a;
     };
     action("actOpen1", QStringLiteral("打开..."), [this] { OpenClick(); });
-    action("actSave1", QStringLiteral("保存"), [this] { SaveClick(); }, QKeySequence::Save);
+    action(
+        "actSave1", QStringLiteral("保存"), [this] { SaveClick(); }, QKeySequence::Save);
     action("actSaveAs1", QStringLiteral("另存为..."), [this] { SaveAsClick(); });
     m_bar->addSeparator();
     // Fixed captions keep the tool bar still; the step shows as the tip.
-    QAction* undo = action("actUndo1", QStringLiteral("撤销"), [this] { m_undo.undo(); }, QKeySequence::Undo);
-    QAction* redo = action("actRedo1", QStringLiteral("重做"), [this] { m_undo.redo(); }, QKeySequence::Redo);
+    QAction* undo = action(
+        "actUndo1", QStringLiteral("撤销"), [this] { m_undo.undo(); }, QKeySequence::Undo);
+    QAction* redo = action(
+        "actRedo1", QStringLiteral("重做"), [this] { m_undo.redo(); }, QKeySequence::Redo);
     undo->setEnabled(false);
     redo->setEnabled(false);
     connect(&m_undo, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
@@ -137,7 +141,8 @@ TDesignerFrm::TDesignerFrm(TRep& rep, QWidget* parent)
     bandButton->setMenu(bandMenu);
     bandButton->setPopupMode(QToolButton::InstantPopup);
     m_bar->addWidget(bandButton);
-    QAction* del = action("actDelete1", QStringLiteral("删除"), [this] { DeleteSelected(); }, QKeySequence::Delete);
+    QAction* del = action(
+        "actDelete1", QStringLiteral("删除"), [this] { DeleteSelected(); }, QKeySequence::Delete);
     del->setShortcutContext(Qt::WidgetShortcut);
     m_canvas->addAction(del);
     m_bar->addSeparator();
@@ -305,7 +310,8 @@ void TDesignerFrm::AddBand(TBandKind kind)
     band.kind = kind;
     const TRptBand* selected = m_canvas->SelectedBand();
     if (TReportTemplate::UsesDataSet(kind)) {
-        band.dataSet = selected && TReportTemplate::UsesDataSet(selected->kind) ? selected->dataSet : QStringLiteral("d0");
+        band.dataSet = selected && TReportTemplate::UsesDataSet(selected->kind) ? selected->dataSet
+                                                                                : QStringLiteral("d0");
         if (kind == TBandKind::DetailData && band.dataSet == QLatin1String("d0") && ui->cmbDataSet1->count() > 1)
             band.dataSet = ui->cmbDataSet1->itemText(1);
     }
@@ -411,8 +417,9 @@ bool TDesignerFrm::PageSetupClick()
 
 void TDesignerFrm::PreviewClick()
 {
-    TPreviewFrm preview(m_rep.Report(), m_rep.Sources(),
-                        [this](const QString& n, QVariant* v) { return m_rep.Lookup(n, v); }, m_rep.Title(), this);
+    TPreviewFrm preview(
+        m_rep.Report(), m_rep.Sources(), [this](const QString& n, QVariant* v) { return m_rep.Lookup(n, v); },
+        m_rep.Title(), this);
     ExecModal(&preview);
 }
 
@@ -483,8 +490,8 @@ void TDesignerFrm::loadProperties()
         ui->cbFrameTop1->setChecked(o->frame.top);
         ui->cbFrameRight1->setChecked(o->frame.right);
         ui->cbFrameBottom1->setChecked(o->frame.bottom);
-        for (QWidget* w : std::initializer_list<QWidget*>{ui->cbFrameLeft1, ui->cbFrameTop1, ui->cbFrameRight1,
-                                                          ui->cbFrameBottom1})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{ui->cbFrameLeft1, ui->cbFrameTop1, ui->cbFrameRight1, ui->cbFrameBottom1})
             w->setEnabled(o->kind != TObjectKind::Line);
         ui->spnFrameWidth1->setValue(o->frame.width);
         ui->cmbFormatKind1->setCurrentIndex(int(o->formatKind));
@@ -629,9 +636,11 @@ void TDesignerFrm::bindProperties()
             TRptObject* o = m_canvas->SelectedObject();
             if (!o)
                 return;
-            const QString file =
-                FileDialogs::ask({FileKind::Open, QStringLiteral("载入图片"), {},
-                                  QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp);;所有文件 (*.*)")});
+            const QString file = FileDialogs::ask(
+                {FileKind::Open,
+                 QStringLiteral("载入图片"),
+                 {},
+                 QStringLiteral("图片文件 (*.png *.jpg *.jpeg *.bmp);;所有文件 (*.*)")});
             if (file.isEmpty())
                 return;
             const QByteArray bytes = ReportFiles::Read(file);

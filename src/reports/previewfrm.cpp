@@ -11,8 +11,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QProgressDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -39,7 +39,10 @@ constexpr int kFirstRows = 16;
 // Draws the current page on a grey desk.
 class TPageView : public QWidget {
 public:
-    explicit TPageView(TPreviewFrm* owner) : QWidget(owner), m_owner(owner) { setObjectName(QStringLiteral("PageView1")); }
+    explicit TPageView(TPreviewFrm* owner) : QWidget(owner), m_owner(owner)
+    {
+        setObjectName(QStringLiteral("PageView1"));
+    }
     QSize sizeHint() const override { return pagePixels() + QSize(2 * kDesk, 2 * kDesk); }
     QSize pagePixels() const
     {
@@ -67,8 +70,12 @@ private:
 
 TPreviewFrm::TPreviewFrm(const TReportTemplate& report, std::vector<TReportLayout::Source> sources,
                          TReportLayout::Variables variables, const QString& title, QWidget* parent)
-    : QDialog(parent), m_report(report), m_sources(std::move(sources)), m_variables(std::move(variables)),
-      m_title(title), m_layout(std::make_unique<TReportLayout>(m_report, m_sources, m_variables))
+    : QDialog(parent),
+      m_report(report),
+      m_sources(std::move(sources)),
+      m_variables(std::move(variables)),
+      m_title(title),
+      m_layout(std::make_unique<TReportLayout>(m_report, m_sources, m_variables))
 {
     setObjectName(QStringLiteral("PreviewFrm"));
     setWindowTitle(title.isEmpty() ? QStringLiteral("预览") : QStringLiteral("预览 - %1").arg(title));
@@ -238,8 +245,9 @@ void TPreviewFrm::applyZoomChoice()
 QString TPreviewFrm::StatusText() const
 {
     const TReportDocument& doc = Document();
-    QString s = doc.Finished() ? QStringLiteral("第 %1 页 / 共 %2 页").arg(m_page + 1).arg(doc.PageCount())
-                               : QStringLiteral("第 %1 页 / 已排 %2 页, 正在排版...").arg(m_page + 1).arg(doc.PageCount());
+    QString s = doc.Finished()
+                    ? QStringLiteral("第 %1 页 / 共 %2 页").arg(m_page + 1).arg(doc.PageCount())
+                    : QStringLiteral("第 %1 页 / 已排 %2 页, 正在排版...").arg(m_page + 1).arg(doc.PageCount());
     if (!doc.Problems().isEmpty())
         s += QStringLiteral("    报表中有无法打印的内容: ") + doc.Problems().join(QStringLiteral("; "));
     if (!m_message.isEmpty())
@@ -306,7 +314,7 @@ bool TPreviewFrm::PrintTo(QPrinter& printer)
 {
     FinishLayout();
     const QString who = printer.outputFileName().isEmpty() ? QStringLiteral("打印机 \"%1\"").arg(printer.printerName())
-                                                          : printer.outputFileName();
+                                                           : printer.outputFileName();
     auto fail = [&](const QString& reason) {
         ShowInfo(QStringLiteral("打印失败: %1").arg(reason));
         return false;
@@ -373,8 +381,8 @@ bool TPreviewFrm::exportTo(const QString& caption, const QString& filter, const 
         return false;
     FinishLayout();
     QString error;
-    QProgressDialog progress(QStringLiteral("正在导出 %1 ...").arg(QFileInfo(file).fileName()), QStringLiteral("取消"), 0,
-                             Document().PageCount(), this);
+    QProgressDialog progress(QStringLiteral("正在导出 %1 ...").arg(QFileInfo(file).fileName()), QStringLiteral("取消"),
+                             0, Document().PageCount(), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(800);
     const bool ok = write(file, &error, [&progress](int done, int total) {

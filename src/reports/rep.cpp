@@ -146,8 +146,9 @@ void TRep::LoadById(int id)
 void TRep::Preview(int id)
 {
     LoadById(id);
-    TPreviewFrm preview(m_report, Sources(), [this](const QString& n, QVariant* v) { return Lookup(n, v); }, m_title,
-                        QApplication::activeWindow());
+    TPreviewFrm preview(
+        m_report, Sources(), [this](const QString& n, QVariant* v) { return Lookup(n, v); }, m_title,
+        QApplication::activeWindow());
     ExecModal(&preview);
 }
 
@@ -163,8 +164,9 @@ int TRep::NewReport(const QString& title, int groupId)
 {
     const QVariant last = Database().SelectValue(QStringLiteral("select top 1 Id from report order by Id desc"));
     const int id = last.isValid() && !last.isNull() ? last.toInt() + 1 : 1;
-    Database().Execute(QStringLiteral("insert into report(Id,GrpId,Title)values(:Id,:GroupId,:Title)"),
-                       {{QStringLiteral("Id"), id}, {QStringLiteral("GroupId"), groupId}, {QStringLiteral("Title"), title}});
+    Database().Execute(
+        QStringLiteral("insert into report(Id,GrpId,Title)values(:Id,:GroupId,:Title)"),
+        {{QStringLiteral("Id"), id}, {QStringLiteral("GroupId"), groupId}, {QStringLiteral("Title"), title}});
     return id;
 }
 
@@ -181,8 +183,7 @@ void TRep::RenameReport(int id, const QString& title)
 
 bool TRep::OpenFile(QWidget* parent)
 {
-    const QString file =
-        FileDialogs::ask({FileKind::Open, QStringLiteral("打开报表模板"), {}, FileFilter, FileSuffix});
+    const QString file = FileDialogs::ask({FileKind::Open, QStringLiteral("打开报表模板"), {}, FileFilter, FileSuffix});
     if (file.isEmpty())
         return false;
     try {
@@ -202,7 +203,11 @@ bool TRep::OpenFile(QWidget* parent)
 
 bool TRep::SaveAs(QWidget* parent)
 {
-    const QString file = FileDialogs::ask({FileKind::Save, QStringLiteral("报表模板另存为"), {}, FileFilter, FileSuffix,
+    const QString file = FileDialogs::ask({FileKind::Save,
+                                           QStringLiteral("报表模板另存为"),
+                                           {},
+                                           FileFilter,
+                                           FileSuffix,
                                            m_title.isEmpty() ? QString() : m_title + QStringLiteral(".arpt")});
     if (file.isEmpty())
         return false;
@@ -224,8 +229,8 @@ bool TRep::Save()
         // One statement either way: a failure leaves the stored template as it was.
         const int rows = exists ? Database().ExecSQL(QStringLiteral("update report set Fr3File=:Fr3File where Id=:Id"),
                                                      key, blob)
-                                : Database().ExecSQL(QStringLiteral("insert into report (Fr3File,Id)values(:Fr3File,:Id)"),
-                                                     key, blob);
+                                : Database().ExecSQL(
+                                      QStringLiteral("insert into report (Fr3File,Id)values(:Fr3File,:Id)"), key, blob);
         if (rows != 1)
             throw AgencyError(QStringLiteral("报表模板没有保存: 编号为 %1 的报表已不存在.").arg(m_tag));
         return true;

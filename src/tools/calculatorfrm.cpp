@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/commandrunner.h"
-#include "core/ui/modaldialog.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/modaldialog.h"
 #include "tools/loanfra.h"
 #include "tools/shuilvfra.h"
 #include "tools/zuhefra.h"

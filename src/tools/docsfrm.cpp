@@ -4,8 +4,8 @@
 
 #include "core/commandrunner.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/modaldialog.h"
 #include "data/doc.h"
 #include "data/docset.h"
 #include "tools/doceditorfrm.h"
@@ -13,7 +13,8 @@
 #include "tools/toolactions.h"
 #include "ui_docsfrm.h"
 
-TDocsFrm::TDocsFrm(TShell& shell, QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TDocsFrm>()), m_shell(shell)
+TDocsFrm::TDocsFrm(TShell& shell, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TDocsFrm>()), m_shell(shell)
 {
     ui->setupUi(this);
     TitleList::Bind(ui->Button1, this, &TDocsFrm::AddClick);
@@ -54,7 +55,8 @@ void TDocsFrm::tellToSelect()
 
 void TDocsFrm::AddClick()
 {
-    const QString file = FileDialogs::ask({FileKind::Open, QStringLiteral("添加文档"), {}, QStringLiteral("所有文件(*)")});
+    const QString file = FileDialogs::ask(
+        {FileKind::Open, QStringLiteral("添加文档"), {}, QStringLiteral("所有文件(*)")});
     if (file.isEmpty())
         return;
     TDoc doc;
@@ -96,7 +98,8 @@ void TDocsFrm::SaveAsClick()
     TDoc doc;
     if (id < 0 || !doc.Load(id))
         return;
-    const QString path = FileDialogs::ask({FileKind::Save, QStringLiteral("另存为"), {}, QStringLiteral("所有文件(*)"), {}, doc.FileName()});
+    const QString path = FileDialogs::ask(
+        {FileKind::Save, QStringLiteral("另存为"), {}, QStringLiteral("所有文件(*)"), {}, doc.FileName()});
     if (!path.isEmpty())
         doc.SaveAs(path);
 }

@@ -58,8 +58,7 @@ Figures Single(Money total, Money shareTenths, const RRates& term)
     return f;
 }
 
-CombinedFigures Combined(Money total, Money shareTenths, int fundTenths, const RRates& fundTerm,
-                         const RRates& bankTerm)
+CombinedFigures Combined(Money total, Money shareTenths, int fundTenths, const RRates& fundTerm, const RRates& bankTerm)
 {
     CombinedFigures f;
     const int bankTenths = 10 - fundTenths;

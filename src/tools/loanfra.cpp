@@ -12,7 +12,8 @@ TLoanFra::TLoanFra(LoanCalc::Loan loan, QWidget* parent)
     spinEdit(ui->UpDown1)->setObjectName(QStringLiteral("EdtRate1"));
     bindEntry(ui->RadioButton3, ui->RadioButton4, ui->EdtPrice1, ui->EdtArea1, ui->EdtHouse1);
     loadTerms();
-    connect(ui->ComboBox1, &QComboBox::currentIndexChanged, this, [this] { CommandRunner::run([this] { loadTerms(); }); });
+    connect(ui->ComboBox1, &QComboBox::currentIndexChanged, this,
+            [this] { CommandRunner::run([this] { loadTerms(); }); });
     connect(ui->Button1, &QPushButton::clicked, this, [this] { CommandRunner::run([this] { CalculateClick(); }); });
     connect(ui->btnSchedule1, &QPushButton::clicked, this, [this] { CommandRunner::run([this] { ScheduleClick(); }); });
 }

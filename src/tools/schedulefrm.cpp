@@ -1,11 +1,11 @@
 #include "tools/schedulefrm.h"
 
 #include "core/commandrunner.h"
-#include "core/ui/modaldialog.h"
 #include "core/recordset.h"
+#include "core/ui/modaldialog.h"
 #include "tools/loancalc.h"
-#include "workspace/grids/gridexport.h"
 #include "ui_schedulefrm.h"
+#include "workspace/grids/gridexport.h"
 
 namespace {
 // Money columns shown, and exported, in the calculator's pattern.

@@ -6,8 +6,8 @@
 
 #include "core/commandrunner.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/modaldialog.h"
 #include "ui_tooleditorfrm.h"
 #include "workspace/editors/visiteditorfrm.h"
 
@@ -77,7 +77,8 @@ void TToolEditorFrm::SetWebMode(bool web)
 
 void TToolEditorFrm::browse()
 {
-    const QString file = FileDialogs::ask({FileKind::Open, QStringLiteral("选择文档或应用程序"), {}, QStringLiteral("所有文件(*)")});
+    const QString file = FileDialogs::ask(
+        {FileKind::Open, QStringLiteral("选择文档或应用程序"), {}, QStringLiteral("所有文件(*)")});
     if (!file.isEmpty())
         ui->edtFile->setText(file);
 }

@@ -12,7 +12,8 @@ TzuheFra::TzuheFra(QWidget* parent) : TPriceEntryFra(parent), ui(std::make_uniqu
     bindEntry(ui->RadioButton3, ui->RadioButton4, ui->EdtPrice1, ui->EdtArea1, ui->EdtHouse1);
     ui->CmbxGjRate1->setCurrentIndex(-1);
     loadTerms();
-    connect(ui->ComboBox1, &QComboBox::currentIndexChanged, this, [this] { CommandRunner::run([this] { loadTerms(); }); });
+    connect(ui->ComboBox1, &QComboBox::currentIndexChanged, this,
+            [this] { CommandRunner::run([this] { loadTerms(); }); });
     connect(ui->CmbxGjRate1, &QComboBox::currentIndexChanged, this, [this](int k) {
         ui->EdtAjRate1->setText(k < 0 ? QString() : QString::number(9 - k) + QStringLiteral("0%"));
     });
@@ -74,6 +75,7 @@ void TzuheFra::ScheduleClick()
     const RRates* bankTerm = selectedTerm(ui->CmBxAjYear1, m_bankRows);
     TScheduleFrm::Execute(
         this, QStringLiteral("组合贷款"),
-        RepaySchedule::Combine(RepaySchedule::EqualInstalments(m_figures.FundLoan, m_figures.FundMonth, fundTerm->Months),
-                               RepaySchedule::EqualInstalments(m_figures.BankLoan, m_figures.BankMonth, bankTerm->Months)));
+        RepaySchedule::Combine(
+            RepaySchedule::EqualInstalments(m_figures.FundLoan, m_figures.FundMonth, fundTerm->Months),
+            RepaySchedule::EqualInstalments(m_figures.BankLoan, m_figures.BankMonth, bankTerm->Months)));
 }

@@ -44,9 +44,15 @@ bool TCompany::Exists() const
 
 void TCompany::Save()
 {
-    const TDBParameters params = {{"CompanyName", CompanyName}, {"Manager", Manager}, {"Tel", Tel},
-                                  {"Fax", Fax},                 {"Address", Address}, {"Zip", Zip},
-                                  {"Profile", Profile},         {"Updated", Updated}, {"Id", Id}};
+    const TDBParameters params = {{"CompanyName", CompanyName},
+                                  {"Manager", Manager},
+                                  {"Tel", Tel},
+                                  {"Fax", Fax},
+                                  {"Address", Address},
+                                  {"Zip", Zip},
+                                  {"Profile", Profile},
+                                  {"Updated", Updated},
+                                  {"Id", Id}};
     if (Exists())
         Database().Execute(QStringLiteral("update Company set CompanyName=:CompanyName,Manager=:Manager,Tel=:Tel,"
                                           "Fax=:Fax,Address=:Address,Zip=:Zip,Profile=:Profile,Updated=:Updated "

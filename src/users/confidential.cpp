@@ -185,8 +185,8 @@ QString MaskChanges(const QString& text, TKind kind, const QStringList& maskedCo
 QString ChangesAsSeen(const QString& text, TKind kind, const std::optional<TOwner>& owner)
 {
     // A record that is gone shows none of its confidential values.
-    const QStringList masked =
-        owner ? MaskedColumns(CurrentOperator(), Session::ShopId(), kind, *owner) : allColumns(kind);
+    const QStringList masked = owner ? MaskedColumns(CurrentOperator(), Session::ShopId(), kind, *owner)
+                                     : allColumns(kind);
     return MaskChanges(text, kind, masked);
 }
 

@@ -17,8 +17,9 @@ TOperatorSet::TOperatorSet(QObject* owner) : TRecordSet(owner)
 void TOperatorSet::Add(const QString& loginId, const QString& password, const QString& rights, const QString& note,
                        const QString& contact, const QString& name)
 {
-    if (Database().SelectValue(QStringLiteral("select LoginId from operator where LoginId=:LoginId"),
-                               {{QStringLiteral("LoginId"), loginId}})
+    if (Database()
+            .SelectValue(QStringLiteral("select LoginId from operator where LoginId=:LoginId"),
+                         {{QStringLiteral("LoginId"), loginId}})
             .isValid())
         throw AgencyError(QStringLiteral("登陆名 %1 已经存在,请使用其他登陆名.").arg(loginId));
     const QString stored = PasswordHash::ForStorage(password);
@@ -47,8 +48,8 @@ void TOperatorSet::postLocal(const QString& rights, const QString& note, const Q
     m_ds->Post();
 }
 
-void TOperatorSet::Update(const QString& loginId, const QString& password, const QString& rights,
-                          const QString& note, const QString& contact, const QString& name)
+void TOperatorSet::Update(const QString& loginId, const QString& password, const QString& rights, const QString& note,
+                          const QString& contact, const QString& name)
 {
     TDBParameters params{{QStringLiteral("Name"), name},
                          {QStringLiteral("Contact"), contact},

@@ -5,15 +5,14 @@
 #include "core/commandrunner.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/modaldialog.h"
 #include "ui_operatorsfrm.h"
 #include "users/operatoreditorfrm.h"
 #include "users/operatorset.h"
 #include "users/rights.h"
 
-TOperatorsFrm::TOperatorsFrm(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TOperatorsFrm>())
+TOperatorsFrm::TOperatorsFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TOperatorsFrm>())
 {
     ui->setupUi(this);
     m_editor = new TOperatorEditorFrm(this);
@@ -93,7 +92,8 @@ void TOperatorsFrm::PropClick()
     m_editor->SetOperator(s->LoginIdFld->AsString(), s->NameFld->AsString(), s->ContactFld->AsString(),
                           s->NoteFld->AsString(), s->RightsFld->AsString());
     TOperatorEditorFrm* e = m_editor;
-    editUntilStored([s, e] { s->Update(e->LoginId(), e->Password(), e->Rights(), e->Note(), e->Contact(), e->Name()); });
+    editUntilStored(
+        [s, e] { s->Update(e->LoginId(), e->Password(), e->Rights(), e->Note(), e->Contact(), e->Name()); });
 }
 
 void TOperatorsFrm::DeleteClick()

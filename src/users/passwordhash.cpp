@@ -55,8 +55,8 @@ bool PasswordHash::EqualsPlain(const QString& stored, const QString& password)
         const QByteArray b = s.toUtf8();
         QByteArray d(crypto_generichash_BYTES, Qt::Uninitialized);
         crypto_generichash(reinterpret_cast<unsigned char*>(d.data()), static_cast<size_t>(d.size()),
-                           reinterpret_cast<const unsigned char*>(b.constData()), static_cast<unsigned long long>(b.size()),
-                           nullptr, 0);
+                           reinterpret_cast<const unsigned char*>(b.constData()),
+                           static_cast<unsigned long long>(b.size()), nullptr, 0);
         return d;
     };
     const QByteArray a = digest(stored), b = digest(password);

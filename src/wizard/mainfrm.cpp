@@ -45,8 +45,8 @@ TPlaces TPlaces::OfThisProgram()
 {
     TPlaces p;
     p.exeFolder = QCoreApplication::applicationDirPath();
-    p.scriptFiles =
-        TWizardScript::Candidates(p.exeFolder, QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    p.scriptFiles = TWizardScript::Candidates(p.exeFolder,
+                                              QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     p.dataFolder = Paths::ProgramFolder();
     return p;
 }
@@ -250,7 +250,8 @@ void TmainFrm::uninstall()
         TServerSetup setup(m_db);
         dump = setup.Uninstall(m_script.db, script.sql1, m_places.dataFolder);
     }
-    Messages::show(MsgKind::Plain, QStringLiteral("\r\n卸载成功! \r\n数据库已备份到文件: %1").arg(QDir::toNativeSeparators(dump)));
+    Messages::show(MsgKind::Plain,
+                   QStringLiteral("\r\n卸载成功! \r\n数据库已备份到文件: %1").arg(QDir::toNativeSeparators(dump)));
 }
 
 bool TmainFrm::SaveSettings()

@@ -15,9 +15,9 @@ namespace Wizard {
 
 // Where the wizard finds its neighbours.
 struct TPlaces {
-    QString exeFolder;         // the main program lies here
-    QStringList scriptFiles;   // the script file, the first that exists
-    QString dataFolder;        // agency's program folder: cfg.ini, backups, "%s" of the script
+    QString exeFolder;        // the main program lies here
+    QStringList scriptFiles;  // the script file, the first that exists
+    QString dataFolder;       // agency's program folder: cfg.ini, backups, "%s" of the script
     QString CfgIniPath() const { return dataFolder + QStringLiteral("/cfg.ini"); }
     // The places of the running program.
     static TPlaces OfThisProgram();

@@ -21,8 +21,9 @@ QString quotedName(const QString& name)
 
 bool TServerSetup::DatabaseExists(const QString& name)
 {
-    return m_admin.SelectValue(QStringLiteral("select count(*) from pg_database where datname = :n"),
-                               {{QStringLiteral("n"), name}})
+    return m_admin
+               .SelectValue(QStringLiteral("select count(*) from pg_database where datname = :n"),
+                            {{QStringLiteral("n"), name}})
                .toInt() > 0;
 }
 

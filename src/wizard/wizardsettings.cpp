@@ -54,7 +54,8 @@ bool readIni(const QString& path, IniFile* ini, QString* error)
     }
     const bool boolOk = isBoolText(ini->readRaw(kDb, QStringLiteral("mssqlAsServer")));
     if (garbled || !portOk || !boolOk) {
-        *error = QStringLiteral("配置文件 %1 已损坏,无法读取其中的连接参数.\r\n请修复或删除该文件后再运行本向导.").arg(path);
+        *error =
+            QStringLiteral("配置文件 %1 已损坏,无法读取其中的连接参数.\r\n请修复或删除该文件后再运行本向导.").arg(path);
         return false;
     }
     return true;

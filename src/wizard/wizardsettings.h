@@ -8,10 +8,10 @@ public:
     static inline const QString DefaultPort = QStringLiteral("5432");
     static inline const QString DefaultUser = QStringLiteral("postgres");
 
-    QString server;    // an empty stored value reads as this machine's host name
+    QString server;              // an empty stored value reads as this machine's host name
     QString port = DefaultPort;  // may be empty: the server's default
-    QString user;      // an empty stored value reads as DefaultUser
-    QString password;  // stored scrambled
+    QString user;                // an empty stored value reads as DefaultUser
+    QString password;            // stored scrambled
     QString database;
     bool asServer = true;
 

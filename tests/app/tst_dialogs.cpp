@@ -26,11 +26,11 @@
 #include "core/database.h"
 #include "core/inifile.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/paths.h"
 #include "core/session.h"
 #include "core/ui/helpviewer.h"
 #include "core/ui/mainfrm.h"
+#include "core/ui/modaldialog.h"
 #include "testdb.h"
 #include "testui.h"
 #include "users/companyinfofrm.h"
@@ -38,15 +38,15 @@
 #include "users/operatoreditorfrm.h"
 #include "users/operatorsfrm.h"
 #include "workspace/editors/clienteditorfrm.h"
-#include "workspace/notices/commentlistorfrm.h"
 #include "workspace/editors/dealeditorfrm.h"
-#include "workspace/notices/hintcenterfrm.h"
 #include "workspace/editors/houseeditorfrm.h"
+#include "workspace/editors/visiteditorfrm.h"
+#include "workspace/notices/commentlistorfrm.h"
+#include "workspace/notices/hintcenterfrm.h"
 #include "workspace/notices/placardlistorfrm.h"
 #include "workspace/notices/shopeditorfrm.h"
 #include "workspace/notices/shoplistorfrm.h"
 #include "workspace/notices/shoprighteditorfrm.h"
-#include "workspace/editors/visiteditorfrm.h"
 
 namespace {
 using TestUi::type;
@@ -64,8 +64,10 @@ void pressAsUser(QWidget* window, const char* name)
     } catch (...) {
         escaped = true;
     }
-    QVERIFY2(!escaped, qPrintable(QStringLiteral("an error escaped from pressing %1 in %2")
-                                      .arg(QLatin1String(name), window->objectName())));
+    QVERIFY2(
+        !escaped,
+        qPrintable(
+            QStringLiteral("an error escaped from pressing %1 in %2").arg(QLatin1String(name), window->objectName())));
 }
 
 // How a case reaches its dialog from the running program: it runs okScript
@@ -262,7 +264,8 @@ private Q_SLOTS:
         QVERIFY2(!shownAfterOk.filter(lost).isEmpty(), qPrintable(shownAfterOk.join(QStringLiteral(" | "))));
 
         // The program still works and ends as it should.
-        QVERIFY2(CommandRunner::run([] { Database().SelectValue("select count(*) from shops"); }), qPrintable(Messages::lastText()));
+        QVERIFY2(CommandRunner::run([] { Database().SelectValue("select count(*) from shops"); }),
+                 qPrintable(Messages::lastText()));
         w->close();
         QVERIFY(!Database().Connected());
         QVERIFY(Database().TryConnect(m_conn, nullptr));

@@ -28,7 +28,8 @@ struct Run {
     QString err;
 };
 
-Run run(const QString& program, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+Run run(const QString& program, const QStringList& args,
+        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -81,22 +82,23 @@ private Q_SLOTS:
     {
         QVERIFY(m_scratch.isValid());
         m_prefix = m_scratch.filePath(QStringLiteral("安装 目录"));
-        const Run r = run(QStringLiteral(AGENCY_CMAKE),
-                          {QStringLiteral("--install"), QStringLiteral(AGENCY_BUILD_DIR), QStringLiteral("--prefix"), m_prefix});
+        const Run r = run(QStringLiteral(AGENCY_CMAKE), {QStringLiteral("--install"), QStringLiteral(AGENCY_BUILD_DIR),
+                                                         QStringLiteral("--prefix"), m_prefix});
         QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
     }
 
     void everyFileLiesInItsPlace_data()
     {
         QTest::addColumn<QString>("file");
-        for (const QString& f : {QStringLiteral("bin/agency"), QStringLiteral("bin/sqlwizard"), QStringLiteral("share/agency/help/index.html"),
-                                 QStringLiteral("share/agency/help/faq.html"), QStringLiteral("share/agency/readme.txt"),
-                                 QStringLiteral("share/agency/whatsnew.txt"), QStringLiteral("share/agency/sqlwizard.exf"),
-                                 QStringLiteral("share/applications/%1.desktop").arg(kId),
-                                 QStringLiteral("share/applications/%1.desktop").arg(kWizardId),
-                                 QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kId),
-                                 QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kId),
-                                 QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kWizardId)})
+        for (const QString& f :
+             {QStringLiteral("bin/agency"), QStringLiteral("bin/sqlwizard"),
+              QStringLiteral("share/agency/help/index.html"), QStringLiteral("share/agency/help/faq.html"),
+              QStringLiteral("share/agency/readme.txt"), QStringLiteral("share/agency/whatsnew.txt"),
+              QStringLiteral("share/agency/sqlwizard.exf"), QStringLiteral("share/applications/%1.desktop").arg(kId),
+              QStringLiteral("share/applications/%1.desktop").arg(kWizardId),
+              QStringLiteral("share/metainfo/%1.metainfo.xml").arg(kId),
+              QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kId),
+              QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(kWizardId)})
             QTest::newRow(qPrintable(f)) << f;
     }
     void everyFileLiesInItsPlace()
@@ -130,8 +132,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("name");
-        QTest::newRow("agency") << kId << "agency" << "房产中介管理系统";
-        QTest::newRow("sqlwizard") << kWizardId << "sqlwizard" << "房产中介数据库配置向导";
+        QTest::newRow("agency") << kId << "agency"
+                                << "房产中介管理系统";
+        QTest::newRow("sqlwizard") << kWizardId << "sqlwizard"
+                                   << "房产中介数据库配置向导";
     }
     void menuEntriesStartTheInstalledPrograms()
     {
@@ -147,7 +151,8 @@ private Q_SLOTS:
         QCOMPARE(desktopValue(entry, "Categories"), QStringLiteral("Office;Database;"));
         const QStringList keywords = desktopValue(entry, "Keywords").split(';', Qt::SkipEmptyParts);
         QVERIFY(keywords.size() >= 4);
-        QVERIFY2(std::any_of(keywords.begin(), keywords.end(), [](const QString& k) { return k.front().unicode() > 0x2E80; }),
+        QVERIFY2(std::any_of(keywords.begin(), keywords.end(),
+                             [](const QString& k) { return k.front().unicode() > 0x2E80; }),
                  "a Chinese keyword");
         QVERIFY2(std::any_of(keywords.begin(), keywords.end(), [](const QString& k) { return k.front().isLower(); }),
                  "a pinyin keyword");
@@ -158,7 +163,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("file");
-        QTest::newRow("agency menu entry") << "desktop-file-validate" << QStringList() << QStringLiteral("share/applications/%1.desktop").arg(kId);
+        QTest::newRow("agency menu entry")
+            << "desktop-file-validate" << QStringList() << QStringLiteral("share/applications/%1.desktop").arg(kId);
         QTest::newRow("sqlwizard menu entry") << "desktop-file-validate" << QStringList()
                                               << QStringLiteral("share/applications/%1.desktop").arg(kWizardId);
         QTest::newRow("metainfo") << "appstreamcli" << QStringList{"validate", "--no-net"}
@@ -174,7 +180,8 @@ private Q_SLOTS:
         const Run r = run(exe, args << installed(file));
         QVERIFY2(r.code == 0, qPrintable(r.out + r.err));
         // desktop-file-validate passes hints silently; neither tool may warn.
-        QVERIFY2(!r.out.contains(QStringLiteral("warning")) && !r.err.contains(QStringLiteral("warning")), qPrintable(r.out + r.err));
+        QVERIFY2(!r.out.contains(QStringLiteral("warning")) && !r.err.contains(QStringLiteral("warning")),
+                 qPrintable(r.out + r.err));
         QVERIFY2(!r.out.contains(QStringLiteral("W: ")) && !r.out.contains(QStringLiteral("E: ")), qPrintable(r.out));
     }
 
@@ -184,13 +191,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QStringList>("out");
         const QString share = QStringLiteral("共享文件夹: ") + installed("share/agency");
-        QTest::newRow("agency --help") << "agency" << QStringList{"--help"} << QStringList{"用法: agency [选项]", "--home <文件夹>", "--version", share};
-        QTest::newRow("sqlwizard -h") << "sqlwizard" << QStringList{"-h"} << QStringList{"用法: sqlwizard [选项]", share};
-        QTest::newRow("agency --version") << "agency" << QStringList{"--version"} << QStringList{"agency " AGENCY_VERSION "\n"};
-        QTest::newRow("sqlwizard -v") << "sqlwizard" << QStringList{"-v"} << QStringList{"sqlwizard " AGENCY_VERSION "\n"};
+        QTest::newRow("agency --help") << "agency" << QStringList{"--help"}
+                                       << QStringList{"用法: agency [选项]", "--home <文件夹>", "--version", share};
+        QTest::newRow("sqlwizard -h") << "sqlwizard" << QStringList{"-h"}
+                                      << QStringList{"用法: sqlwizard [选项]", share};
+        QTest::newRow("agency --version")
+            << "agency" << QStringList{"--version"} << QStringList{"agency " AGENCY_VERSION "\n"};
+        QTest::newRow("sqlwizard -v") << "sqlwizard" << QStringList{"-v"}
+                                      << QStringList{"sqlwizard " AGENCY_VERSION "\n"};
         // @new: a folder that does not exist; naming it makes nothing.
-        QTest::newRow("--home shown by --help") << "agency" << QStringList{"--home", "@new", "--help"}
-                                                << QStringList{"程序文件夹: @new"};
+        QTest::newRow("--home shown by --help")
+            << "agency" << QStringList{"--home", "@new", "--help"} << QStringList{"程序文件夹: @new"};
     }
     void programsAnswerOnTheCommandLineWithoutADisplay()
     {
@@ -215,7 +226,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("env");
         QTest::addColumn<QStringList>("said");
         for (const QString& p : {QStringLiteral("agency"), QStringLiteral("sqlwizard")}) {
-            QTest::addRow("%s, no display", qPrintable(p)) << p << QStringList() << QStringList{"没有图形显示", "DISPLAY"};
+            QTest::addRow("%s, no display", qPrintable(p))
+                << p << QStringList() << QStringList{"没有图形显示", "DISPLAY"};
             QTest::addRow("%s, display not answering", qPrintable(p))
                 << p << QStringList{"DISPLAY=:4711"} << QStringList{"连接不上图形显示 \":4711\""};
             QTest::addRow("%s, unknown platform", qPrintable(p))

@@ -12,22 +12,22 @@
 #include "app/agencyapp.h"
 #include "core/commandrunner.h"
 #include "core/database.h"
-#include "core/inifile.h"
-#include "core/messages.h"
-#include "core/ui/modaldialog.h"
-#include "core/paths.h"
-#include "core/session.h"
 #include "core/dataset.h"
 #include "core/field.h"
+#include "core/inifile.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/session.h"
+#include "core/ui/mainfrm.h"
+#include "core/ui/modaldialog.h"
+#include "core/utils.h"
 #include "operations/clientmgr.h"
 #include "operations/housemgr.h"
+#include "testdb.h"
+#include "users/operator.h"
 #include "workspace/centres/clientcenterfra.h"
 #include "workspace/centres/housecenterfra.h"
 #include "workspace/grids/qxdbgrids.h"
-#include "core/ui/mainfrm.h"
-#include "core/utils.h"
-#include "testdb.h"
-#include "users/operator.h"
 
 namespace {
 void pushLogin(const QString& login, int shopRow, bool ok = true)
@@ -105,8 +105,8 @@ private Q_SLOTS:
         // sa holds right 7 and the company name is empty; then the tip of the day (key 1 on).
         QCOMPARE(offered, QStringLiteral("TDBUpgradeFrm"));
         QCOMPARE(shown, QStringList({"TCompanyInfoFrm", "TTipsFrm"}));
-        QCOMPARE(hints.mid(0, 3), QStringList({"正在连接数据库,请稍候...", "连接成功,正在创建公共对象...",
-                                               "正在创建程序,请稍候..."}));
+        QCOMPARE(hints.mid(0, 3),
+                 QStringList({"正在连接数据库,请稍候...", "连接成功,正在创建公共对象...", "正在创建程序,请稍候..."}));
         QCOMPARE(Database().IsSqlServer(), TestDb::Current() == Engine::PostgreSQL);
         TmainFrm* w = app.MainWindow();
         QVERIFY(w && w->isVisible());
@@ -118,21 +118,34 @@ private Q_SLOTS:
 
         // The file menu's operator windows are wired behind their guards.
         QStringList opened;
-        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        ModalHook::push([&](QDialog* d) {
+            opened << d->objectName();
+            d->reject();
+        });
         w->Trigger("N21");
-        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        ModalHook::push([&](QDialog* d) {
+            opened << d->objectName();
+            d->reject();
+        });
         w->Trigger("N30");
         QCOMPARE(opened, QStringList({"TOperatorsFrm", "TPasswordChangerFrm"}));
         // The view menu's reminder centre and operation log, and the view bar's announcements.
-        Database().Execute("insert into housevisits(Id, HouseId, VizDate, VizType, Handman, Details, HintDate, "
-                           "HintDays, Billman) values (901, 1, :T, '电话', 'sa', '回访', :H, 3, 'sa')",
-                           {{"T", Database().ServerNow()}, {"H", Database().ServerNow().addDays(1)}});
-        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        Database().Execute(
+            "insert into housevisits(Id, HouseId, VizDate, VizType, Handman, Details, HintDate, "
+            "HintDays, Billman) values (901, 1, :T, '电话', 'sa', '回访', :H, 3, 'sa')",
+            {{"T", Database().ServerNow()}, {"H", Database().ServerNow().addDays(1)}});
+        ModalHook::push([&](QDialog* d) {
+            opened << d->objectName();
+            d->reject();
+        });
         w->Trigger("miHintCenter1");
         Database().Execute("delete from housevisits where Id=901");
         QVERIFY2(opened.contains("THintCenterFrm"), qPrintable(Messages::lastText()));
         ModalHook::clear();
-        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        ModalHook::push([&](QDialog* d) {
+            opened << d->objectName();
+            d->reject();
+        });
         w->findChild<QAction*>("tbPlacard1")->trigger();
         QVERIFY(opened.contains("TPlacardListorFrm"));
         w->Trigger("N16");
@@ -206,10 +219,16 @@ private Q_SLOTS:
 
         // The tool buttons act on the centre in front.
         QStringList opened;
-        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        ModalHook::push([&](QDialog* d) {
+            opened << d->objectName();
+            d->reject();
+        });
         w->findChild<QAction*>("tbEdit1")->trigger();
         w->Trigger("miHouse1");
-        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        ModalHook::push([&](QDialog* d) {
+            opened << d->objectName();
+            d->reject();
+        });
         w->findChild<QAction*>("tbFind1")->trigger();
         QCOMPARE(opened.size(), 2);
         QVERIFY2(opened[0] != opened[1], qPrintable(opened.join(',')));
@@ -262,12 +281,14 @@ private Q_SLOTS:
     {
         TAgencyApp app;
         // Something to announce and a reminder due now.
-        Database().Execute("insert into placard(Id, Types, Subject, Receiver, Details, Publisher, PubTime) "
-                           "values (900, '通知', '年终盘点', '', '请各店整理房源', 'sa', :T)",
-                           {{"T", Database().ServerNow()}});
-        Database().Execute("insert into housevisits(Id, HouseId, VizDate, VizType, Handman, Details, HintDate, "
-                           "HintDays, Billman) values (900, 1, :T, '电话', 'zhangwei', '回访', :H, 3, 'zhangwei')",
-                           {{"T", Database().ServerNow()}, {"H", Database().ServerNow().addDays(1)}});
+        Database().Execute(
+            "insert into placard(Id, Types, Subject, Receiver, Details, Publisher, PubTime) "
+            "values (900, '通知', '年终盘点', '', '请各店整理房源', 'sa', :T)",
+            {{"T", Database().ServerNow()}});
+        Database().Execute(
+            "insert into housevisits(Id, HouseId, VizDate, VizType, Handman, Details, HintDate, "
+            "HintDays, Billman) values (900, 1, :T, '电话', 'zhangwei', '回访', :H, 3, 'zhangwei')",
+            {{"T", Database().ServerNow()}, {"H", Database().ServerNow().addDays(1)}});
         // Without right 30 the help menu is off.
         Database().Execute("update operator set Rights=replace(Rights, ',30,', '') where LoginId='zhangwei'");
         pushLogin("zhangwei", 0);
@@ -340,7 +361,8 @@ private Q_SLOTS:
             ModalHook::push([](QDialog* d) { d->reject(); });
         QVERIFY(app.Start());
         const Qt::Alignment number = on ? Qt::AlignLeft : Qt::AlignRight;
-        for (TRegisterSet* set : {static_cast<TRegisterSet*>(&app.HouseMgr()), static_cast<TRegisterSet*>(&app.ClientMgr())})
+        for (TRegisterSet* set :
+             {static_cast<TRegisterSet*>(&app.HouseMgr()), static_cast<TRegisterSet*>(&app.ClientMgr())})
             for (int i = 0; i < set->DataSet()->FieldCount(); ++i) {
                 const TField* f = set->DataSet()->Field(i);
                 const bool numeric = f->Kind() == TFieldKind::Integer || f->Kind() == TFieldKind::Float;

@@ -17,7 +17,7 @@
 #include "testdb.h"
 
 namespace {
-const QStringList kTables = {"house",        "client",        "housevisits",    "clientvisits", "deals",
+const QStringList kTables = {"house",        "client",        "housevisits",    "clientvisits",   "deals",
                              "housechanges", "clientchanges", "houseattention", "clientattention"};
 
 BenchGenerator::Sizes smallSizes()
@@ -72,7 +72,8 @@ QString canonical(const QVariant& v)
 QByteArray checksum(TDatabase& db, const QString& table, qint64 first)
 {
     const bool keyed = first > 0;
-    const QString owner = table.startsWith(QLatin1String("house")) ? QStringLiteral("HouseId") : QStringLiteral("ClientId");
+    const QString owner = table.startsWith(QLatin1String("house")) ? QStringLiteral("HouseId")
+                                                                   : QStringLiteral("ClientId");
     QSqlQuery q = keyed ? db.Select(QStringLiteral("select * from %1 where Id>=:F order by Id").arg(table),
                                     {{QStringLiteral("F"), first}})
                         : db.Select(QStringLiteral("select * from %1 order by LoginId, %2").arg(table, owner));
@@ -94,7 +95,8 @@ struct Width {
 QList<Width> textWidths()
 {
     QList<Width> out;
-    static const QRegularExpression create(QStringLiteral("^create table (\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression create(QStringLiteral("^create table (\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression col(QStringLiteral("^\\s*\\[?(\\w+)\\]?\\s+TEXT\\((\\d+)\\)"),
                                         QRegularExpression::MultilineOption);
     for (const QString& st : Schema::SplitScript(Schema::SchemaScript())) {
@@ -175,8 +177,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("code");
-        QTest::newRow("house") << "house" << "FY%1";
-        QTest::newRow("client") << "client" << "KH%1";
+        QTest::newRow("house") << "house"
+                               << "FY%1";
+        QTest::newRow("client") << "client"
+                                << "KH%1";
     }
     void codesAreUniqueAndFollowTheRule()
     {
@@ -202,9 +206,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("widened");
         QTest::addColumn<QString>("firstCode");
         QTest::addColumn<QString>("nextCode");
-        QTest::newRow("prefix") << "FY\r\n2\r\n" << "FY\r\n3\r\n" << "FY031" << "FY181";
-        QTest::newRow("suffix only") << "\r\n2\r\n-A" << "\r\n3\r\n-A" << "031-A" << "181-A";
-        QTest::newRow("wide enough") << "FX\r\n4\r\n" << "FX\r\n4\r\n" << "FX0031" << "FX0181";
+        QTest::newRow("prefix") << "FY\r\n2\r\n"
+                                << "FY\r\n3\r\n"
+                                << "FY031"
+                                << "FY181";
+        QTest::newRow("suffix only") << "\r\n2\r\n-A"
+                                     << "\r\n3\r\n-A"
+                                     << "031-A"
+                                     << "181-A";
+        QTest::newRow("wide enough") << "FX\r\n4\r\n"
+                                     << "FX\r\n4\r\n"
+                                     << "FX0031"
+                                     << "FX0181";
     }
     void narrowRuleIsWidened()
     {
@@ -225,8 +238,9 @@ private Q_SLOTS:
         QCOMPARE(stored, widened);
         QCOMPARE(VarToStr(db.SelectValue("select Code from house where Id=31")), firstCode);
         TSN sn;
-        const QString last = VarToStr(db.SelectValue("select top 1 Code from house where Code like :P escape '\\' order by Code desc",
-                                                     {{"P", sn.LikePattern(stored)}}));
+        const QString last = VarToStr(
+            db.SelectValue("select top 1 Code from house where Code like :P escape '\\' order by Code desc",
+                           {{"P", sn.LikePattern(stored)}}));
         QCOMPARE(sn.NextCode(stored, last), nextCode);
         // The client rule held the numbers and stays as delivered.
         QCOMPARE(VarToStr(db.SelectValue("select List from options where [Key]=13")), QStringLiteral("KH\r\n5\r\n"));
@@ -237,9 +251,11 @@ private Q_SLOTS:
         const QList<Width> widths = textWidths();
         QVERIFY(widths.size() > 80);
         for (const Width& w : widths) {
-            const int longest = count(Database(), QStringLiteral("select max(length(%1)) from %2")
-                                                      .arg(TRecordSet::SqlName(w.column), w.table));
-            QVERIFY2(longest <= w.width, qPrintable(QStringLiteral("%1.%2: %3 > %4").arg(w.table, w.column).arg(longest).arg(w.width)));
+            const int longest = count(
+                Database(),
+                QStringLiteral("select max(length(%1)) from %2").arg(TRecordSet::SqlName(w.column), w.table));
+            QVERIFY2(longest <= w.width,
+                     qPrintable(QStringLiteral("%1.%2: %3 > %4").arg(w.table, w.column).arg(longest).arg(w.width)));
         }
     }
 
@@ -248,23 +264,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<int>("list");
-        QTest::newRow("house district") << "house" << "District" << 0;
-        QTest::newRow("house type") << "house" << "HouseType" << 1;
-        QTest::newRow("house direction") << "house" << "Direction" << 3;
-        QTest::newRow("house place") << "house" << "Place" << 32;
-        QTest::newRow("house state") << "house" << "State" << 41;
-        QTest::newRow("house source") << "house" << "ComeFrom" << 33;
-        QTest::newRow("client industry") << "client" << "Industry" << 46;
-        QTest::newRow("client state") << "client" << "State" << 43;
-        QTest::newRow("client district") << "client" << "District" << 0;
+        QTest::newRow("house district") << "house"
+                                        << "District" << 0;
+        QTest::newRow("house type") << "house"
+                                    << "HouseType" << 1;
+        QTest::newRow("house direction") << "house"
+                                         << "Direction" << 3;
+        QTest::newRow("house place") << "house"
+                                     << "Place" << 32;
+        QTest::newRow("house state") << "house"
+                                     << "State" << 41;
+        QTest::newRow("house source") << "house"
+                                      << "ComeFrom" << 33;
+        QTest::newRow("client industry") << "client"
+                                         << "Industry" << 46;
+        QTest::newRow("client state") << "client"
+                                      << "State" << 43;
+        QTest::newRow("client district") << "client"
+                                         << "District" << 0;
     }
     void valuesComeFromTheOptionLists()
     {
         QFETCH(QString, table);
         QFETCH(QString, column);
         QFETCH(int, list);
-        const QStringList choices =
-            OptionChoices(VarToStr(Database().SelectValue("select List from options where [Key]=:K", {{"K", list}})));
+        const QStringList choices = OptionChoices(
+            VarToStr(Database().SelectValue("select List from options where [Key]=:K", {{"K", list}})));
         QVERIFY(!choices.isEmpty());
         QSqlQuery q = Database().Select(QStringLiteral("select distinct %1 from %2 where Id>=:F").arg(column, table),
                                         {{"F", first(table)}});
@@ -280,7 +305,8 @@ private Q_SLOTS:
     void valuesAreLifeLike_data()
     {
         QTest::addColumn<QString>("sql");
-        QTest::newRow("areas 30 to 300 m²") << "select count(*) from house where Id>=:F and (BuildArea<30 or BuildArea>300)";
+        QTest::newRow("areas 30 to 300 m²")
+            << "select count(*) from house where Id>=:F and (BuildArea<30 or BuildArea>300)";
         QTest::newRow("for sale: price and unit price to the yuan")
             << "select count(*) from house where Id>=:F and DealType<>'出租' and "
                "(Fund<=0 or Price<=0 or abs(Price*BuildArea-Fund*10000)>BuildArea)";
@@ -299,8 +325,8 @@ private Q_SLOTS:
         QTest::newRow("deals after the listing")
             << "select count(*) from deals d left join house h on h.Id=d.HouseId where d.Id>=:F and "
                "(h.Id is null or d.SignDate<h.BillTime or d.SignDate>=:Today)";
-        QTest::newRow("visits numbered in time order")
-            << "select count(*) from housevisits a, housevisits b where a.Id>=:F and b.Id=a.Id+1 and b.VizDate<a.VizDate";
+        QTest::newRow("visits numbered in time order") << "select count(*) from housevisits a, housevisits b where "
+                                                          "a.Id>=:F and b.Id=a.Id+1 and b.VizDate<a.VizDate";
     }
     void valuesAreLifeLike()
     {
@@ -322,16 +348,19 @@ private Q_SLOTS:
     void pricesFollowTheDistrict()
     {
         auto average = [&](const QString& districts) {
-            return VarToFloat(Database().SelectValue(
-                "select avg(Price) from house where Id>=:F and Fund>0 and HouseType in ('多层住宅','小高层','高层住宅') "
-                "and District in (" + districts + ")",
-                {{"F", first("house")}}));
+            return VarToFloat(
+                Database().SelectValue("select avg(Price) from house where Id>=:F and Fund>0 and HouseType in "
+                                       "('多层住宅','小高层','高层住宅') "
+                                       "and District in (" +
+                                           districts + ")",
+                                       {{"F", first("house")}}));
         };
         const double centre = average("'锦江区','青羊区','武侯区','高新区'");
         const double suburbs = average("'龙泉驿区','新都区','温江区','郫都区'");
         QVERIFY(suburbs > 5000);
         QVERIFY2(centre > 1.4 * suburbs, qPrintable(QStringLiteral("%1 vs %2").arg(centre).arg(suburbs)));
-        QVERIFY(count(Database(), "select count(distinct District) from house where Id>=:F", {{"F", first("house")}}) >= 8);
+        QVERIFY(count(Database(), "select count(distinct District) from house where Id>=:F", {{"F", first("house")}}) >=
+                8);
     }
 
     void someRemindersAreDue_data()

@@ -17,8 +17,9 @@ private Q_SLOTS:
         TReportTable houses({"Code", "District", "HouseName", "Address", "Room", "Hall", "Bath", "BuildArea", "Floor",
                              "FloorCount", "DealType", "Fund", "RentFund", "State", "Broker", "BillTime"});
         for (int i = 0; i < 300; ++i)
-            houses.AddRow({QStringLiteral("FY%1").arg(i, 5, 10, QLatin1Char('0')), "锦江区", "锦华苑", "锦华路一段66号", 3, 2,
-                           1, 108.5, 8, 18, "出售", 158.0, 0.0, "正常", "zhangwei", QDateTime(QDate(2026, 1, 8), QTime())});
+            houses.AddRow({QStringLiteral("FY%1").arg(i, 5, 10, QLatin1Char('0')), "锦江区", "锦华苑", "锦华路一段66号",
+                           3, 2, 1, 108.5, 8, 18, "出售", 158.0, 0.0, "正常", "zhangwei",
+                           QDateTime(QDate(2026, 1, 8), QTime())});
         QFile tpl(QStringLiteral(AGENCY_SOURCE_DIR "/resources/reports/houselist.arpt"));
         QVERIFY(tpl.open(QIODevice::ReadOnly));
         const QByteArray bytes = tpl.readAll();

@@ -5,11 +5,12 @@
 #include <QtTest>
 
 #include "core/commandline.h"
-#include "core/ui/guistart.h"
 #include "core/paths.h"
+#include "core/ui/guistart.h"
 
 namespace {
-const TProgramInfo kProgram{QStringLiteral("agency"), QStringLiteral("房产中介管理系统."), QStringLiteral("com.example.agency"), {}};
+const TProgramInfo kProgram{
+    QStringLiteral("agency"), QStringLiteral("房产中介管理系统."), QStringLiteral("com.example.agency"), {}};
 
 QStringList line(const QString& arguments)
 {
@@ -26,23 +27,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("arguments");
         QTest::addColumn<bool>("help");
         QTest::addColumn<bool>("version");
-        QTest::addColumn<QString>("home");  // "-": not given
+        QTest::addColumn<QString>("home");   // "-": not given
         QTest::addColumn<QString>("error");  // part of the mistake's line; empty: none
-        QTest::newRow("nothing") << "" << false << false << "-" << "";
-        QTest::newRow("--help") << "--help" << true << false << "-" << "";
-        QTest::newRow("-h") << "-h" << true << false << "-" << "";
-        QTest::newRow("--version") << "--version" << false << true << "-" << "";
-        QTest::newRow("-v") << "-v" << false << true << "-" << "";
-        QTest::newRow("--home DIR") << "--home /srv/agency" << false << false << "/srv/agency" << "";
-        QTest::newRow("--home=DIR") << "--home=/srv/agency/" << false << false << "/srv/agency" << "";
-        QTest::newRow("-home DIR") << "-home /srv/a/../agency" << false << false << "/srv/agency" << "";
-        QTest::newRow("relative --home") << "--home data" << false << false << "@cwd/data" << "";
-        QTest::newRow("unknown long option") << "--bogus" << false << false << "-" << "未知的选项 \"--bogus\"";
-        QTest::newRow("unknown short option") << "-x" << false << false << "-" << "未知的选项 \"-x\"";
-        QTest::newRow("a word of Qt's is no -h") << "-stylesheet" << false << false << "-" << "未知的选项 \"-stylesheet\"";
-        QTest::newRow("stray argument") << "report.xlsx" << false << false << "-" << "多余的参数 \"report.xlsx\"";
-        QTest::newRow("--home without folder") << "--home" << false << false << "" << "选项 --home 需要一个文件夹";
-        QTest::newRow("--home with empty folder") << "--home=" << false << false << "" << "选项 --home 需要一个文件夹";
+        QTest::newRow("nothing") << "" << false << false << "-"
+                                 << "";
+        QTest::newRow("--help") << "--help" << true << false << "-"
+                                << "";
+        QTest::newRow("-h") << "-h" << true << false << "-"
+                            << "";
+        QTest::newRow("--version") << "--version" << false << true << "-"
+                                   << "";
+        QTest::newRow("-v") << "-v" << false << true << "-"
+                            << "";
+        QTest::newRow("--home DIR") << "--home /srv/agency" << false << false << "/srv/agency"
+                                    << "";
+        QTest::newRow("--home=DIR") << "--home=/srv/agency/" << false << false << "/srv/agency"
+                                    << "";
+        QTest::newRow("-home DIR") << "-home /srv/a/../agency" << false << false << "/srv/agency"
+                                   << "";
+        QTest::newRow("relative --home") << "--home data" << false << false << "@cwd/data"
+                                         << "";
+        QTest::newRow("unknown long option") << "--bogus" << false << false << "-"
+                                             << "未知的选项 \"--bogus\"";
+        QTest::newRow("unknown short option") << "-x" << false << false << "-"
+                                              << "未知的选项 \"-x\"";
+        QTest::newRow("a word of Qt's is no -h") << "-stylesheet" << false << false << "-"
+                                                 << "未知的选项 \"-stylesheet\"";
+        QTest::newRow("stray argument") << "report.xlsx" << false << false << "-"
+                                        << "多余的参数 \"report.xlsx\"";
+        QTest::newRow("--home without folder") << "--home" << false << false << ""
+                                               << "选项 --home 需要一个文件夹";
+        QTest::newRow("--home with empty folder") << "--home=" << false << false << ""
+                                                  << "选项 --home 需要一个文件夹";
     }
     void parsesTheOptions()
     {
@@ -73,7 +89,8 @@ private Q_SLOTS:
     void helpAndVersionAreFoundAmongQtsOwnOptions()
     {
         const TCommandLine cmd(kProgram);
-        const TCommandLine::TParsed p = cmd.Parse(line(QStringLiteral("-platform offscreen -reverse --version")), false);
+        const TCommandLine::TParsed p = cmd.Parse(line(QStringLiteral("-platform offscreen -reverse --version")),
+                                                  false);
         QVERIFY(p.version);
         QVERIFY(!p.help);
         QVERIFY(!cmd.Parse(line(QStringLiteral("-platform offscreen -stylesheet a.qss")), false).help);
@@ -104,7 +121,8 @@ private Q_SLOTS:
         QCOMPARE(qEnvironmentVariable("AGENCY_HOME"), dir.filePath(QStringLiteral("home")));
         QCOMPARE(Paths::ProgramFolder(), dir.filePath(QStringLiteral("home")));
         // A mistake changes nothing.
-        QCOMPARE(cmd.Apply(line(QStringLiteral("--home ") + dir.filePath(QStringLiteral("other")) + QStringLiteral(" --bogus"))),
+        QCOMPARE(cmd.Apply(line(QStringLiteral("--home ") + dir.filePath(QStringLiteral("other")) +
+                                QStringLiteral(" --bogus"))),
                  std::optional<int>(2));
         QCOMPARE(qEnvironmentVariable("AGENCY_HOME"), dir.filePath(QStringLiteral("home")));
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("other"))));
@@ -116,7 +134,8 @@ private Q_SLOTS:
 
     void helpTextListsTheOptionsInColumns()
     {
-        const QString text = TCommandLine(kProgram).HelpText(QStringLiteral("/home/a/.local/share/agency"), QStringLiteral("/usr/share/agency"));
+        const QString text = TCommandLine(kProgram).HelpText(QStringLiteral("/home/a/.local/share/agency"),
+                                                             QStringLiteral("/usr/share/agency"));
         const QStringList lines = text.split(QLatin1Char('\n'));
         QCOMPARE(lines.value(0), QStringLiteral("用法: agency [选项]"));
         QCOMPARE(lines.value(1), QStringLiteral("房产中介管理系统."));
@@ -124,7 +143,8 @@ private Q_SLOTS:
         QCOMPARE(options.size(), 3);
         // Each description starts in the same terminal column ("<文件夹>" takes 8 of them).
         QCOMPARE(options[0].indexOf(QStringLiteral("显示本帮助")), options[1].indexOf(QStringLiteral("显示版本")));
-        QCOMPARE(options[0].indexOf(QStringLiteral("显示本帮助")), options[2].indexOf(QStringLiteral("程序文件夹")) + 3);
+        QCOMPARE(options[0].indexOf(QStringLiteral("显示本帮助")),
+                 options[2].indexOf(QStringLiteral("程序文件夹")) + 3);
         QVERIFY(text.contains(QStringLiteral("程序文件夹: /home/a/.local/share/agency\n")));
         QVERIFY(text.contains(QStringLiteral("共享文件夹: /usr/share/agency\n")));
         QVERIFY(text.contains(QStringLiteral("AGENCY_HOME")));
@@ -139,7 +159,8 @@ private Q_SLOTS:
         const QString fatal = QStringLiteral(
             "This application failed to start because no Qt platform plugin could be initialized. Reinstalling the "
             "application may fix this problem.\n\nAvailable platform plugins are: minimal, offscreen, xcb.\n");
-        const QString unload = QStringLiteral("Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.");
+        const QString unload = QStringLiteral(
+            "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.");
         QTest::newRow("no display")
             << QStringList{"could not connect to display ", unload} << fatal << ""
             << "agency: 无法启动图形界面: 没有图形显示 (环境变量 DISPLAY 和 WAYLAND_DISPLAY 都未设置).";
@@ -148,13 +169,15 @@ private Q_SLOTS:
             << "agency: 无法启动图形界面: 连接不上图形显示 \":7\" (环境变量 DISPLAY); QT_QPA_PLATFORM=xcb.";
         QTest::newRow("unknown platform")
             << QStringList{"Could not find the Qt platform plugin \"nonesuch\" in \"\""} << fatal << "nonesuch"
-            << "agency: 无法启动图形界面: 没有 Qt 平台插件 \"nonesuch\"; QT_QPA_PLATFORM=nonesuch; 可用的平台插件: minimal, "
+            << "agency: 无法启动图形界面: 没有 Qt 平台插件 \"nonesuch\"; QT_QPA_PLATFORM=nonesuch; 可用的平台插件: "
+               "minimal, "
                "offscreen, xcb.";
-        QTest::newRow("each of a list")
-            << QStringList{"Could not find the Qt platform plugin \"wayland\" in \"\"", "could not connect to display ", unload}
-            << fatal << "wayland;xcb"
-            << "agency: 无法启动图形界面: 没有 Qt 平台插件 \"wayland\"; 没有图形显示 (环境变量 DISPLAY 和 WAYLAND_DISPLAY 都未设置); "
-               "QT_QPA_PLATFORM=wayland;xcb; 可用的平台插件: minimal, offscreen, xcb.";
+        QTest::newRow("each of a list") << QStringList{"Could not find the Qt platform plugin \"wayland\" in \"\"",
+                                                       "could not connect to display ", unload}
+                                        << fatal << "wayland;xcb"
+                                        << "agency: 无法启动图形界面: 没有 Qt 平台插件 \"wayland\"; 没有图形显示 "
+                                           "(环境变量 DISPLAY 和 WAYLAND_DISPLAY 都未设置); "
+                                           "QT_QPA_PLATFORM=wayland;xcb; 可用的平台插件: minimal, offscreen, xcb.";
         QTest::newRow("a reason Qt alone knows")
             << QStringList() << QStringLiteral("Failed to create wl_display (No such file or directory)\nmore") << ""
             << "agency: 无法启动图形界面: Failed to create wl_display (No such file or directory).";
@@ -176,10 +199,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("exeFolder");
         QTest::addColumn<QString>("share");
-        QTest::newRow("system") << "/usr/bin" << "/usr/share/agency";
-        QTest::newRow("any prefix") << "/opt/kelmar/bin" << "/opt/kelmar/share/agency";
-        QTest::newRow("trailing slash") << "/opt/kelmar/bin/" << "/opt/kelmar/share/agency";
-        QTest::newRow("build tree") << "/work/build/tests" << "/work/build/share/agency";
+        QTest::newRow("system") << "/usr/bin"
+                                << "/usr/share/agency";
+        QTest::newRow("any prefix") << "/opt/kelmar/bin"
+                                    << "/opt/kelmar/share/agency";
+        QTest::newRow("trailing slash") << "/opt/kelmar/bin/"
+                                        << "/opt/kelmar/share/agency";
+        QTest::newRow("build tree") << "/work/build/tests"
+                                    << "/work/build/share/agency";
     }
     void shareFolderLiesBesideTheProgramsFolder()
     {

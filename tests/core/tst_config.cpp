@@ -149,7 +149,8 @@ private Q_SLOTS:
         QCOMPARE(cs.value("Password"), password);
         QCOMPARE(cs.value("Initial Catalog"), QStringLiteral("agency"));
         QCOMPARE(cs.value("Provider"), ConnectionString::ServerProvider);
-        QCOMPARE(QFile(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        QCOMPARE(QFile(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
     }
 
     void configerProvidersAndAlias()
@@ -204,15 +205,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("remove");
         QTest::addColumn<QStringList>("db1");  // key=value of the entry, in order; empty: no entry
         QTest::addColumn<bool>("otherKept");
-        QTest::newRow("new port") << "db1" << "5433" << false
+        QTest::newRow("new port") << "db1"
+                                  << "5433" << false
                                   << QStringList{"host=db1", "port=5433", "dbname=agency", "sslmode=require"} << true;
-        QTest::newRow("no port") << "db1" << "" << false
-                                 << QStringList{"host=db1", "dbname=agency", "sslmode=require"} << true;
-        QTest::newRow("removed") << "db1" << "" << true << QStringList{"dbname=agency", "sslmode=require"} << true;
-        QTest::newRow("an entry of host alone goes") << "other" << "" << true
-                                                     << QStringList{"host=old", "port=1", "dbname=agency",
-                                                                    "sslmode=require"}
-                                                     << false;
+        QTest::newRow("no port") << "db1"
+                                 << "" << false << QStringList{"host=db1", "dbname=agency", "sslmode=require"} << true;
+        QTest::newRow("removed") << "db1"
+                                 << "" << true << QStringList{"dbname=agency", "sslmode=require"} << true;
+        QTest::newRow("an entry of host alone goes")
+            << "other"
+            << "" << true << QStringList{"host=old", "port=1", "dbname=agency", "sslmode=require"} << false;
     }
     void aliasKeepsTheUsersOtherKeys()
     {
@@ -235,7 +237,8 @@ private Q_SLOTS:
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().startsWith("# my services\n"));
-        QCOMPARE(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
     }
 
     void connectionStringQuoting()

@@ -61,18 +61,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("sqlite");
         QTest::addColumn<QString>("postgres");
-        QTest::newRow("top N, bracketed names") << "select top 10 [Id], [HouseName] from [house] order by [Id] desc"
-                                                << "select [Id], [HouseName] from [house] order by [Id] desc limit 10"
-                                                << "select \"id\", \"housename\" from \"house\" order by \"id\" desc limit 10";
+        QTest::newRow("top N, bracketed names")
+            << "select top 10 [Id], [HouseName] from [house] order by [Id] desc"
+            << "select [Id], [HouseName] from [house] order by [Id] desc limit 10"
+            << "select \"id\", \"housename\" from \"house\" order by \"id\" desc limit 10";
         QTest::newRow("distinct top") << "select distinct top 3 City from house"
                                       << "select distinct City from house limit 3"
                                       << "select distinct City from house limit 3";
         QTest::newRow("trailing semicolon") << "select top 2 Id from t1 where [Note] is null order by Id desc;"
                                             << "select Id from t1 where [Note] is null order by Id desc limit 2"
                                             << "select Id from t1 where \"note\" is null order by Id desc limit 2";
-        QTest::newRow("trailing comment keeps the limit")
-            << "select top 4 Id from t1 -- newest first" << "select Id from t1 limit 4 -- newest first"
-            << "select Id from t1 limit 4 -- newest first";
+        QTest::newRow("trailing comment keeps the limit") << "select top 4 Id from t1 -- newest first"
+                                                          << "select Id from t1 limit 4 -- newest first"
+                                                          << "select Id from t1 limit 4 -- newest first";
         QTest::newRow("like outside quotes and comments only")
             << "select * from house where HouseName like 'like%' and /* like */ [Note] like :N -- like"
             << "select * from house where HouseName like 'like%' and /* like */ [Note] like :N -- like"
@@ -109,7 +110,8 @@ private Q_SLOTS:
     {
         const QString insert = "insert into t1(Id, Code, [Note]) values (:Id, :Code, :Note)";
         for (int i = 1; i <= 20; ++i)
-            Database().Execute(insert, {{"Note", i % 2 ? QVariant() : QVariant("偶")}, {"Id", i}, {"Code", QString("C%1").arg(i)}});
+            Database().Execute(
+                insert, {{"Note", i % 2 ? QVariant() : QVariant("偶")}, {"Id", i}, {"Code", QString("C%1").arg(i)}});
         QVERIFY_THROWS_EXCEPTION(DbError, Database().Execute(insert, {{"Id", 5}, {"Code", "dup"}, {"Note", "x"}}));
         Database().Execute(insert, {{"Id", 21}, {"Code", "C21"}, {"Note", "x"}});
         Database().ExecuteDirect("create index ix_t1_code on t1(Code)");
@@ -164,8 +166,10 @@ private Q_SLOTS:
 
     void dateTimesUseOneTextFormAndTheMidnightRule()
     {
-        Database().Execute("insert into t1(Id, BillTime) values (1, :T)", {{"T", QDateTime(QDate(2012, 11, 23), QTime(0, 0))}});
-        Database().Execute("insert into t1(Id, BillTime) values (2, :T)", {{"T", QDateTime(QDate(2012, 11, 23), QTime(9, 30))}});
+        Database().Execute("insert into t1(Id, BillTime) values (1, :T)",
+                           {{"T", QDateTime(QDate(2012, 11, 23), QTime(0, 0))}});
+        Database().Execute("insert into t1(Id, BillTime) values (2, :T)",
+                           {{"T", QDateTime(QDate(2012, 11, 23), QTime(9, 30))}});
         Database().Execute("insert into t1(Id, BillTime) values (3, :T)", {{"T", QDate(2012, 11, 22)}});
         const QString lit = Database().DateLiteral(QDate(2012, 11, 23));
         QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1 where BillTime<=" + lit)), 2);
@@ -184,8 +188,7 @@ private Q_SLOTS:
         QByteArray bytes;
         for (int i = 0; i < 256; ++i)
             bytes.append(static_cast<char>(i));
-        Database().Execute("insert into t1(Id, Photo, Code) values (1, :P, :C)", {{"C", QVariant()}},
-                           {{"P", bytes}});
+        Database().Execute("insert into t1(Id, Photo, Code) values (1, :P, :C)", {{"C", QVariant()}}, {{"P", bytes}});
         QCOMPARE(Database().SelectValue("select Photo from t1 where Id=1").toByteArray(), bytes);
         QVERIFY(VarIsNull(Database().SelectValue("select Code from t1 where Id=1")));
         QVERIFY(!Database().SelectValue("select Code from t1 where Id=2").isValid());  // no row
@@ -269,8 +272,9 @@ private Q_SLOTS:
         {
             TDatabase admin;
             QVERIFY(admin.TryConnect(TestDb::CurrentConnectionString(), nullptr));
-            admin.SelectValue("select count(pg_terminate_backend(pid)) from pg_stat_activity "
-                              "where datname=current_database() and pid<>pg_backend_pid()");
+            admin.SelectValue(
+                "select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                "where datname=current_database() and pid<>pg_backend_pid()");
         }
         // The next statement shows the driver's error; the one after works again.
         QVERIFY_THROWS_EXCEPTION(DbError, Database().SelectValue("select count(*) from t1"));

@@ -68,8 +68,9 @@ private Q_SLOTS:
     {
         Database().ExecuteDirect(
             "create table items (Id integer not null primary key, Code varchar(20) unique, [Note] varchar(50), "
-            "Price " + QString(TestDb::Current() == Engine::PostgreSQL ? "double precision" : "real") +
-            ", BillTime " + QString(TestDb::Current() == Engine::PostgreSQL ? "timestamp(0)" : "text") + ")");
+            "Price " +
+            QString(TestDb::Current() == Engine::PostgreSQL ? "double precision" : "real") + ", BillTime " +
+            QString(TestDb::Current() == Engine::PostgreSQL ? "timestamp(0)" : "text") + ")");
     }
     void init()
     {
@@ -148,10 +149,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("keys");  // field, then + ascending or - descending
-        QTest::newRow("title-click form") << "Code DESC , BillTime" << "Code-,BillTime+";
-        QTest::newRow("directions in any case") << "price asc,CODE desc" << "price+,CODE-";
-        QTest::newRow("empty parts skipped") << " , Note ,," << "Note+";
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("title-click form") << "Code DESC , BillTime"
+                                          << "Code-,BillTime+";
+        QTest::newRow("directions in any case") << "price asc,CODE desc"
+                                                << "price+,CODE-";
+        QTest::newRow("empty parts skipped") << " , Note ,,"
+                                             << "Note+";
+        QTest::newRow("none") << ""
+                              << "";
     }
     void sortTextParts()
     {
@@ -243,9 +248,8 @@ private Q_SLOTS:
         auto* ds = new TDataSet(&owner);
         TField* shopId = ds->AddField(TFieldKind::Integer, "ShopId");
         TField* area = ds->AddField(TFieldKind::Float, "Area");
-        TField* twice = ds->AddCalcField(TFieldKind::Float, "Twice", -1, true, "双倍", [area](int phys) {
-            return QVariant(area->ValueAtPhys(phys).toDouble() * 2);
-        });
+        TField* twice = ds->AddCalcField(TFieldKind::Float, "Twice", -1, true, "双倍",
+                                         [area](int phys) { return QVariant(area->ValueAtPhys(phys).toDouble() * 2); });
         auto* name = ds->AddFieldT<TLookupField>("ShopName", 30, true, "分店", shopId, shops, "Num", "Code");
         ds->Open();
         for (int i : {1, 2, 9}) {
@@ -341,23 +345,24 @@ private Q_SLOTS:
         const QString newest = "select * from items order by Id desc";
         QTest::newRow("newest first") << newest << "" << false << QStringList{"c", "f", "d", "b"}
                                       << QStringList{"c", "f", "d", "b"};
-        QTest::newRow("aliased newest first") << "select i.* from items i order by i.Id DESC" << "" << false
-                                              << QStringList{"c", "f", "d", "b"} << QStringList{"c", "f", "d", "b"};
-        QTest::newRow("table order") << "select * from items" << "" << false << QStringList{"b", "d", "f", "c"}
+        QTest::newRow("aliased newest first")
+            << "select i.* from items i order by i.Id DESC"
+            << "" << false << QStringList{"c", "f", "d", "b"} << QStringList{"c", "f", "d", "b"};
+        QTest::newRow("table order") << "select * from items"
+                                     << "" << false << QStringList{"b", "d", "f", "c"}
                                      << QStringList{"b", "d", "f", "c"};
-        QTest::newRow("by text") << "select * from items order by Code" << "" << false
-                                 << QStringList{"b", "c", "d", "f"} << QStringList{"b", "c", "d", "f"};
+        QTest::newRow("by text") << "select * from items order by Code"
+                                 << "" << false << QStringList{"b", "c", "d", "f"} << QStringList{"b", "c", "d", "f"};
         QTest::newRow("two keys, tie broken by the second")
-            << "select * from items order by Price desc, Id" << "" << false << QStringList{"b", "f", "c", "d"}
-            << QStringList{"b", "f", "c", "d"};
-        QTest::newRow("header sort over newest first") << newest << "Code DESC" << false
-                                                       << QStringList{"f", "d", "c", "b"}
-                                                       << QStringList{"c", "f", "d", "b"};
-        QTest::newRow("sort by a calculated column") << "select * from items order by Id" << "Twice DESC" << false
-                                                     << QStringList{"b", "f", "c", "d"}
-                                                     << QStringList{"b", "d", "f", "c"};
-        QTest::newRow("filtered newest first") << newest << "" << true << QStringList{"c", "f", "b"}
-                                               << QStringList{"c", "f", "d", "b"};
+            << "select * from items order by Price desc, Id"
+            << "" << false << QStringList{"b", "f", "c", "d"} << QStringList{"b", "f", "c", "d"};
+        QTest::newRow("header sort over newest first")
+            << newest << "Code DESC" << false << QStringList{"f", "d", "c", "b"} << QStringList{"c", "f", "d", "b"};
+        QTest::newRow("sort by a calculated column")
+            << "select * from items order by Id"
+            << "Twice DESC" << false << QStringList{"b", "f", "c", "d"} << QStringList{"b", "d", "f", "c"};
+        QTest::newRow("filtered newest first")
+            << newest << "" << true << QStringList{"c", "f", "b"} << QStringList{"c", "f", "d", "b"};
     }
     void appendedRowTakesItsPlaceInTheListOrder()
     {
@@ -506,8 +511,8 @@ private Q_SLOTS:
         b.DataSet()->Append();
         b.CodeFld->SetValue("second");
         b.IdFld->SetValue(0);
-        QVERIFY_THROWS_EXCEPTION(DbError,
-                                 Database().Execute("insert into items(Id, Code) values (:Id, 'second')", {{"Id", next}}));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, Database().Execute("insert into items(Id, Code) values (:Id, 'second')", {{"Id", next}}));
         QCOMPARE(VarToStr(Database().SelectValue("select Code from items where Id=1")), QStringLiteral("first"));
         b.Save();  // a second try takes the next free key
         QCOMPARE(b.IdFld->AsInteger(), 2);

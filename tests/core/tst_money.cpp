@@ -39,8 +39,8 @@ private Q_SLOTS:
     void rejectsInvalidText_data()
     {
         QTest::addColumn<QString>("text");
-        for (const char* t : {"", "  ", "abc", "1,000", "1.2.3", "--1", "1e", "12a", "+", ".", "1 2",
-                              "922337203685477.5808", "1e30"})
+        for (const char* t :
+             {"", "  ", "abc", "1,000", "1.2.3", "--1", "1e", "12a", "+", ".", "1 2", "922337203685477.5808", "1e30"})
             QTest::newRow(t) << QString::fromLatin1(t);
     }
     void rejectsInvalidText()
@@ -80,23 +80,57 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("#.00 below one") << "0.5" << "#.00" << ".50";
-        QTest::newRow("#.00 pads") << "65.4" << "#.00" << "65.40";
-        QTest::newRow("#.00 zero") << "0" << "#.00" << ".00";
-        QTest::newRow("#.00 half away from zero") << "0.125" << "#.00" << ".13";
-        QTest::newRow("#.00 negative half") << "-85.625" << "#.00" << "-85.63";
-        QTest::newRow("# zero is empty") << "0" << "#" << "";
-        QTest::newRow("# rounds") << "123.5" << "#" << "124";
-        QTest::newRow("#.0000") << "4.785" << "#.0000" << "4.7850";
-        QTest::newRow("#.0000 small") << "0.0001" << "#.0000" << ".0001";
-        QTest::newRow(",0.00 zero") << "0" << ",0.00" << "0.00";
-        QTest::newRow(",0.00 groups") << "1234567.891" << ",0.00" << "1,234,567.89";
-        QTest::newRow(",0.00 exact thousand") << "1000" << ",0.00" << "1,000.00";
-        QTest::newRow(",0.00 below thousand") << "999.5" << ",0.00" << "999.50";
-        QTest::newRow(",0.00 carries") << "999.995" << ",0.00" << "1,000.00";
-        QTest::newRow(",0.00 negative") << "-1234.5" << ",0.00" << "-1,234.50";
-        QTest::newRow(",0.00 negative rounds to zero") << "-0.001" << ",0.00" << "0.00";
-        QTest::newRow(",0.00 largest") << "922337203685477.5807" << ",0.00" << "922,337,203,685,477.58";
+        QTest::newRow("#.00 below one") << "0.5"
+                                        << "#.00"
+                                        << ".50";
+        QTest::newRow("#.00 pads") << "65.4"
+                                   << "#.00"
+                                   << "65.40";
+        QTest::newRow("#.00 zero") << "0"
+                                   << "#.00"
+                                   << ".00";
+        QTest::newRow("#.00 half away from zero") << "0.125"
+                                                  << "#.00"
+                                                  << ".13";
+        QTest::newRow("#.00 negative half") << "-85.625"
+                                            << "#.00"
+                                            << "-85.63";
+        QTest::newRow("# zero is empty") << "0"
+                                         << "#"
+                                         << "";
+        QTest::newRow("# rounds") << "123.5"
+                                  << "#"
+                                  << "124";
+        QTest::newRow("#.0000") << "4.785"
+                                << "#.0000"
+                                << "4.7850";
+        QTest::newRow("#.0000 small") << "0.0001"
+                                      << "#.0000"
+                                      << ".0001";
+        QTest::newRow(",0.00 zero") << "0"
+                                    << ",0.00"
+                                    << "0.00";
+        QTest::newRow(",0.00 groups") << "1234567.891"
+                                      << ",0.00"
+                                      << "1,234,567.89";
+        QTest::newRow(",0.00 exact thousand") << "1000"
+                                              << ",0.00"
+                                              << "1,000.00";
+        QTest::newRow(",0.00 below thousand") << "999.5"
+                                              << ",0.00"
+                                              << "999.50";
+        QTest::newRow(",0.00 carries") << "999.995"
+                                       << ",0.00"
+                                       << "1,000.00";
+        QTest::newRow(",0.00 negative") << "-1234.5"
+                                        << ",0.00"
+                                        << "-1,234.50";
+        QTest::newRow(",0.00 negative rounds to zero") << "-0.001"
+                                                       << ",0.00"
+                                                       << "0.00";
+        QTest::newRow(",0.00 largest") << "922337203685477.5807"
+                                       << ",0.00"
+                                       << "922,337,203,685,477.58";
     }
     void formats()
     {
@@ -124,15 +158,24 @@ private Q_SLOTS:
         QTest::addColumn<char>("op");
         QTest::addColumn<QString>("b");
         QTest::addColumn<QString>("result");
-        QTest::newRow("add") << "0.1" << '+' << "0.2" << "0.3";
-        QTest::newRow("subtract") << "1" << '-' << "1.0001" << "-0.0001";
-        QTest::newRow("multiply") << "1.5" << '*' << "2.5" << "3.75";
-        QTest::newRow("multiply tie even") << "0.0001" << '*' << "0.5" << "0";
-        QTest::newRow("multiply tie odd") << "0.0003" << '*' << "0.5" << "0.0002";
-        QTest::newRow("multiply negative") << "-0.0003" << '*' << "0.5" << "-0.0002";
-        QTest::newRow("divide") << "10" << '/' << "3" << "3.3333";
-        QTest::newRow("divide up") << "2" << '/' << "3" << "0.6667";
-        QTest::newRow("divide negative divisor") << "2" << '/' << "-3" << "-0.6667";
+        QTest::newRow("add") << "0.1" << '+' << "0.2"
+                             << "0.3";
+        QTest::newRow("subtract") << "1" << '-' << "1.0001"
+                                  << "-0.0001";
+        QTest::newRow("multiply") << "1.5" << '*' << "2.5"
+                                  << "3.75";
+        QTest::newRow("multiply tie even") << "0.0001" << '*' << "0.5"
+                                           << "0";
+        QTest::newRow("multiply tie odd") << "0.0003" << '*' << "0.5"
+                                          << "0.0002";
+        QTest::newRow("multiply negative") << "-0.0003" << '*' << "0.5"
+                                           << "-0.0002";
+        QTest::newRow("divide") << "10" << '/' << "3"
+                                << "3.3333";
+        QTest::newRow("divide up") << "2" << '/' << "3"
+                                   << "0.6667";
+        QTest::newRow("divide negative divisor") << "2" << '/' << "-3"
+                                                 << "-0.6667";
     }
     void arithmetic()
     {
@@ -152,10 +195,14 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("divisor");
         QTest::addColumn<QString>("result");
         // 0.00026 / 2: rounding the product first would give 0.0003 / 2 = 0.0002.
-        QTest::newRow("no rounding on the way") << "0.0002" << "1.3" << qint64(2) << "0.0001";
-        QTest::newRow("monthly repayment") << "800000" << "77.33" << qint64(10000) << "6186.4";
-        QTest::newRow("tie to even") << "0.0001" << "1" << qint64(2) << "0";
-        QTest::newRow("negative") << "-0.0003" << "1" << qint64(2) << "-0.0002";
+        QTest::newRow("no rounding on the way") << "0.0002"
+                                                << "1.3" << qint64(2) << "0.0001";
+        QTest::newRow("monthly repayment") << "800000"
+                                           << "77.33" << qint64(10000) << "6186.4";
+        QTest::newRow("tie to even") << "0.0001"
+                                     << "1" << qint64(2) << "0";
+        QTest::newRow("negative") << "-0.0003"
+                                  << "1" << qint64(2) << "-0.0002";
     }
     void mulDivRoundsOnce()
     {

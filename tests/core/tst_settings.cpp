@@ -52,8 +52,8 @@ private Q_SLOTS:
 
     void deliveredSwitchesReadOn()
     {
-        for (Keys::BoolKey k : {Keys::TipOfTheDay, Keys::BrokerMayEditOwn, Keys::LeftAlignData, Keys::LoginIsBroker,
-                                Keys::FullAutoCode})
+        for (Keys::BoolKey k :
+             {Keys::TipOfTheDay, Keys::BrokerMayEditOwn, Keys::LeftAlignData, Keys::LoginIsBroker, Keys::FullAutoCode})
             QVERIFY2(TKeyValue::GetBool(k.Id, false), qPrintable(QString::number(k.Id)));
         QVERIFY(TKeyValue::GetText(Keys::HouseExportColumns).startsWith(QString("编号")));
     }
@@ -222,8 +222,9 @@ private Q_SLOTS:
         QFETCH(bool, value);
         TestDb::ClearTables({"keyvalue"});
         if (delivered)
-            Database().Execute("insert into keyvalue(KeyId, [Value], Vstr, Vint, Vfloat, Vbool) values (1, :V, '', 0, 0, :B)",
-                               {{"V", KeyValueBoolText(!value)}, {"B", !value}});
+            Database().Execute(
+                "insert into keyvalue(KeyId, [Value], Vstr, Vint, Vfloat, Vbool) values (1, :V, '', 0, 0, :B)",
+                {{"V", KeyValueBoolText(!value)}, {"B", !value}});
         const int key = Keys::TipOfTheDay.Id;
         if (typedWriter) {
             TKeyValue2 writer;

@@ -28,11 +28,21 @@ TClientCriteria criteria(const QVariantMap& m)
     for (auto it = m.begin(); it != m.end(); ++it) {
         const QString& k = it.key();
         const QVariant& v = it.value();
-        QString* text = k == "DealType" ? &c.DealType : k == "Linkman" ? &c.Linkman : k == "LinkTel" ? &c.LinkTel
-                      : k == "HouseName" ? &c.HouseName : k == "Purpose" ? &c.Purpose : k == "Address" ? &c.Address
-                      : k == "State" ? &c.State : k == "Code" ? &c.Code : k == "ComeFrom" ? &c.ComeFrom
-                      : k == "Billman" ? &c.Billman : k == "Broker" ? &c.Broker : k == "Note" ? &c.Note
-                      : k == "District" ? &c.District : k == "City" ? &c.City : nullptr;
+        QString* text = k == "DealType"    ? &c.DealType
+                        : k == "Linkman"   ? &c.Linkman
+                        : k == "LinkTel"   ? &c.LinkTel
+                        : k == "HouseName" ? &c.HouseName
+                        : k == "Purpose"   ? &c.Purpose
+                        : k == "Address"   ? &c.Address
+                        : k == "State"     ? &c.State
+                        : k == "Code"      ? &c.Code
+                        : k == "ComeFrom"  ? &c.ComeFrom
+                        : k == "Billman"   ? &c.Billman
+                        : k == "Broker"    ? &c.Broker
+                        : k == "Note"      ? &c.Note
+                        : k == "District"  ? &c.District
+                        : k == "City"      ? &c.City
+                                           : nullptr;
         if (text)
             *text = v.toString();
         else if (k == "Rooms")
@@ -78,18 +88,30 @@ private Q_SLOTS:
     void fieldsCarryLabelWidthAndVisibility_data()
     {
         Checks::FieldColumns();
-        QTest::newRow("Id shown") << "Id" << "Id" << -1 << true;
-        QTest::newRow("IsRecycle") << "IsRecycle" << "IsRecycle" << -1 << false;
-        QTest::newRow("Code") << "Code" << "编号" << 20 << true;
-        QTest::newRow("ShopId") << "ShopId" << "分店ID" << -1 << true;
-        QTest::newRow("Linkman") << "Linkman" << "客户姓名" << 20 << true;
-        QTest::newRow("LinkNote shown") << "LinkNote" << "联系备注" << -1 << true;
-        QTest::newRow("HouseName") << "HouseName" << "楼盘" << 50 << true;
-        QTest::newRow("District") << "District" << "区域" << 20 << true;
-        QTest::newRow("Fund1") << "Fund1" << "价格1" << -1 << true;
-        QTest::newRow("BillTime") << "BillTime" << "登记日期" << -1 << true;
-        QTest::newRow("RoomCalc") << "RoomCalc" << "[户型]" << 20 << true;
-        QTest::newRow("PriceCalc") << "PriceCalc" << "[价格]" << 20 << true;
+        QTest::newRow("Id shown") << "Id"
+                                  << "Id" << -1 << true;
+        QTest::newRow("IsRecycle") << "IsRecycle"
+                                   << "IsRecycle" << -1 << false;
+        QTest::newRow("Code") << "Code"
+                              << "编号" << 20 << true;
+        QTest::newRow("ShopId") << "ShopId"
+                                << "分店ID" << -1 << true;
+        QTest::newRow("Linkman") << "Linkman"
+                                 << "客户姓名" << 20 << true;
+        QTest::newRow("LinkNote shown") << "LinkNote"
+                                        << "联系备注" << -1 << true;
+        QTest::newRow("HouseName") << "HouseName"
+                                   << "楼盘" << 50 << true;
+        QTest::newRow("District") << "District"
+                                  << "区域" << 20 << true;
+        QTest::newRow("Fund1") << "Fund1"
+                               << "价格1" << -1 << true;
+        QTest::newRow("BillTime") << "BillTime"
+                                  << "登记日期" << -1 << true;
+        QTest::newRow("RoomCalc") << "RoomCalc"
+                                  << "[户型]" << 20 << true;
+        QTest::newRow("PriceCalc") << "PriceCalc"
+                                   << "[价格]" << 20 << true;
     }
     void fieldsCarryLabelWidthAndVisibility()
     {
@@ -102,10 +124,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("id");  // 0: a local row with the given values
         QTest::addColumn<QVariantMap>("values");
         QTest::addColumn<QStringList>("texts");  // rooms, area, price
-        QTest::newRow("client 1") << 1 << QVariantMap{} << QStringList{"2 - 3室", "80 - 110平方", "1200000 - 1600000元"};
+        QTest::newRow("client 1") << 1 << QVariantMap{}
+                                  << QStringList{"2 - 3室", "80 - 110平方", "1200000 - 1600000元"};
         QTest::newRow("client 9") << 9 << QVariantMap{} << QStringList{"0 - 0室", "50 - 80平方", "10000 - 15000元"};
         QTest::newRow("nothing set") << 0 << QVariantMap{} << QStringList{"0 - 0室", "0 - 0平方", "0 - 0元"};
-        QTest::newRow("fractions") << 0 << QVariantMap{{"Area1", 80.5}, {"Area2", 120}, {"Fund1", 0}, {"Fund2", 2500.75}}
+        QTest::newRow("fractions") << 0
+                                   << QVariantMap{{"Area1", 80.5}, {"Area2", 120}, {"Fund1", 0}, {"Fund2", 2500.75}}
                                    << QStringList{"0 - 0室", "80.5 - 120平方", "0 - 2500.75元"};
     }
     void rangeTexts()
@@ -177,15 +201,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expectedName");  // empty: nothing found
-        QTest::newRow("percent") << "Linkman" << "%" << "百分%";
-        QTest::newRow("underscore") << "Linkman" << "_" << "A_B";
-        QTest::newRow("bracket") << "Linkman" << "]" << "x]y";
-        QTest::newRow("backslash") << "Linkman" << "\\" << "C\\D";
-        QTest::newRow("quote injection contains") << "Linkman" << "' or 1=1 --" << "O' or 1=1 --";
-        QTest::newRow("quote injection in district") << "District" << "' or 1=1 --" << "";
-        QTest::newRow("quote injection equals") << "Broker" << "' or '1'='1" << "";
-        QTest::newRow("wildcard in state") << "State" << "%" << "";
-        QTest::newRow("wildcard in remarks") << "Note" << "_" << "";
+        QTest::newRow("percent") << "Linkman"
+                                 << "%"
+                                 << "百分%";
+        QTest::newRow("underscore") << "Linkman"
+                                    << "_"
+                                    << "A_B";
+        QTest::newRow("bracket") << "Linkman"
+                                 << "]"
+                                 << "x]y";
+        QTest::newRow("backslash") << "Linkman"
+                                   << "\\"
+                                   << "C\\D";
+        QTest::newRow("quote injection contains") << "Linkman"
+                                                  << "' or 1=1 --"
+                                                  << "O' or 1=1 --";
+        QTest::newRow("quote injection in district") << "District"
+                                                     << "' or 1=1 --"
+                                                     << "";
+        QTest::newRow("quote injection equals") << "Broker"
+                                                << "' or '1'='1"
+                                                << "";
+        QTest::newRow("wildcard in state") << "State"
+                                           << "%"
+                                           << "";
+        QTest::newRow("wildcard in remarks") << "Note"
+                                             << "_"
+                                             << "";
     }
     void textCriteriaAreLiteral()
     {
@@ -238,8 +280,13 @@ private Q_SLOTS:
     {
         QFETCH(double, fund);
         const double yuan = std::round(fund * 10000);
-        const int id = addClient({{"Room1", 9}, {"Room2", 9}, {"Area1", 999}, {"Area2", 999}, {"Fund1", yuan},
-                                  {"Fund2", yuan}, {"DealType", "求购"}});
+        const int id = addClient({{"Room1", 9},
+                                  {"Room2", 9},
+                                  {"Area1", 999},
+                                  {"Area2", 999},
+                                  {"Fund1", yuan},
+                                  {"Fund2", yuan},
+                                  {"DealType", "求购"}});
         TClientSet s;
         s.MatchForHouse(9, 999, fund * 10000, 99990000);
         QCOMPARE(ids(s), QString::number(id));
@@ -247,8 +294,13 @@ private Q_SLOTS:
 
     void rentMatchesWhateverTheSalePrice()
     {
-        const int tenant = addClient({{"Room1", 2}, {"Room2", 2}, {"Area1", 60}, {"Area2", 80}, {"Fund1", 3000},
-                                      {"Fund2", 5000}, {"DealType", "求租"}});
+        const int tenant = addClient({{"Room1", 2},
+                                      {"Room2", 2},
+                                      {"Area1", 60},
+                                      {"Area2", 80},
+                                      {"Fund1", 3000},
+                                      {"Fund2", 5000},
+                                      {"DealType", "求租"}});
         TClientSet s;
         s.MatchForHouse(2, 70, 99990000, 4000);
         QCOMPARE(ids(s), QString::number(tenant));

@@ -28,7 +28,8 @@ private Q_SLOTS:
                  << m_ds.AddField(TFieldKind::WideString, "Note", 50, true, "备注")
                  << m_ds.AddField(TFieldKind::Float, "Fund", -1, true, "售价(万元)");
         m_ds.Open();
-        const QList<QStringList> rows = {{"FY00001", "南北通透", "85.5"}, {"FY00002", "带\"车位\",近地铁\t满五", "120"},
+        const QList<QStringList> rows = {{"FY00001", "南北通透", "85.5"},
+                                         {"FY00002", "带\"车位\",近地铁\t满五", "120"},
                                          // memos hold CR LF; a lone LF or CR breaks a line just as well
                                          {"FY00003", "满五\r\n唯一\n近地铁\r", "0.5"}};
         for (const QStringList& r : rows) {
@@ -45,10 +46,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("x.csv");
         QCOMPARE(TDataExport::Write(path, TDataExport::Csv, &m_ds, m_fields, {"编号", "备注", "售价(万元)"}), 3);
-        QCOMPARE(readAll(path),
-                 QStringLiteral("编号,备注,售价(万元),\r\nFY00001,南北通透,85.5,\r\nFY00002,\"带\"\"车位\"\",近地铁\t满五\",120,\r\n"
-                                "FY00003,\"满五\r\n唯一\n近地铁\r\",0.5,\r\n")
-                     .toUtf8());
+        QCOMPARE(
+            readAll(path),
+            QStringLiteral(
+                "编号,备注,售价(万元),\r\nFY00001,南北通透,85.5,\r\nFY00002,\"带\"\"车位\"\",近地铁\t满五\",120,\r\n"
+                "FY00003,\"满五\r\n唯一\n近地铁\r\",0.5,\r\n")
+                .toUtf8());
         QCOMPARE(m_ds.RecNo(), 0);  // the current row stays
     }
 
@@ -57,13 +60,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("written");
-        QTest::newRow("plain") << "南北通透" << "南北通透";
-        QTest::newRow("comma") << "a,b" << "\"a,b\"";
-        QTest::newRow("quote") << "带\"车位\"" << "\"带\"\"车位\"\"\"";
-        QTest::newRow("CR LF of a memo") << "满五\r\n唯一" << "\"满五\r\n唯一\"";
-        QTest::newRow("LF alone") << "满五\n唯一" << "\"满五\n唯一\"";
-        QTest::newRow("CR alone") << "满五\r唯一" << "\"满五\r唯一\"";
-        QTest::newRow("tab stays bare") << "a\tb" << "a\tb";
+        QTest::newRow("plain") << "南北通透"
+                               << "南北通透";
+        QTest::newRow("comma") << "a,b"
+                               << "\"a,b\"";
+        QTest::newRow("quote") << "带\"车位\""
+                               << "\"带\"\"车位\"\"\"";
+        QTest::newRow("CR LF of a memo") << "满五\r\n唯一"
+                                         << "\"满五\r\n唯一\"";
+        QTest::newRow("LF alone") << "满五\n唯一"
+                                  << "\"满五\n唯一\"";
+        QTest::newRow("CR alone") << "满五\r唯一"
+                                  << "\"满五\r唯一\"";
+        QTest::newRow("tab stays bare") << "a\tb"
+                                        << "a\tb";
     }
     void csvValue()
     {
@@ -86,9 +96,12 @@ private Q_SLOTS:
         QCOMPARE(readAll(dir.filePath("x.xls")), readAll(dir.filePath("x.txt")));
         TDataExport::Write(dir.filePath("x.html"), TDataExport::Html, &m_ds, m_fields.mid(0, 1), {"编号<"});
         QCOMPARE(QString::fromUtf8(readAll(dir.filePath("x.html"))),
-                 QStringLiteral("<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title></title>\r\n</head>\r\n<body>\r\n<table>\r\n<tr>\r\n"
-                                "<td nowrap>编号&lt;&nbsp;</td>\r\n</tr>\r\n<tr>\r\n<td nowrap>FY00001&nbsp;</td>\r\n</tr>\r\n"
-                                "<tr>\r\n<td nowrap>FY00002&nbsp;</td>\r\n</tr>\r\n<tr>\r\n<td nowrap>FY00003&nbsp;</td>\r\n</tr>\r\n</table>\r\n</body>\r\n</html>\r\n"));
+                 QStringLiteral(
+                     "<html>\r\n<head>\r\n<meta "
+                     "charset=\"utf-8\">\r\n<title></title>\r\n</head>\r\n<body>\r\n<table>\r\n<tr>\r\n"
+                     "<td nowrap>编号&lt;&nbsp;</td>\r\n</tr>\r\n<tr>\r\n<td nowrap>FY00001&nbsp;</td>\r\n</tr>\r\n"
+                     "<tr>\r\n<td nowrap>FY00002&nbsp;</td>\r\n</tr>\r\n<tr>\r\n<td "
+                     "nowrap>FY00003&nbsp;</td>\r\n</tr>\r\n</table>\r\n</body>\r\n</html>\r\n"));
     }
 
     void unwritablePathIsAnError()
@@ -126,7 +139,8 @@ private Q_SLOTS:
             code->SetValue(QString::number(i));
             ds.Post();
         }
-        QVERIFY_THROWS_EXCEPTION(AgencyError, TDataExport::Write(path, TDataExport::Csv, &ds, {code, bad}, {"编号", "坏"}));
+        QVERIFY_THROWS_EXCEPTION(AgencyError,
+                                 TDataExport::Write(path, TDataExport::Csv, &ds, {code, bad}, {"编号", "坏"}));
         QCOMPARE(readAll(path), QByteArray("old"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"x.csv"});
     }

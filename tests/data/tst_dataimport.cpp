@@ -101,8 +101,8 @@ private Q_SLOTS:
         QTest::newRow("date from a date cell") << D << QVariant(QDate(2024, 3, 5)) << QVariant(day) << "";
         QTest::newRow("date with slashes") << D << QVariant("2024/3/5") << QVariant(day) << "";
         QTest::newRow("date in chinese") << D << QVariant("2024年3月5日") << QVariant(day) << "";
-        QTest::newRow("date and time")
-            << D << QVariant("2024-03-05 09:30:00") << QVariant(QDateTime(QDate(2024, 3, 5), QTime(9, 30))) << "";
+        QTest::newRow("date and time") << D << QVariant("2024-03-05 09:30:00")
+                                       << QVariant(QDateTime(QDate(2024, 3, 5), QTime(9, 30))) << "";
         QTest::newRow("date from words") << D << QVariant("下周") << QVariant() << "\"下周\" 不是日期";
         QTest::newRow("date from a plain number") << D << QVariant(45000.0) << QVariant() << "\"45000\" 不是日期";
         QTest::newRow("bool yes") << B << QVariant("是") << QVariant(true) << "";
@@ -145,7 +145,8 @@ private Q_SLOTS:
         THouseSet h;
         TClientSet c;
         TRegisterSet& set = houses ? static_cast<TRegisterSet&>(h) : c;
-        auto reader = TWorkbookReader::Open(QStringLiteral(AGENCY_SAMPLES_DIR "/") + (houses ? "house.xls" : "client.xls"));
+        auto reader = TWorkbookReader::Open(QStringLiteral(AGENCY_SAMPLES_DIR "/") +
+                                            (houses ? "house.xls" : "client.xls"));
         const TSheetTable sheet = reader->ReadSheet(0);
         QStringList chosen, unmapped;
         for (const TImportMapping& m : mappingFor(set, sheet))
@@ -182,23 +183,26 @@ private Q_SLOTS:
         QStringList rows;
         while (q.next()) {
             QVERIFY(VarToDateTime(q.value(7)).isValid());
-            rows << QStringList{q.value(0).toString(),       q.value(1).toString(),
-                                QString::number(q.value(2).toDouble()), VarToDateTime(q.value(3)).toString("yyyy-MM-dd HH:mm"),
-                                q.value(4).toString(),       q.value(5).toString(),
-                                q.value(6).toString(),       VarToStr(q.value(8)) + "|" + VarToStr(q.value(9))}
+            rows << QStringList{q.value(0).toString(),
+                                q.value(1).toString(),
+                                QString::number(q.value(2).toDouble()),
+                                VarToDateTime(q.value(3)).toString("yyyy-MM-dd HH:mm"),
+                                q.value(4).toString(),
+                                q.value(5).toString(),
+                                q.value(6).toString(),
+                                VarToStr(q.value(8)) + "|" + VarToStr(q.value(9))}
                         .join(",");
         }
-        QCOMPARE(rows, (QStringList{"FY10001,5,128.5,2024-03-15 00:00,0,0,lina,鼓楼区|",
-                                    "FY10002,-1,66,2024-04-01 09:30,0,0,lina,玄武区|元/月",
-                                    "FY10003,12,0,,0,0,lina,|"}));
+        QCOMPARE(rows,
+                 (QStringList{"FY10001,5,128.5,2024-03-15 00:00,0,0,lina,鼓楼区|",
+                              "FY10002,-1,66,2024-04-01 09:30,0,0,lina,玄武区|元/月", "FY10003,12,0,,0,0,lina,|"}));
     }
 
     void failingValueStopsTheFillingAtItsRow()
     {
         THouseSet set;
         const TSheetTable sheet = sheetOf("houses.xlsx", "错误");
-        QCOMPARE(errorOf([&] { fill(set, sheet); }),
-                 QStringLiteral("第 2 行 层次: \"三楼\" 不是整数"));
+        QCOMPARE(errorOf([&] { fill(set, sheet); }), QStringLiteral("第 2 行 层次: \"三楼\" 不是整数"));
         QCOMPARE(column(set, "Code"), QStringList{"FY20001"});
         QCOMPARE(count("select count(*) from house"), m_houses);
     }
@@ -207,8 +211,7 @@ private Q_SLOTS:
     {
         THouseSet set;
         const TSheetTable sheet = sheetOf("houses.xls", "超长");
-        QCOMPARE(errorOf([&] { fill(set, sheet); }),
-                 QStringLiteral("第 1 行 编号: 超过 20 个字符"));
+        QCOMPARE(errorOf([&] { fill(set, sheet); }), QStringLiteral("第 1 行 编号: 超过 20 个字符"));
         // Typed into the preview afterwards, it is refused when finishing.
         const TSheetTable good = sheetOf("houses.xls", "房源");
         fill(set, good);
@@ -269,21 +272,24 @@ private Q_SLOTS:
         sheet.Rows = {{1.0, QString("改名小区")}, {0.0, QString("新小区")}};
         auto kept = [] {
             QSqlQuery q = Database().Select("select District, Linkman, Code from house where Id=1");
-            return q.next() ? QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()} : QStringList();
+            return q.next() ? QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}
+                            : QStringList();
         };
         const QStringList before = kept();
         QVERIFY(!before.contains(QString()));
         THouseSet set;
         fill(set, sheet);
         DataImport::Finish(set, m_mapping, {});
-        QCOMPARE(VarToStr(Database().SelectValue("select HouseName from house where Id=1")), QStringLiteral("改名小区"));
+        QCOMPARE(VarToStr(Database().SelectValue("select HouseName from house where Id=1")),
+                 QStringLiteral("改名小区"));
         // What the sheet does not give stays as stored.
         QCOMPARE(kept(), before);
         QCOMPARE(count("select count(*) from house"), m_houses + 1);
 
         sheet.Rows = {{2.0, QString("不该改")}, {99999.0, QString("不存在")}};
         fill(set, sheet);
-        QCOMPARE(errorOf([&] { DataImport::Finish(set, m_mapping, {}); }), QStringLiteral("第 2 行 Id: 没有 Id 为 99999 的记录可以更新"));
+        QCOMPARE(errorOf([&] { DataImport::Finish(set, m_mapping, {}); }),
+                 QStringLiteral("第 2 行 Id: 没有 Id 为 99999 的记录可以更新"));
         QVERIFY(VarToStr(Database().SelectValue("select HouseName from house where Id=2")) != QStringLiteral("不该改"));
     }
 
@@ -294,7 +300,9 @@ private Q_SLOTS:
         sheet.Rows = {{QString("甲")}, {}, {QString("乙")}};
         THouseSet set;
         fill(set, sheet);
-        QVERIFY(errorOf([&] { DataImport::Finish(set, m_mapping, codes("house", CodeRules::House)); }).startsWith("第 2 行是空行"));
+        QVERIFY(errorOf([&] {
+                    DataImport::Finish(set, m_mapping, codes("house", CodeRules::House));
+                }).startsWith("第 2 行是空行"));
         QCOMPARE(count("select count(*) from house"), m_houses);
     }
 

@@ -21,9 +21,8 @@
 
 namespace {
 using Checks::Count;
-const QStringList kTables{"house",        "client",       "housevisits",    "clientvisits",
-                          "deals",        "housechanges", "clientchanges",  "houseimages",
-                          "houseattention", "clientattention"};
+const QStringList kTables{"house",        "client",        "housevisits", "clientvisits",   "deals",
+                          "housechanges", "clientchanges", "houseimages", "houseattention", "clientattention"};
 
 using Checks::Column;
 
@@ -69,18 +68,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("visit owner") << "housevisit" << "HouseId" << "HouseId" << false;
-        QTest::newRow("visit date") << "housevisit" << "VizDate" << "日期" << true;
-        QTest::newRow("visit details") << "housevisit" << "Details" << "详情描述" << false;
-        QTest::newRow("visit hint days") << "housevisit" << "HintDays" << "提前日数" << false;
-        QTest::newRow("client visit owner") << "clientvisit" << "ClientId" << "ClientId" << false;
-        QTest::newRow("deal type") << "deal" << "DealType" << "类别" << true;
-        QTest::newRow("deal hint days") << "deal" << "HintDays" << "提醒日数" << true;
-        QTest::newRow("deal handler") << "deal" << "Handman" << "经办人" << true;
-        QTest::newRow("change notes") << "housechange" << "Notes" << "备注" << true;
-        QTest::newRow("client change owner") << "clientchange" << "ClientId" << "ClientId" << false;
-        QTest::newRow("image house") << "image" << "HouseId" << "HouseId" << true;
-        QTest::newRow("image photo") << "image" << "Photo" << "Photo" << true;
+        QTest::newRow("visit owner") << "housevisit"
+                                     << "HouseId"
+                                     << "HouseId" << false;
+        QTest::newRow("visit date") << "housevisit"
+                                    << "VizDate"
+                                    << "日期" << true;
+        QTest::newRow("visit details") << "housevisit"
+                                       << "Details"
+                                       << "详情描述" << false;
+        QTest::newRow("visit hint days") << "housevisit"
+                                         << "HintDays"
+                                         << "提前日数" << false;
+        QTest::newRow("client visit owner") << "clientvisit"
+                                            << "ClientId"
+                                            << "ClientId" << false;
+        QTest::newRow("deal type") << "deal"
+                                   << "DealType"
+                                   << "类别" << true;
+        QTest::newRow("deal hint days") << "deal"
+                                        << "HintDays"
+                                        << "提醒日数" << true;
+        QTest::newRow("deal handler") << "deal"
+                                      << "Handman"
+                                      << "经办人" << true;
+        QTest::newRow("change notes") << "housechange"
+                                      << "Notes"
+                                      << "备注" << true;
+        QTest::newRow("client change owner") << "clientchange"
+                                             << "ClientId"
+                                             << "ClientId" << false;
+        QTest::newRow("image house") << "image"
+                                     << "HouseId"
+                                     << "HouseId" << true;
+        QTest::newRow("image photo") << "image"
+                                     << "Photo"
+                                     << "Photo" << true;
     }
     void fieldsOfTheDetailSets()
     {
@@ -94,7 +117,7 @@ private Q_SLOTS:
         THouseChangeSet hc;
         TClientChangeSet cc;
         THouseImageSet im;
-        QMap<QString, TRecordSet*> sets{{"housevisit", &hv}, {"clientvisit", &cv}, {"deal", &d},
+        QMap<QString, TRecordSet*> sets{{"housevisit", &hv},  {"clientvisit", &cv},  {"deal", &d},
                                         {"housechange", &hc}, {"clientchange", &cc}, {"image", &im}};
         TField* f = sets[set]->DataSet()->FieldByName(name);
         QCOMPARE(f->DisplayLabel(), label);
@@ -229,7 +252,8 @@ private Q_SLOTS:
         QCOMPARE(VarToStr(value("select Changer from clientchanges where Id=3")), QStringLiteral("zhangwei"));
         QCOMPARE(VarToStr(value("select ChangeDetails from clientchanges where Id=3")),
                  QStringLiteral("朝向: \"南北\" → \"南\"\r\n"));
-        QCOMPARE(VarToDateTime(value("select ChangeTime from clientchanges where Id=3")), s.ChangeTimeFld->AsDateTime());
+        QCOMPARE(VarToDateTime(value("select ChangeTime from clientchanges where Id=3")),
+                 s.ChangeTimeFld->AsDateTime());
 
         // A new set that was never opened takes the row as well.
         THouseChangeSet fresh;

@@ -38,20 +38,48 @@ THouseCriteria criteria(const QVariantMap& m)
     for (auto it = m.begin(); it != m.end(); ++it) {
         const QString& k = it.key();
         const QVariant& v = it.value();
-        QString* text = k == "DealType" ? &c.DealType : k == "District" ? &c.District : k == "Place" ? &c.Place
-                      : k == "HouseName" ? &c.HouseName : k == "Address" ? &c.Address : k == "CanSchool" ? &c.CanSchool
-                      : k == "HouseType" ? &c.HouseType : k == "RightProp" ? &c.RightProp : k == "Billman" ? &c.Billman
-                      : k == "Note" ? &c.Note : k == "Code" ? &c.Code : k == "State" ? &c.State
-                      : k == "Broker" ? &c.Broker : k == "ComeFrom" ? &c.ComeFrom : k == "VisitHandman" ? &c.VisitHandman
-                      : k == "PropNo" ? &c.PropNo : k == "Linkman" ? &c.Linkman : k == "LinkTel" ? &c.LinkTel
-                      : k == "Purpose" ? &c.Purpose : k == "Keys" ? &c.Keys : k == "City" ? &c.City : nullptr;
-        int* number = k == "Room" ? &c.Room : k == "Hall" ? &c.Hall : k == "Bath" ? &c.Bath : k == "Balcony" ? &c.Balcony
-                    : k == "FundFrom" ? &c.FundFrom : k == "FundTo" ? &c.FundTo : k == "RentFrom" ? &c.RentFrom
-                    : k == "RentTo" ? &c.RentTo : k == "FloorFrom" ? &c.FloorFrom : k == "FloorTo" ? &c.FloorTo
-                    : k == "AreaFrom" ? &c.AreaFrom : k == "AreaTo" ? &c.AreaTo : k == "BuildYearFrom" ? &c.BuildYearFrom
-                    : k == "ShopId" ? &c.ShopId : nullptr;
-        QDate* date = k == "BillFrom" ? &c.BillFrom : k == "BillTo" ? &c.BillTo : k == "VisitFrom" ? &c.VisitFrom
-                    : k == "VisitTo" ? &c.VisitTo : nullptr;
+        QString* text = k == "DealType"       ? &c.DealType
+                        : k == "District"     ? &c.District
+                        : k == "Place"        ? &c.Place
+                        : k == "HouseName"    ? &c.HouseName
+                        : k == "Address"      ? &c.Address
+                        : k == "CanSchool"    ? &c.CanSchool
+                        : k == "HouseType"    ? &c.HouseType
+                        : k == "RightProp"    ? &c.RightProp
+                        : k == "Billman"      ? &c.Billman
+                        : k == "Note"         ? &c.Note
+                        : k == "Code"         ? &c.Code
+                        : k == "State"        ? &c.State
+                        : k == "Broker"       ? &c.Broker
+                        : k == "ComeFrom"     ? &c.ComeFrom
+                        : k == "VisitHandman" ? &c.VisitHandman
+                        : k == "PropNo"       ? &c.PropNo
+                        : k == "Linkman"      ? &c.Linkman
+                        : k == "LinkTel"      ? &c.LinkTel
+                        : k == "Purpose"      ? &c.Purpose
+                        : k == "Keys"         ? &c.Keys
+                        : k == "City"         ? &c.City
+                                              : nullptr;
+        int* number = k == "Room"            ? &c.Room
+                      : k == "Hall"          ? &c.Hall
+                      : k == "Bath"          ? &c.Bath
+                      : k == "Balcony"       ? &c.Balcony
+                      : k == "FundFrom"      ? &c.FundFrom
+                      : k == "FundTo"        ? &c.FundTo
+                      : k == "RentFrom"      ? &c.RentFrom
+                      : k == "RentTo"        ? &c.RentTo
+                      : k == "FloorFrom"     ? &c.FloorFrom
+                      : k == "FloorTo"       ? &c.FloorTo
+                      : k == "AreaFrom"      ? &c.AreaFrom
+                      : k == "AreaTo"        ? &c.AreaTo
+                      : k == "BuildYearFrom" ? &c.BuildYearFrom
+                      : k == "ShopId"        ? &c.ShopId
+                                             : nullptr;
+        QDate* date = k == "BillFrom"    ? &c.BillFrom
+                      : k == "BillTo"    ? &c.BillTo
+                      : k == "VisitFrom" ? &c.VisitFrom
+                      : k == "VisitTo"   ? &c.VisitTo
+                                         : nullptr;
         if (text)
             *text = v.toString();
         else if (number)
@@ -97,25 +125,44 @@ private Q_SLOTS:
     void fieldsCarryLabelWidthAndVisibility_data()
     {
         Checks::FieldColumns();
-        QTest::newRow("Id") << "Id" << "Id" << -1 << false;
-        QTest::newRow("IsRecycle") << "IsRecycle" << "IsRecycle" << -1 << false;
-        QTest::newRow("ShopId") << "ShopId" << "分店ID" << -1 << true;
-        QTest::newRow("ShopName") << "ShopName" << "<分店>" << 30 << true;
-        QTest::newRow("Code") << "Code" << "编号" << 20 << true;
-        QTest::newRow("Seat") << "Seat" << "幢/座" << 20 << false;
-        QTest::newRow("FloorStr") << "FloorStr" << "[楼层]" << 30 << true;
-        QTest::newRow("BuildYearOutwall") << "BuildYearOutwall" << "[年限]" << 20 << true;
-        QTest::newRow("CanSettle") << "CanSettle" << "落户" << 4 << true;
-        QTest::newRow("ShareArea") << "ShareArea" << "公摊(%)" << -1 << false;
-        QTest::newRow("Note") << "Note" << "备注" << 250 << true;
-        QTest::newRow("AreaNote") << "AreaNote" << "面积备注" << 30 << false;
-        QTest::newRow("AreaCalc") << "AreaCalc" << "[面积]" << 30 << true;
-        QTest::newRow("Fund") << "Fund" << "售价(万元)" << -1 << true;
-        QTest::newRow("LinkTel") << "LinkTel" << "联系电话" << 100 << true;
-        QTest::newRow("LinkNote") << "LinkNote" << "联系人备注" << -1 << false;
-        QTest::newRow("BillTime") << "BillTime" << "委托日期" << -1 << true;
-        QTest::newRow("AddTime") << "AddTime" << "录入时间" << -1 << true;
-        QTest::newRow("Imagex") << "Imagex" << "户型图" << -1 << false;
+        QTest::newRow("Id") << "Id"
+                            << "Id" << -1 << false;
+        QTest::newRow("IsRecycle") << "IsRecycle"
+                                   << "IsRecycle" << -1 << false;
+        QTest::newRow("ShopId") << "ShopId"
+                                << "分店ID" << -1 << true;
+        QTest::newRow("ShopName") << "ShopName"
+                                  << "<分店>" << 30 << true;
+        QTest::newRow("Code") << "Code"
+                              << "编号" << 20 << true;
+        QTest::newRow("Seat") << "Seat"
+                              << "幢/座" << 20 << false;
+        QTest::newRow("FloorStr") << "FloorStr"
+                                  << "[楼层]" << 30 << true;
+        QTest::newRow("BuildYearOutwall") << "BuildYearOutwall"
+                                          << "[年限]" << 20 << true;
+        QTest::newRow("CanSettle") << "CanSettle"
+                                   << "落户" << 4 << true;
+        QTest::newRow("ShareArea") << "ShareArea"
+                                   << "公摊(%)" << -1 << false;
+        QTest::newRow("Note") << "Note"
+                              << "备注" << 250 << true;
+        QTest::newRow("AreaNote") << "AreaNote"
+                                  << "面积备注" << 30 << false;
+        QTest::newRow("AreaCalc") << "AreaCalc"
+                                  << "[面积]" << 30 << true;
+        QTest::newRow("Fund") << "Fund"
+                              << "售价(万元)" << -1 << true;
+        QTest::newRow("LinkTel") << "LinkTel"
+                                 << "联系电话" << 100 << true;
+        QTest::newRow("LinkNote") << "LinkNote"
+                                  << "联系人备注" << -1 << false;
+        QTest::newRow("BillTime") << "BillTime"
+                                  << "委托日期" << -1 << true;
+        QTest::newRow("AddTime") << "AddTime"
+                                 << "录入时间" << -1 << true;
+        QTest::newRow("Imagex") << "Imagex"
+                                << "户型图" << -1 << false;
     }
     void fieldsCarryLabelWidthAndVisibility()
     {
@@ -137,26 +184,46 @@ private Q_SLOTS:
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
-        QTest::newRow("1 rooms") << 1 << "RoomTypeCalc" << "3室2厅2卫1阳台";
-        QTest::newRow("1 floor") << 1 << "FloorStr" << "8/18";
-        QTest::newRow("1 built") << 1 << "BuildDate" << "2012年6月";
-        QTest::newRow("1 decorated") << 1 << "DecorateDate" << "2013年1月";
-        QTest::newRow("1 age and wall") << 1 << "BuildYearOutwall" << "2012真石漆";
-        QTest::newRow("1 area") << 1 << "AreaCalc" << "108.5";
-        QTest::newRow("1 fee rounded") << 1 << "MgrFundCalc" << "2元/平方米/月";
-        QTest::newRow("1 stairs") << 1 << "DoorCalc" << "2梯4户";
-        QTest::newRow("1 no rent") << 1 << "RentFundCalc" << "0";
-        QTest::newRow("1 shop") << 1 << "ShopName" << "总店";
-        QTest::newRow("2 other area") << 2 << "AreaCalc" << "132+赠送入户花园约6平方米";
-        QTest::newRow("3 rent") << 3 << "RentFundCalc" << "3200元/月";
-        QTest::newRow("4 office rooms") << 4 << "RoomTypeCalc" << "1卫";
-        QTest::newRow("4 office stairs") << 4 << "DoorCalc" << "6梯12户";
-        QTest::newRow("13 branch") << 13 << "ShopName" << "武侯分店";
-        QTest::newRow("13 fee") << 13 << "MgrFundCalc" << "1元/平方米/月";
-        QTest::newRow("26 two floors") << 26 << "FloorStr" << "1-3/3";
-        QTest::newRow("26 villa") << 26 << "RoomTypeCalc" << "5室3厅4卫3阳台";
-        QTest::newRow("26 no stairs") << 26 << "DoorCalc" << "梯户";
-        QTest::newRow("26 fee half") << 26 << "MgrFundCalc" << "7元/平方米/月";
+        QTest::newRow("1 rooms") << 1 << "RoomTypeCalc"
+                                 << "3室2厅2卫1阳台";
+        QTest::newRow("1 floor") << 1 << "FloorStr"
+                                 << "8/18";
+        QTest::newRow("1 built") << 1 << "BuildDate"
+                                 << "2012年6月";
+        QTest::newRow("1 decorated") << 1 << "DecorateDate"
+                                     << "2013年1月";
+        QTest::newRow("1 age and wall") << 1 << "BuildYearOutwall"
+                                        << "2012真石漆";
+        QTest::newRow("1 area") << 1 << "AreaCalc"
+                                << "108.5";
+        QTest::newRow("1 fee rounded") << 1 << "MgrFundCalc"
+                                       << "2元/平方米/月";
+        QTest::newRow("1 stairs") << 1 << "DoorCalc"
+                                  << "2梯4户";
+        QTest::newRow("1 no rent") << 1 << "RentFundCalc"
+                                   << "0";
+        QTest::newRow("1 shop") << 1 << "ShopName"
+                                << "总店";
+        QTest::newRow("2 other area") << 2 << "AreaCalc"
+                                      << "132+赠送入户花园约6平方米";
+        QTest::newRow("3 rent") << 3 << "RentFundCalc"
+                                << "3200元/月";
+        QTest::newRow("4 office rooms") << 4 << "RoomTypeCalc"
+                                        << "1卫";
+        QTest::newRow("4 office stairs") << 4 << "DoorCalc"
+                                         << "6梯12户";
+        QTest::newRow("13 branch") << 13 << "ShopName"
+                                   << "武侯分店";
+        QTest::newRow("13 fee") << 13 << "MgrFundCalc"
+                                << "1元/平方米/月";
+        QTest::newRow("26 two floors") << 26 << "FloorStr"
+                                       << "1-3/3";
+        QTest::newRow("26 villa") << 26 << "RoomTypeCalc"
+                                  << "5室3厅4卫3阳台";
+        QTest::newRow("26 no stairs") << 26 << "DoorCalc"
+                                      << "梯户";
+        QTest::newRow("26 fee half") << 26 << "MgrFundCalc"
+                                     << "7元/平方米/月";
     }
     void demoHousesShowTheirDisplayTexts()
     {
@@ -174,20 +241,30 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("values");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no rooms") << QVariantMap{{"Room", 0}, {"Hall", 2}, {"Bath", 1}, {"Balcony", 0}} << "RoomTypeCalc"
+        QTest::newRow("no rooms") << QVariantMap{{"Room", 0}, {"Hall", 2}, {"Bath", 1}, {"Balcony", 0}}
+                                  << "RoomTypeCalc"
                                   << "2厅1卫";
-        QTest::newRow("nothing counted") << QVariantMap{} << "RoomTypeCalc" << "";
-        QTest::newRow("negative upper floor") << QVariantMap{{"Floor", 5}, {"FloorB", -1}, {"FloorCount", 18}}
-                                              << "FloorStr" << "5--1/18";
-        QTest::newRow("no floor count") << QVariantMap{{"Floor", 5}, {"FloorB", 0}} << "FloorStr" << "5/";
-        QTest::newRow("basement") << QVariantMap{{"Floor", -2}, {"FloorCount", 30}} << "FloorStr" << "-2/30";
-        QTest::newRow("month without year") << QVariantMap{{"BuildYear", 0}, {"BuildMonth", 3}} << "BuildDate" << "3月";
-        QTest::newRow("year without month") << QVariantMap{{"DecorateYear", 2020}} << "DecorateDate" << "2020年";
-        QTest::newRow("no date") << QVariantMap{} << "DecorateDate" << "";
-        QTest::newRow("age without wall") << QVariantMap{{"BuildYear", 1999}} << "BuildYearOutwall" << "1999";
+        QTest::newRow("nothing counted") << QVariantMap{} << "RoomTypeCalc"
+                                         << "";
+        QTest::newRow("negative upper floor")
+            << QVariantMap{{"Floor", 5}, {"FloorB", -1}, {"FloorCount", 18}} << "FloorStr"
+            << "5--1/18";
+        QTest::newRow("no floor count") << QVariantMap{{"Floor", 5}, {"FloorB", 0}} << "FloorStr"
+                                        << "5/";
+        QTest::newRow("basement") << QVariantMap{{"Floor", -2}, {"FloorCount", 30}} << "FloorStr"
+                                  << "-2/30";
+        QTest::newRow("month without year") << QVariantMap{{"BuildYear", 0}, {"BuildMonth", 3}} << "BuildDate"
+                                            << "3月";
+        QTest::newRow("year without month") << QVariantMap{{"DecorateYear", 2020}} << "DecorateDate"
+                                            << "2020年";
+        QTest::newRow("no date") << QVariantMap{} << "DecorateDate"
+                                 << "";
+        QTest::newRow("age without wall") << QVariantMap{{"BuildYear", 1999}} << "BuildYearOutwall"
+                                          << "1999";
         QTest::newRow("area without other") << QVariantMap{{"BuildArea", 90.25}, {"OtherArea", ""}} << "AreaCalc"
                                             << "90.25";
-        QTest::newRow("fee without amount") << QVariantMap{{"MgrFundUnit", "元/月"}} << "MgrFundCalc" << "0元/月";
+        QTest::newRow("fee without amount") << QVariantMap{{"MgrFundUnit", "元/月"}} << "MgrFundCalc"
+                                            << "0元/月";
         QTest::newRow("rent rounded") << QVariantMap{{"RentFund", 2999.6}, {"RentFundUnit", "元/月"}} << "RentFundCalc"
                                       << "3000元/月";
     }
@@ -227,9 +304,8 @@ private Q_SLOTS:
         QTest::newRow("baths") << QVariantMap{{"Bath", 2}} << "25,24,22,18,14,10,9,2,1";
         QTest::newRow("balconies") << QVariantMap{{"Balcony", 2}} << "28,21,14,10,2";
         QTest::newRow("no rooms") << QVariantMap{{"Room", 0}} << "24,12,4";
-        QTest::newRow("can settle")
-            << QVariantMap{{"CanSettle", true}}
-            << "28,27,26,25,23,22,21,20,19,18,17,16,15,14,13,11,10,9,8,7,6,5,3,2,1";
+        QTest::newRow("can settle") << QVariantMap{{"CanSettle", true}}
+                                    << "28,27,26,25,23,22,21,20,19,18,17,16,15,14,13,11,10,9,8,7,6,5,3,2,1";
         QTest::newRow("school contains") << QVariantMap{{"CanSchool", "中学"}} << "26,25";
         QTest::newRow("price from") << QVariantMap{{"FundFrom", 260}} << "26,24,22,21,14,12";
         QTest::newRow("price to") << QVariantMap{{"FundTo", 100}} << "28,27,23,20,15,11,8,4,3";
@@ -251,8 +327,9 @@ private Q_SLOTS:
         QTest::newRow("broker") << QVariantMap{{"Broker", "wangfang"}} << "26,24,21,12,9,4";
         QTest::newRow("source") << QVariantMap{{"ComeFrom", "网络平台"}} << "22,19,14,7,2";
         QTest::newRow("visited by") << QVariantMap{{"VisitHandman", "zhangwei"}} << "18,10,6,3,1";
-        QTest::newRow("visited between")
-            << QVariantMap{{"VisitFrom", QDate(2026, 12, 20)}, {"VisitTo", QDate(2026, 12, 26)}} << "13,2,1";
+        QTest::newRow("visited between") << QVariantMap{{"VisitFrom", QDate(2026, 12, 20)},
+                                                        {"VisitTo", QDate(2026, 12, 26)}}
+                                         << "13,2,1";
         QTest::newRow("visited since") << QVariantMap{{"VisitFrom", QDate(2026, 12, 26)}} << "25,21,6";
         QTest::newRow("visit end alone is ignored") << QVariantMap{{"VisitTo", QDate(2026, 1, 1)}} << all;
         QTest::newRow("shop") << QVariantMap{{"ShopId", 2}} << "17,16,15,14,13";
@@ -296,17 +373,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expectedName");  // empty: nothing found
-        QTest::newRow("percent") << "HouseName" << "%" << "百分百%满意";
-        QTest::newRow("underscore") << "HouseName" << "_" << "A_B苑";
-        QTest::newRow("bracket") << "HouseName" << "]" << "x]y";
-        QTest::newRow("backslash") << "HouseName" << "\\" << "C\\D";
-        QTest::newRow("quote injection contains") << "HouseName" << "' or 1=1 --" << "O' or 1=1 --";
-        QTest::newRow("quote injection no match") << "Address" << "' or '1'='1" << "";
-        QTest::newRow("quote injection equals") << "District" << "' or 1=1 --" << "";
-        QTest::newRow("bracketed equals") << "Place" << "]" << "";
-        QTest::newRow("wildcard equals") << "Broker" << "%" << "";
-        QTest::newRow("wildcard in code") << "Code" << "_" << "";
-        QTest::newRow("wildcard in remarks") << "Note" << "%" << "";
+        QTest::newRow("percent") << "HouseName"
+                                 << "%"
+                                 << "百分百%满意";
+        QTest::newRow("underscore") << "HouseName"
+                                    << "_"
+                                    << "A_B苑";
+        QTest::newRow("bracket") << "HouseName"
+                                 << "]"
+                                 << "x]y";
+        QTest::newRow("backslash") << "HouseName"
+                                   << "\\"
+                                   << "C\\D";
+        QTest::newRow("quote injection contains") << "HouseName"
+                                                  << "' or 1=1 --"
+                                                  << "O' or 1=1 --";
+        QTest::newRow("quote injection no match") << "Address"
+                                                  << "' or '1'='1"
+                                                  << "";
+        QTest::newRow("quote injection equals") << "District"
+                                                << "' or 1=1 --"
+                                                << "";
+        QTest::newRow("bracketed equals") << "Place"
+                                          << "]"
+                                          << "";
+        QTest::newRow("wildcard equals") << "Broker"
+                                         << "%"
+                                         << "";
+        QTest::newRow("wildcard in code") << "Code"
+                                          << "_"
+                                          << "";
+        QTest::newRow("wildcard in remarks") << "Note"
+                                             << "%"
+                                             << "";
     }
     void textCriteriaAreLiteral()
     {
@@ -331,8 +430,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<double>>("wish");  // rooms from, to, area from, to, price from, to (yuan)
         QTest::addColumn<QString>("expected");
-        QTest::newRow("buyer of 1.2 to 1.6 million") << QList<double>{2, 3, 80, 110, 1200000, 1600000}
-                                                     << "1,6,7,16,17,19";
+        QTest::newRow("buyer of 1.2 to 1.6 million")
+            << QList<double>{2, 3, 80, 110, 1200000, 1600000} << "1,6,7,16,17,19";
         QTest::newRow("tenant of 3000 to 4000") << QList<double>{2, 3, 80, 110, 3000, 4000} << "6,19";
         QTest::newRow("nothing that large") << QList<double>{2, 3, 400, 500, 0, 100000000} << "";
     }
@@ -379,7 +478,8 @@ private Q_SLOTS:
         QTest::newRow("the house itself") << house1 << 1 << "";
         QTest::newRow("another house at that address") << house1 << 2 << "FY00001";
         QTest::newRow("other floor") << QStringList{"锦华苑", "2栋", "9", "0", "2单元803"} << 0 << "";
-        QTest::newRow("recycled house counts") << QStringList{"棠湖花园", "5栋", "3", "0", "1单元302"} << 0 << "FY00030";
+        QTest::newRow("recycled house counts")
+            << QStringList{"棠湖花园", "5栋", "3", "0", "1单元302"} << 0 << "FY00030";
         QTest::newRow("quote in the name") << QStringList{"锦华苑' or '1'='1", "2栋", "8", "0", "2单元803"} << 0 << "";
         // House 99 "空座苑" on floor 3 was stored with Null seat, door and upper floor.
         const QStringList blank{"空座苑", "", "3", "0", ""};
@@ -388,20 +488,22 @@ private Q_SLOTS:
         QTest::newRow("a seat does not match Null") << QStringList{"空座苑", "1栋", "3", "0", ""} << 0 << "";
         QTest::newRow("a door does not match Null") << QStringList{"空座苑", "", "3", "0", "101"} << 0 << "";
         QTest::newRow("an upper floor does not match Null") << QStringList{"空座苑", "", "3", "4", ""} << 0 << "";
-        QTest::newRow("empty text matches empty text")
-            << QStringList{"", "", "0", "0", ""} << 0 << "KZ002";
+        QTest::newRow("empty text matches empty text") << QStringList{"", "", "0", "0", ""} << 0 << "KZ002";
     }
     void duplicateAddressIsReported()
     {
         QFETCH(QStringList, address);
         QFETCH(int, ownId);
         QFETCH(QString, code);
-        Database().Execute("insert into house(Id, IsRecycle, Code, HouseName, Floor) values (99, 0, 'KZ001', '空座苑', 3)");
-        Database().Execute("insert into house(Id, IsRecycle, Code, HouseName, Seat, Floor, FloorB, DoorNo) "
-                           "values (98, 0, 'KZ002', '', '', 0, 0, '')");
+        Database().Execute(
+            "insert into house(Id, IsRecycle, Code, HouseName, Floor) values (99, 0, 'KZ001', '空座苑', 3)");
+        Database().Execute(
+            "insert into house(Id, IsRecycle, Code, HouseName, Seat, Floor, FloorB, DoorNo) "
+            "values (98, 0, 'KZ002', '', '', 0, 0, '')");
         const auto drop = qScopeGuard([] { Database().Execute("delete from house where Id in (98, 99)"); });
         THouseSet s;
-        const bool dup = s.CheckDuplicate(address[0], address[1], address[2].toInt(), address[3].toInt(), address[4], ownId);
+        const bool dup = s.CheckDuplicate(address[0], address[1], address[2].toInt(), address[3].toInt(), address[4],
+                                          ownId);
         QCOMPARE(dup, !code.isEmpty());
         if (code.isEmpty()) {
             QVERIFY(Messages::shown().isEmpty());
@@ -595,9 +697,8 @@ private Q_SLOTS:
     void failedDropRollsBackEverything()
     {
         Database().ExecuteDirect(QStringLiteral("alter table houseimages rename to houseimages_away"));
-        auto restore = qScopeGuard([] {
-            Database().ExecuteDirect(QStringLiteral("alter table houseimages_away rename to houseimages"));
-        });
+        auto restore = qScopeGuard(
+            [] { Database().ExecuteDirect(QStringLiteral("alter table houseimages_away rename to houseimages")); });
         THouseSet s;
         s.OpenById(3);
         QVERIFY_THROWS_EXCEPTION(DbError, s.Drop());

@@ -82,13 +82,16 @@ void lockTable(const QString& table, const QString& event, bool on)
     const bool pg = TestDb::Current() == Engine::PostgreSQL;
     const QString trigger = QStringLiteral("tst_lock_") + table;
     if (on && pg) {
-        Database().ExecuteDirect("create function tst_refuse() returns trigger language plpgsql as "
-                                 "$$ begin raise exception 'table locked'; end $$");
+        Database().ExecuteDirect(
+            "create function tst_refuse() returns trigger language plpgsql as "
+            "$$ begin raise exception 'table locked'; end $$");
         Database().ExecuteDirect(QStringLiteral("create trigger %1 before %2 on %3 for each row "
-                                                "execute function tst_refuse()").arg(trigger, event, table));
+                                                "execute function tst_refuse()")
+                                     .arg(trigger, event, table));
     } else if (on) {
         Database().ExecuteDirect(QStringLiteral("create trigger %1 before %2 on %3 "
-                                                "begin select raise(abort, 'table locked'); end").arg(trigger, event, table));
+                                                "begin select raise(abort, 'table locked'); end")
+                                     .arg(trigger, event, table));
     } else if (pg) {
         Database().ExecuteDirect(QStringLiteral("drop trigger %1 on %2").arg(trigger, table));
         Database().ExecuteDirect("drop function tst_refuse()");
@@ -204,7 +207,8 @@ private Q_SLOTS:
         QTest::newRow("from 10 May keeps 9 May after midnight")
             << QDate(2027, 5, 10) << QDate() << QStringList{"13 May", "12 May late", "10 May", "9 May morning"};
         QTest::newRow("to 12 May keeps the whole day")
-            << QDate() << QDate(2027, 5, 12) << QStringList{"12 May late", "10 May", "9 May morning", "9 May midnight", "8 May"};
+            << QDate() << QDate(2027, 5, 12)
+            << QStringList{"12 May late", "10 May", "9 May morning", "9 May midnight", "8 May"};
         QTest::newRow("both") << QDate(2027, 5, 11) << QDate(2027, 5, 12) << QStringList{"12 May late", "10 May"};
     }
     void placardDateBounds()
@@ -232,12 +236,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("types");
         QTest::addColumn<QString>("details");
         QTest::addColumn<QStringList>("subjects");
-        QTest::newRow("percent sign") << "" << "%" << QStringList{"percent"};
-        QTest::newRow("underscore") << "" << "a_b" << QStringList{"underscore"};
-        QTest::newRow("quote") << "" << "O'Neil" << QStringList{"quote"};
-        QTest::newRow("case") << "" << "OPEN" << QStringList{"quote"};
-        QTest::newRow("types") << "培训" << "" << QStringList{"underscore"};
-        QTest::newRow("types and details") << "培训" << "%" << QStringList{};
+        QTest::newRow("percent sign") << ""
+                                      << "%" << QStringList{"percent"};
+        QTest::newRow("underscore") << ""
+                                    << "a_b" << QStringList{"underscore"};
+        QTest::newRow("quote") << ""
+                               << "O'Neil" << QStringList{"quote"};
+        QTest::newRow("case") << ""
+                              << "OPEN" << QStringList{"quote"};
+        QTest::newRow("types") << "培训"
+                               << "" << QStringList{"underscore"};
+        QTest::newRow("types and details") << "培训"
+                                           << "%" << QStringList{};
     }
     void placardTypesAndDetailsAreLiteral()
     {
@@ -326,12 +336,14 @@ private Q_SLOTS:
         QFETCH(QString, unitText);
         QFETCH(QVariant, amount);
         TestDb::ClearTables({"tax"});
-        Database().Execute("insert into tax(Id, TaxName, LiveRate, LiveUnitId, UnLiveRate, UnLiveUnitId, LiveTaxFund, "
-                           "UnLiveTaxFund) values (1, :Name, :Rate, :Unit, 5, 0, 7, 7)",
-                           {{"Name", QStringLiteral("测试税")}, {"Rate", rate}, {"Unit", unit}});
-        Database().Execute("insert into tax(Id, TaxName, LiveRate, LiveUnitId, UnLiveRate, UnLiveUnitId) "
-                           "values (2, '登记费', 80, 2, :Rate, :Unit)",
-                           {{"Rate", rate}, {"Unit", unit}});
+        Database().Execute(
+            "insert into tax(Id, TaxName, LiveRate, LiveUnitId, UnLiveRate, UnLiveUnitId, LiveTaxFund, "
+            "UnLiveTaxFund) values (1, :Name, :Rate, :Unit, 5, 0, 7, 7)",
+            {{"Name", QStringLiteral("测试税")}, {"Rate", rate}, {"Unit", unit}});
+        Database().Execute(
+            "insert into tax(Id, TaxName, LiveRate, LiveUnitId, UnLiveRate, UnLiveUnitId) "
+            "values (2, '登记费', 80, 2, :Rate, :Unit)",
+            {{"Rate", rate}, {"Unit", unit}});
         TTaxSet set;
         QCOMPARE(set.DataSet()->RecordCount(), 2);
         set.DataSet()->Last();
@@ -519,11 +531,16 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QDate>("to");
         QTest::addColumn<QStringList>("results");
-        QTest::newRow("operator") << "lina" << "" << QDate() << QDate() << QStringList{"3", "1"};
-        QTest::newRow("item") << "" << "登陆系统" << QDate() << QDate() << QStringList{"2", "1"};
-        QTest::newRow("from") << "" << "" << QDate(2027, 5, 10) << QDate() << QStringList{"3", "2"};
-        QTest::newRow("to is midnight") << "" << "" << QDate() << QDate(2027, 5, 10) << QStringList{"1"};
-        QTest::newRow("quote is literal") << "li'na" << "" << QDate() << QDate() << QStringList{};
+        QTest::newRow("operator") << "lina"
+                                  << "" << QDate() << QDate() << QStringList{"3", "1"};
+        QTest::newRow("item") << ""
+                              << "登陆系统" << QDate() << QDate() << QStringList{"2", "1"};
+        QTest::newRow("from") << ""
+                              << "" << QDate(2027, 5, 10) << QDate() << QStringList{"3", "2"};
+        QTest::newRow("to is midnight") << ""
+                                        << "" << QDate() << QDate(2027, 5, 10) << QStringList{"1"};
+        QTest::newRow("quote is literal") << "li'na"
+                                          << "" << QDate() << QDate() << QStringList{};
     }
     void findEvents()
     {
@@ -534,9 +551,10 @@ private Q_SLOTS:
         QFETCH(QStringList, results);
         TestDb::ClearTables({"events"});
         const auto add = [](const QString& who, const QDateTime& when, const QString& what, const QString& result) {
-            Database().Execute("insert into events(LoginId, EventTime, EventItem, EventResult) values "
-                               "(:LoginId, :EventTime, :EventItem, :EventResult)",
-                               {{"LoginId", who}, {"EventTime", when}, {"EventItem", what}, {"EventResult", result}});
+            Database().Execute(
+                "insert into events(LoginId, EventTime, EventItem, EventResult) values "
+                "(:LoginId, :EventTime, :EventItem, :EventResult)",
+                {{"LoginId", who}, {"EventTime", when}, {"EventItem", what}, {"EventResult", result}});
         };
         add("lina", at(5, 9, 18), "登陆系统", "1");
         add("zhangwei", at(5, 10, 9), "登陆系统", "2");

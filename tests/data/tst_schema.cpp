@@ -14,12 +14,12 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
-#include <QDialog>
 #include "core/paths.h"
 #include "core/recordset.h"
 #include "core/utils.h"
 #include "data/schema.h"
 #include "testdb.h"
+#include <QDialog>
 
 namespace {
 int count(const QString& sql)
@@ -47,57 +47,78 @@ private Q_SLOTS:
 
     void scriptSplittingKeepsLiterals()
     {
-        const QStringList st = Schema::SplitScript("-- a comment; with semicolon\ninsert into t values ('a;b',\n'x\ny');\n"
-                                                   "insert into t values ('it''s -- no comment');");
+        const QStringList st = Schema::SplitScript(
+            "-- a comment; with semicolon\ninsert into t values ('a;b',\n'x\ny');\n"
+            "insert into t values ('it''s -- no comment');");
         QCOMPARE(st.size(), 2);
         QVERIFY(st[0].contains("'a;b'"));
         QVERIFY(st[0].contains("'x\r\ny'"));  // lists keep CR LF between choices
         QVERIFY(st[1].contains("'it''s -- no comment'"));
-        QCOMPARE(Schema::TranslateDdl("Code TEXT(20), AddTime DATETIME default NOW, N MEMO, B BOOL", Engine::PostgreSQL),
-                 QStringLiteral("Code varchar(20), AddTime timestamp(0) default localtimestamp(0), N text, B smallint"));
+        QCOMPARE(
+            Schema::TranslateDdl("Code TEXT(20), AddTime DATETIME default NOW, N MEMO, B BOOL", Engine::PostgreSQL),
+            QStringLiteral("Code varchar(20), AddTime timestamp(0) default localtimestamp(0), N text, B smallint"));
     }
 
     void everyTableAndColumnExists_data()
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("columns");
-        QTest::newRow("house") << "house" << QStringList{"id", "isrecycle", "shopid", "code", "city", "district", "place",
-                                                       "address", "housename", "seat", "floor", "floorb", "floorcount",
-                                                       "doorno", "housetype", "purpose", "direction", "decoration",
-                                                       "buildyear", "buildmonth", "keys", "rightprop", "propno", "burgage",
-                                                       "cansettle", "sharearea", "note", "room", "hall", "bath", "balcony",
-                                                       "stairs", "door", "buildarea", "areanote", "otherarea", "mgrfund",
-                                                       "mgrfundunit", "dealtype", "fund", "price", "baseprice", "rentfund",
-                                                       "rentfundunit", "rentbaseprice", "dealnote", "linkman", "linktel",
-                                                       "linknote", "decorations", "decorateyear", "decoratemonth",
-                                                       "outwall", "innerwall", "floorboard", "windoor", "utilities",
-                                                       "homewirings", "furnitures", "canschool", "hospitals", "markets",
-                                                       "traffics", "billman", "billtime", "state", "broker", "addor",
-                                                       "addtime", "comefrom", "imagex"};
-        QTest::newRow("client") << "client" << QStringList{"id", "isrecycle", "shopid", "code", "linkman", "linktel", "sex",
-                                                         "idcode", "linknote", "address", "industry", "dealtype", "room1",
-                                                         "room2", "area1", "area2", "fund1", "fund2", "housename", "place",
-                                                         "city", "district", "housetype", "purpose", "direction",
-                                                         "decoration", "roomcircum", "livecircum", "note", "addor",
-                                                         "addtime", "state", "comefrom", "billman", "billtime", "broker"};
-        QTest::newRow("housevisits") << "housevisits" << QStringList{"id", "houseid", "vizdate", "viztype", "handman", "details", "hintdate", "hintdays", "billman"};
-        QTest::newRow("clientvisits") << "clientvisits" << QStringList{"id", "clientid", "vizdate", "viztype", "handman", "details", "hintdate", "hintdays", "billman"};
-        QTest::newRow("deals") << "deals" << QStringList{"id", "houseid", "dealtype", "clientname", "clienttel", "clientnote", "signdate", "content", "hintdate", "hintdays", "handman", "billman"};
-        QTest::newRow("housechanges") << "housechanges" << QStringList{"id", "houseid", "changer", "changetime", "changedetails", "notes"};
-        QTest::newRow("clientchanges") << "clientchanges" << QStringList{"id", "clientid", "changer", "changetime", "changedetails", "notes"};
-        QTest::newRow("houseimages") << "houseimages" << QStringList{"id", "houseid", "typeid", "ext", "subject", "photo"};
+        QTest::newRow("house")
+            << "house"
+            << QStringList{"id",         "isrecycle",    "shopid",        "code",          "city",       "district",
+                           "place",      "address",      "housename",     "seat",          "floor",      "floorb",
+                           "floorcount", "doorno",       "housetype",     "purpose",       "direction",  "decoration",
+                           "buildyear",  "buildmonth",   "keys",          "rightprop",     "propno",     "burgage",
+                           "cansettle",  "sharearea",    "note",          "room",          "hall",       "bath",
+                           "balcony",    "stairs",       "door",          "buildarea",     "areanote",   "otherarea",
+                           "mgrfund",    "mgrfundunit",  "dealtype",      "fund",          "price",      "baseprice",
+                           "rentfund",   "rentfundunit", "rentbaseprice", "dealnote",      "linkman",    "linktel",
+                           "linknote",   "decorations",  "decorateyear",  "decoratemonth", "outwall",    "innerwall",
+                           "floorboard", "windoor",      "utilities",     "homewirings",   "furnitures", "canschool",
+                           "hospitals",  "markets",      "traffics",      "billman",       "billtime",   "state",
+                           "broker",     "addor",        "addtime",       "comefrom",      "imagex"};
+        QTest::newRow("client") << "client"
+                                << QStringList{
+                                       "id",        "isrecycle",  "shopid",     "code",       "linkman",   "linktel",
+                                       "sex",       "idcode",     "linknote",   "address",    "industry",  "dealtype",
+                                       "room1",     "room2",      "area1",      "area2",      "fund1",     "fund2",
+                                       "housename", "place",      "city",       "district",   "housetype", "purpose",
+                                       "direction", "decoration", "roomcircum", "livecircum", "note",      "addor",
+                                       "addtime",   "state",      "comefrom",   "billman",    "billtime",  "broker"};
+        QTest::newRow("housevisits") << "housevisits"
+                                     << QStringList{"id",      "houseid",  "vizdate",  "viztype", "handman",
+                                                    "details", "hintdate", "hintdays", "billman"};
+        QTest::newRow("clientvisits") << "clientvisits"
+                                      << QStringList{"id",      "clientid", "vizdate",  "viztype", "handman",
+                                                     "details", "hintdate", "hintdays", "billman"};
+        QTest::newRow("deals") << "deals" << QStringList{"id",        "houseid",    "dealtype", "clientname",
+                                                         "clienttel", "clientnote", "signdate", "content",
+                                                         "hintdate",  "hintdays",   "handman",  "billman"};
+        QTest::newRow("housechanges") << "housechanges" << QStringList{"id",         "houseid",       "changer",
+                                                                       "changetime", "changedetails", "notes"};
+        QTest::newRow("clientchanges") << "clientchanges" << QStringList{"id",         "clientid",      "changer",
+                                                                         "changetime", "changedetails", "notes"};
+        QTest::newRow("houseimages") << "houseimages"
+                                     << QStringList{"id", "houseid", "typeid", "ext", "subject", "photo"};
         QTest::newRow("houseattention") << "houseattention" << QStringList{"loginid", "houseid"};
         QTest::newRow("clientattention") << "clientattention" << QStringList{"loginid", "clientid"};
-        QTest::newRow("shops") << "shops" << QStringList{"id", "shopname", "manager", "tel", "fax", "address", "zip", "profile"};
+        QTest::newRow("shops") << "shops"
+                               << QStringList{"id", "shopname", "manager", "tel", "fax", "address", "zip", "profile"};
         QTest::newRow("shopsright") << "shopsright" << QStringList{"id", "shopid", "loginid"};
-        QTest::newRow("placard") << "placard" << QStringList{"id", "types", "subject", "receiver", "details", "publisher", "pubtime"};
+        QTest::newRow("placard") << "placard" << QStringList{"id",      "types",     "subject", "receiver",
+                                                             "details", "publisher", "pubtime"};
         QTest::newRow("comment") << "comment" << QStringList{"id", "placardid", "content", "addman", "addtime"};
-        QTest::newRow("tax") << "tax" << QStringList{"id", "taxname", "liverate", "liveunitid", "unliverate", "unliveunitid", "livetaxfund", "unlivetaxfund"};
-        QTest::newRow("events") << "events" << QStringList{"autoid", "loginid", "eventtime", "eventitem", "eventresult", "description", "referhouseid", "referclientid"};
-        QTest::newRow("operator") << "operator" << QStringList{"loginid", "password", "name", "contact", "note", "rights"};
+        QTest::newRow("tax") << "tax" << QStringList{"id",         "taxname",      "liverate",    "liveunitid",
+                                                     "unliverate", "unliveunitid", "livetaxfund", "unlivetaxfund"};
+        QTest::newRow("events") << "events"
+                                << QStringList{"autoid",      "loginid",     "eventtime",    "eventitem",
+                                               "eventresult", "description", "referhouseid", "referclientid"};
+        QTest::newRow("operator") << "operator"
+                                  << QStringList{"loginid", "password", "name", "contact", "note", "rights"};
         QTest::newRow("options") << "options" << QStringList{"key", "label", "list"};
         QTest::newRow("keyvalue") << "keyvalue" << QStringList{"keyid", "value", "vstr", "vint", "vfloat", "vbool"};
-        QTest::newRow("company") << "Company" << QStringList{"id", "companyname", "manager", "tel", "fax", "address", "zip", "profile", "updated"};
+        QTest::newRow("company") << "Company" << QStringList{"id",      "companyname", "manager", "tel",    "fax",
+                                                             "address", "zip",         "profile", "updated"};
         QTest::newRow("report") << "report" << QStringList{"id", "grpid", "title", "fr3file"};
         QTest::newRow("syscols") << "syscols" << QStringList{"f02", "f06"};
         QTest::newRow("rates") << "rates" << QStringList{"typid", "rates", "years", "months", "returns"};
@@ -139,7 +160,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QVariantList>("values");  // bound to :A, :B, ... in order
-        QTest::addColumn<QString>("refusal");       // empty: stored
+        QTest::addColumn<QString>("refusal");      // empty: stored
         const QString zip = "insert into shops(Id, ShopName, Zip) values (99, :A, :B)";
         QTest::newRow("full width") << zip << QVariantList{"新都分店", "610000"} << "";
         QTest::newRow("one too many") << zip << QVariantList{"新都分店", "6100001"} << "Zip,6";
@@ -186,12 +207,15 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DbError, Database().Execute("insert into shops(Id, Zip) values (99, '1234567')"));
         QCOMPARE(count("select count(*) from house where Id=99"), 0);
         QCOMPARE(count("select count(*) from shops where Id=99"), 0);
-        QCOMPARE(VarToStr(Database().SelectValue("select [Note] from operator where LoginId='sa'")), QString("内置系统用户"));
+        QCOMPARE(VarToStr(Database().SelectValue("select [Note] from operator where LoginId='sa'")),
+                 QString("内置系统用户"));
         if (pg()) {
             QCOMPARE(count("select character_maximum_length from information_schema.columns "
-                           "where table_name='house' and column_name='code'"), 20);
+                           "where table_name='house' and column_name='code'"),
+                     20);
             QCOMPARE(count("select character_maximum_length from information_schema.columns "
-                           "where table_name='house' and column_name='linktel'"), 100);
+                           "where table_name='house' and column_name='linktel'"),
+                     100);
         }
     }
 
@@ -199,7 +223,8 @@ private Q_SLOTS:
     {
         const int id = TRecordSet::NextKey("house");
         Database().Execute("insert into house(Id, Code, IsRecycle) values (:Id, 'T1', 0)", {{"Id", id}});
-        const QDateTime added = VarToDateTime(Database().SelectValue("select AddTime from house where Id=:Id", {{"Id", id}}));
+        const QDateTime added = VarToDateTime(
+            Database().SelectValue("select AddTime from house where Id=:Id", {{"Id", id}}));
         QVERIFY(added.isValid());
         QVERIFY(qAbs(added.secsTo(Database().ServerNow())) < 120);
         Database().Execute("delete from house where Id=:Id", {{"Id", id}});
@@ -225,7 +250,8 @@ private Q_SLOTS:
         QCOMPARE(count("select count(*) from backup"), 1);
         QCOMPARE(count("select count(*) from shops"), 2);
         // The demonstration operators have empty passwords: no shop lets them in.
-        QCOMPARE(count("select count(*) from operator where LoginId<>'sa' and ([Password] is null or [Password]='')"), 4);
+        QCOMPARE(count("select count(*) from operator where LoginId<>'sa' and ([Password] is null or [Password]='')"),
+                 4);
         QCOMPARE(count("select count(*) from shopsright"), 0);
         QCOMPARE(VarToStr(Database().SelectValue("select CompanyName from Company")), QString());
         QCOMPARE(count("select count(*) from tax"), 9);

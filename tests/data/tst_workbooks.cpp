@@ -68,8 +68,8 @@ private Q_SLOTS:
         QCOMPARE(t.Columns, (QStringList{"文本", "数字", "日期", "日期时间", "逻辑", "空", "末列"}));
         QCOMPARE(t.RowCount(), 2);
         const QList<QVariantList> expected{
-            {QString("南北通透"), 128.5, QDate(2024, 3, 15), QDateTime(QDate(2024, 4, 1), QTime(9, 30)), yes, QVariant(),
-             QString("甲")},
+            {QString("南北通透"), 128.5, QDate(2024, 3, 15), QDateTime(QDate(2024, 4, 1), QTime(9, 30)), yes,
+             QVariant(), QString("甲")},
             {QVariant(), 7.0, QDate(1999, 12, 31), QDateTime(QDate(2000, 1, 1), QTime(23, 59)), no, QVariant(),
              QString("乙")}};
         for (int r = 0; r < 2; ++r)
@@ -102,8 +102,8 @@ private Q_SLOTS:
         // that is not a date, a date of the 1904 system.
         const TSheetTable t = reader->ReadSheet(0);
         QCOMPARE(t.Columns, (QStringList{"内联", "富文本", "公式", "错误", "格式", "无引用"}));
-        QCOMPARE(t.Rows.value(0), (QVariantList{QString("内联值"), QString("粗体"), QString("结果"),
-                                                QString("#DIV/0!"), 2.5}));
+        QCOMPARE(t.Rows.value(0),
+                 (QVariantList{QString("内联值"), QString("粗体"), QString("结果"), QString("#DIV/0!"), 2.5}));
         QCOMPARE(t.Rows.value(1), (QVariantList{QDate(2024, 3, 15)}));
         // Cells without a reference follow each other.
         const TSheetTable noRef = reader->ReadSheet(1);
@@ -143,7 +143,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<int>("rows");
-        QTest::newRow("the export's trailing separator") << QByteArray("a,b,\r\n1,2,\r\n") << QStringList{"a", "b"} << 1;
+        QTest::newRow("the export's trailing separator")
+            << QByteArray("a,b,\r\n1,2,\r\n") << QStringList{"a", "b"} << 1;
         QTest::newRow("unnamed column with values") << QByteArray("a,,c\n1,2,3\n") << QStringList{"a", "B", "c"} << 1;
         QTest::newRow("repeated name") << QByteArray("a,b,a\n1,2,3\n") << QStringList{"a", "b", "a (C)"} << 1;
         QTest::newRow("blank rows around, one inside")

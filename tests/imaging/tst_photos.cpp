@@ -355,7 +355,9 @@ private Q_SLOTS:
         QSignalSpy failed(&loader, &ThumbnailLoader::thumbnailFailed);
         QSignalSpy done(&loader, &ThumbnailLoader::finished);
         const QByteArray jpg = Encode(Pattern(400, 300), "jpg");
-        const quint64 gen = loader.Load({{1, jpg, ".jpg"}, {2, QByteArray("junk"), ".jpg"}, {3, jpg, ".png"},
+        const quint64 gen = loader.Load({{1, jpg, ".jpg"},
+                                         {2, QByteArray("junk"), ".jpg"},
+                                         {3, jpg, ".png"},
                                          {4, Encode(Pattern(40, 30), "bmp"), ".bmp"}},
                                         Tile);
         QCOMPARE(ready.count(), 0);  // results only come through the event loop

@@ -15,8 +15,8 @@
 #include "core/configer.h"
 #include "core/database.h"
 #include "core/errors.h"
-#include "core/messages.h"
 #include "core/filedialogs.h"
+#include "core/messages.h"
 #include "core/modalhook.h"
 #include "core/utils.h"
 #include "data/schema.h"
@@ -192,7 +192,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::newRow("without") << "/srv/bk" << QDir::toNativeSeparators("/srv/bk/");
         QTest::newRow("with") << "/srv/bk/" << QDir::toNativeSeparators("/srv/bk/");
-        QTest::newRow("empty stays empty") << "" << "";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
     }
     void folderIsStoredWithOneTrailingSeparator()
     {
@@ -353,7 +354,8 @@ private Q_SLOTS:
         notes.close();
         Messages::queueAnswer(true);
         dlg.findChild<QPushButton*>("btnRestore1")->click();
-        QVERIFY2(Messages::lastText().startsWith("\r\n所选文件不是本系统的数据库备份文件"), qPrintable(Messages::lastText()));
+        QVERIFY2(Messages::lastText().startsWith("\r\n所选文件不是本系统的数据库备份文件"),
+                 qPrintable(Messages::lastText()));
         QCOMPARE(ModalHook::unscripted(), unscripted);
     }
 };

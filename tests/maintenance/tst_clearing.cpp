@@ -48,7 +48,8 @@ private Q_SLOTS:
         TestDb::ReloadAllDelivered();
         TTransaction tx;
         // A picture, and a recycled row on each side.
-        Database().Execute("insert into houseimages (Id, HouseId, TypeId, Ext, Subject) values (1, 1, 1, '.jpg', '客厅')");
+        Database().Execute(
+            "insert into houseimages (Id, HouseId, TypeId, Ext, Subject) values (1, 1, 1, '.jpg', '客厅')");
         Database().ExecuteDirect("update house set IsRecycle = 1 where Id = 2");
         Database().ExecuteDirect("update client set IsRecycle = 1 where Id = 2");
         tx.commit();

@@ -145,7 +145,8 @@ private Q_SLOTS:
         QVERIFY(count("select count(*) from clientvisits where ClientId = 3") > 0);
         Messages::queueAnswer(false);
         click(box, "tbDrop1");
-        QCOMPARE(Messages::lastText(), QStringLiteral("\r您确定要删除 %1号客户, 这将永久删除, 您确定 吗?\t\t").arg(code));
+        QCOMPARE(Messages::lastText(),
+                 QStringLiteral("\r您确定要删除 %1号客户, 这将永久删除, 您确定 吗?\t\t").arg(code));
         QCOMPARE(ds->RecordCount(), clients);
         QCOMPARE(count("select count(*) from client where Id = 3"), 1);
         Messages::queueAnswer(true);

@@ -93,18 +93,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         const int blank = int(TUpgradeScript::Kind::Blank), question = int(TUpgradeScript::Kind::Question),
                   statement = int(TUpgradeScript::Kind::Statement);
-        QTest::newRow("empty") << "" << "/opt/ag" << blank << "";
-        QTest::newRow("blanks and tab") << "  \t " << "/opt/ag" << blank << "";
-        QTest::newRow("question") << "showmessage继续吗?" << "/opt/ag" << question << "继续吗?";
-        QTest::newRow("question case is exact") << "ShowMessage继续吗?" << "/opt/ag" << statement << "ShowMessage继续吗?";
-        QTest::newRow("question at the very start") << " showmessage继续吗?" << "/opt/ag" << statement
-                                                    << " showmessage继续吗?";
-        QTest::newRow("folder, trailing separator dropped") << "attach '%dir/a.db' as o" << "/opt/ag/" << statement
-                                                            << "attach '/opt/ag/a.db' as o";
-        QTest::newRow("folder in upper and mixed case") << "x '%DIR' '%Dir'" << "/opt/ag" << statement
-                                                        << "x '/opt/ag' '/opt/ag'";
+        QTest::newRow("empty") << ""
+                               << "/opt/ag" << blank << "";
+        QTest::newRow("blanks and tab") << "  \t "
+                                        << "/opt/ag" << blank << "";
+        QTest::newRow("question") << "showmessage继续吗?"
+                                  << "/opt/ag" << question << "继续吗?";
+        QTest::newRow("question case is exact") << "ShowMessage继续吗?"
+                                                << "/opt/ag" << statement << "ShowMessage继续吗?";
+        QTest::newRow("question at the very start") << " showmessage继续吗?"
+                                                    << "/opt/ag" << statement << " showmessage继续吗?";
+        QTest::newRow("folder, trailing separator dropped") << "attach '%dir/a.db' as o"
+                                                            << "/opt/ag/" << statement << "attach '/opt/ag/a.db' as o";
+        QTest::newRow("folder in upper and mixed case") << "x '%DIR' '%Dir'"
+                                                        << "/opt/ag" << statement << "x '/opt/ag' '/opt/ag'";
         // A quote in the folder cannot end the literal it stands in.
-        QTest::newRow("quote in the folder") << "x '%dir'" << "/tmp/o'k" << statement << "x '/tmp/o''k'";
+        QTest::newRow("quote in the folder") << "x '%dir'"
+                                             << "/tmp/o'k" << statement << "x '/tmp/o''k'";
     }
     void linesAreClassified()
     {
@@ -145,8 +150,7 @@ private Q_SLOTS:
         const auto result = u.Run(0);
         if (TestDb::Current() == Engine::SQLite) {
             QCOMPARE(int(result), int(TDBUpgrader::Result::Failed));
-            QCOMPARE(Messages::lastText(),
-                     TDBUpgrader::kNoOldFile + QDir::toNativeSeparators(path("qxmlsd2.db")));
+            QCOMPARE(Messages::lastText(), TDBUpgrader::kNoOldFile + QDir::toNativeSeparators(path("qxmlsd2.db")));
             QVERIFY(VarToStr(Database().SelectValue("select CompanyName from Company")) != "升级后");
         } else {
             QCOMPARE(int(result), int(TDBUpgrader::Result::Succeeded));
@@ -158,12 +162,11 @@ private Q_SLOTS:
     {
         const QStringList before = snapshot();
         Messages::queueAnswer(false);
-        const auto result = upgrader().RunScript(
-            script("delete from house\n"
-                   "insert into client (Id, Code) values (900, 'K900')\n"
-                   "showmessage演示数据已删除,继续吗?\n"
-                   "delete from operator\n"),
-            {});
+        const auto result = upgrader().RunScript(script("delete from house\n"
+                                                        "insert into client (Id, Code) values (900, 'K900')\n"
+                                                        "showmessage演示数据已删除,继续吗?\n"
+                                                        "delete from operator\n"),
+                                                 {});
         QCOMPARE(int(result), int(TDBUpgrader::Result::Cancelled));
         QVERIFY(shows(MsgKind::ConfirmAction, "\r\n演示数据已删除,继续吗?"));
         QCOMPARE(Messages::shown().size(), 1);
@@ -211,10 +214,13 @@ private Q_SLOTS:
             TDatabase old;
             QVERIFY(old.TryConnect(TConfiger::LocalConnectionString(oldFile, QString()), nullptr));
             Schema::Create(old, false);
-            old.ExecuteDirect("insert into house (Id, Code, HouseName, IsRecycle) values (7001, 'F7001', '旧版花园', 0)");
-            old.ExecuteDirect("insert into house (Id, Code, HouseName, IsRecycle) values (7002, 'F7002', '旧版公寓', 1)");
+            old.ExecuteDirect(
+                "insert into house (Id, Code, HouseName, IsRecycle) values (7001, 'F7001', '旧版花园', 0)");
+            old.ExecuteDirect(
+                "insert into house (Id, Code, HouseName, IsRecycle) values (7002, 'F7002', '旧版公寓', 1)");
             old.ExecuteDirect("insert into client (Id, Code, Linkman) values (8001, 'K8001', '旧客户')");
-            old.ExecuteDirect("insert into operator (LoginId, [Password], Name, Rights) values ('sa', 'x', '旧管理员', ',0,')");
+            old.ExecuteDirect(
+                "insert into operator (LoginId, [Password], Name, Rights) values ('sa', 'x', '旧管理员', ',0,')");
             old.ExecuteDirect("insert into options ([Key], Label, List) values (0, '旧列表', '甲\r\n乙')");
             old.ExecuteDirect("insert into keyvalue (KeyId, Vbool) values (1, 0)");
             old.ExecuteDirect("insert into events (AutoId, LoginId, EventItem) values (41, 'sa', '旧日志')");

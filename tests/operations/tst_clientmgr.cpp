@@ -22,10 +22,10 @@
 #include "operations/editor.h"
 #include "testdb.h"
 #include "testseam.h"
-#include "workspace/editors/editoradapter.h"
 #include "testui.h"
 #include "users/operator.h"
 #include "workspace/editors/clienteditorfrm.h"
+#include "workspace/editors/editoradapter.h"
 #include "workspace/editors/qxctrls.h"
 #include "workspace/editors/visiteditorfrm.h"
 
@@ -35,7 +35,6 @@ using TestUi::info;
 const QStringList kTables = {"client", "clientvisits", "clientchanges", "clientattention", "operator", "options"};
 const QString kNoRight = QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(%1).\t");
 const QString kKeep = QStringLiteral("<delivered>");
-
 
 // Logs an operator in; rights other than kKeep replace the delivered ones.
 void login(const QString& loginId, int shopId, const QString& rights = kKeep)
@@ -56,7 +55,6 @@ int count(const QString& sql, const TDBParameters& params = {})
 {
     return VarToInt(value(sql, params));
 }
-
 
 // Types into a box as a user does: focus in, text, focus out (which hands a
 // masked box's text to its property).
@@ -149,22 +147,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("value");
         const QDateTime day(QDate(2026, 3, 5), QTime(0, 0));
-        QTest::newRow("client text") << EditorKind::Client << "TClientEditorFrm" << "HouseName" << QVariant("蓝光'%花园");
-        QTest::newRow("client masked text") << EditorKind::Client << "TClientEditorFrm" << "LinkTel" << QVariant("028-%_");
-        QTest::newRow("client integer") << EditorKind::Client << "TClientEditorFrm" << "Room2" << QVariant(4);
-        QTest::newRow("client real") << EditorKind::Client << "TClientEditorFrm" << "Area1" << QVariant(65.5);
-        QTest::newRow("client money") << EditorKind::Client << "TClientEditorFrm" << "Fund1" << QVariant(1500.1234);
-        QTest::newRow("client date") << EditorKind::Client << "TClientEditorFrm" << "BillTime" << QVariant(day);
-        QTest::newRow("client no date") << EditorKind::Client << "TClientEditorFrm" << "BillTime" << QVariant(QDateTime());
-        QTest::newRow("visit date and time") << EditorKind::Visit << "TVisitEditorFrm" << "VisDate"
-                                             << QVariant(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
-        QTest::newRow("visit reminder") << EditorKind::Visit << "TVisitEditorFrm" << "HintDate" << QVariant(day);
-        QTest::newRow("visit no reminder") << EditorKind::Visit << "TVisitEditorFrm" << "HintDate" << QVariant(QDateTime());
-        QTest::newRow("deal sign date") << EditorKind::Deal << "TDealEditorFrm" << "SignDate" << QVariant(day);
-        QTest::newRow("deal days") << EditorKind::Deal << "TDealEditorFrm" << "HintDays" << QVariant(3);
-        QTest::newRow("notes") << EditorKind::Notes << "TNotesEditorFrm" << "Notes" << QVariant("备注'%");
-        QTest::newRow("watch mark on") << EditorKind::Watch << "TAttentionEditorFrm" << "Attention" << QVariant(true);
-        QTest::newRow("watch mark off") << EditorKind::Watch << "TAttentionEditorFrm" << "Attention" << QVariant(false);
+        QTest::newRow("client text") << EditorKind::Client << "TClientEditorFrm"
+                                     << "HouseName" << QVariant("蓝光'%花园");
+        QTest::newRow("client masked text") << EditorKind::Client << "TClientEditorFrm"
+                                            << "LinkTel" << QVariant("028-%_");
+        QTest::newRow("client integer") << EditorKind::Client << "TClientEditorFrm"
+                                        << "Room2" << QVariant(4);
+        QTest::newRow("client real") << EditorKind::Client << "TClientEditorFrm"
+                                     << "Area1" << QVariant(65.5);
+        QTest::newRow("client money") << EditorKind::Client << "TClientEditorFrm"
+                                      << "Fund1" << QVariant(1500.1234);
+        QTest::newRow("client date") << EditorKind::Client << "TClientEditorFrm"
+                                     << "BillTime" << QVariant(day);
+        QTest::newRow("client no date") << EditorKind::Client << "TClientEditorFrm"
+                                        << "BillTime" << QVariant(QDateTime());
+        QTest::newRow("visit date and time") << EditorKind::Visit << "TVisitEditorFrm"
+                                             << "VisDate" << QVariant(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
+        QTest::newRow("visit reminder") << EditorKind::Visit << "TVisitEditorFrm"
+                                        << "HintDate" << QVariant(day);
+        QTest::newRow("visit no reminder") << EditorKind::Visit << "TVisitEditorFrm"
+                                           << "HintDate" << QVariant(QDateTime());
+        QTest::newRow("deal sign date") << EditorKind::Deal << "TDealEditorFrm"
+                                        << "SignDate" << QVariant(day);
+        QTest::newRow("deal days") << EditorKind::Deal << "TDealEditorFrm"
+                                   << "HintDays" << QVariant(3);
+        QTest::newRow("notes") << EditorKind::Notes << "TNotesEditorFrm"
+                               << "Notes" << QVariant("备注'%");
+        QTest::newRow("watch mark on") << EditorKind::Watch << "TAttentionEditorFrm"
+                                       << "Attention" << QVariant(true);
+        QTest::newRow("watch mark off") << EditorKind::Watch << "TAttentionEditorFrm"
+                                        << "Attention" << QVariant(false);
     }
     void editorProperties()
     {
@@ -185,10 +197,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("picked");
-        QTest::newRow("a choice") << "锦江区" << "锦江区";
-        QTest::newRow("empty") << "" << "-1";
-        QTest::newRow("no limit") << "不限" << "-1";
-        QTest::newRow("blank is a text") << " " << " ";
+        QTest::newRow("a choice") << "锦江区"
+                                  << "锦江区";
+        QTest::newRow("empty") << ""
+                               << "-1";
+        QTest::newRow("no limit") << "不限"
+                                  << "-1";
+        QTest::newRow("blank is a text") << " "
+                                         << " ";
     }
     void pickValue()
     {
@@ -281,12 +297,11 @@ private Q_SLOTS:
         changed.Set("Price", 14567.91);
         changed.Set("BillTime", QDateTime());
         changed.Set("Note", "\"东\" → 西");
-        QCOMPARE(BuildChangeList(&ds, changed, props),
-                 QStringLiteral("楼层: \"0\" → \"-1\"\r\n"
-                                "售价(万元): \"158\" → \"158.5\"\r\n"
-                                "单价(元): \"14567.89\" → \"14567.91\"\r\n"
-                                "登记日期: \"2026-01-08\" → \"\"\r\n"
-                                "备注: \"南北通透\" → \"\"东\" → 西\"\r\n"));
+        QCOMPARE(BuildChangeList(&ds, changed, props), QStringLiteral("楼层: \"0\" → \"-1\"\r\n"
+                                                                      "售价(万元): \"158\" → \"158.5\"\r\n"
+                                                                      "单价(元): \"14567.89\" → \"14567.91\"\r\n"
+                                                                      "登记日期: \"2026-01-08\" → \"\"\r\n"
+                                                                      "备注: \"南北通透\" → \"\"东\" → 西\"\r\n"));
         // A time of day shows with the date.
         QCOMPARE(ChangeText(ds.FieldByName("BillTime"), QDateTime(QDate(2026, 1, 8), QTime(9, 5))),
                  QStringLiteral("2026-01-08 09:05:00"));
@@ -300,10 +315,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("update");
         QTest::addColumn<QString>("last");
-        QTest::newRow("delivered") << "" << "KH00020";
-        QTest::newRow("another prefix is ignored") << "update client set Code='ZZ00099' where Id=3" << "KH00020";
-        QTest::newRow("greatest in text order") << "update client set Code='KH00900' where Id=3" << "KH00900";
-        QTest::newRow("no matching code") << "update client set Code=''" << "";
+        QTest::newRow("delivered") << ""
+                                   << "KH00020";
+        QTest::newRow("another prefix is ignored") << "update client set Code='ZZ00099' where Id=3"
+                                                   << "KH00020";
+        QTest::newRow("greatest in text order") << "update client set Code='KH00900' where Id=3"
+                                                << "KH00900";
+        QTest::newRow("no matching code") << "update client set Code=''"
+                                          << "";
     }
     void lastCode()
     {
@@ -340,9 +359,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("clearCode");
         QTest::addColumn<QString>("shownCode");
         QTest::addColumn<QString>("savedCode");
-        QTest::newRow("full auto: code made on save") << true << true << false << "" << "KH00051";
-        QTest::newRow("manual: next code proposed") << false << false << false << "KH00021" << "KH00021";
-        QTest::newRow("manual, code cleared: made on save") << true << false << true << "KH00021" << "KH00051";
+        QTest::newRow("full auto: code made on save") << true << true << false << ""
+                                                      << "KH00051";
+        QTest::newRow("manual: next code proposed") << false << false << false << "KH00021"
+                                                    << "KH00021";
+        QTest::newRow("manual, code cleared: made on save") << true << false << true << "KH00021"
+                                                            << "KH00051";
     }
     void add()
     {
@@ -474,10 +496,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("editing");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
-        QTest::newRow("new client, area") << false << "edtArea1" << "八十";
-        QTest::newRow("new client, price") << false << "edtFund2" << "12万";
-        QTest::newRow("edited client, area") << true << "edtArea2" << "1O0";
-        QTest::newRow("edited client, price") << true << "edtFund1" << "1.2.3";
+        QTest::newRow("new client, area") << false << "edtArea1"
+                                          << "八十";
+        QTest::newRow("new client, price") << false << "edtFund2"
+                                           << "12万";
+        QTest::newRow("edited client, area") << true << "edtArea2"
+                                             << "1O0";
+        QTest::newRow("edited client, price") << true << "edtFund1"
+                                              << "1.2.3";
     }
     void badNumberKeepsTheInput()
     {
@@ -555,7 +581,8 @@ private Q_SLOTS:
 
         QCOMPARE(count("select count(*) from events"), 1);
         QCOMPARE(VarToStr(value("select EventItem from events")), QStringLiteral("修改客户"));
-        QCOMPARE(VarToStr(value("select EventResult from events")), QStringLiteral("成功! 该客户ID是1, 编号是KH00001."));
+        QCOMPARE(VarToStr(value("select EventResult from events")),
+                 QStringLiteral("成功! 该客户ID是1, 编号是KH00001."));
         QCOMPARE(VarToStr(value("select Description from events")), expected);
         QCOMPARE(VarToStr(value("select LoginId from events")), QStringLiteral("zhangwei"));
         QCOMPARE(count("select ReferClientId from events"), 1);
@@ -662,10 +689,9 @@ private Q_SLOTS:
             QVERIFY(Messages::shown().isEmpty());
         } else {
             QCOMPARE(Messages::lastText(), info(TClientMgr::kRefusal));
-            QCOMPARE(Messages::lastText(),
-                     QStringLiteral("\r\n对不起，您没有权限修改该信息，可能的原因是：\r\n\r\n"
-                                    "1. 您不是该信息的经纪人或者系统不允许经纪人修改\r\n"
-                                    "2. 您没有超级修改权限\r\n3. 只能修改登陆分店的记录.\t"));
+            QCOMPARE(Messages::lastText(), QStringLiteral("\r\n对不起，您没有权限修改该信息，可能的原因是：\r\n\r\n"
+                                                          "1. 您不是该信息的经纪人或者系统不允许经纪人修改\r\n"
+                                                          "2. 您没有超级修改权限\r\n3. 只能修改登陆分店的记录.\t"));
             // Modify and recycle open nothing and change nothing.
             QVERIFY(!mgr.EditClick());
             mgr.PutinRecycleClick();
@@ -758,9 +784,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("allowed");
         QTest::newRow("the client's broker") << "zhangwei" << kKeep << true;
         QTest::newRow("another broker") << "lina" << kKeep << false;
-        QTest::newRow("another broker with right 4") << "lina" << ",4," << true;
+        QTest::newRow("another broker with right 4") << "lina"
+                                                     << ",4," << true;
         QTest::newRow("sa") << "sa" << kKeep << true;
-        QTest::newRow("no rights") << "liuyang" << "" << false;
+        QTest::newRow("no rights") << "liuyang"
+                                   << "" << false;
     }
     void visitAdd()
     {
@@ -816,12 +844,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("allowed");
         QTest::newRow("edit by its Billman") << false << "zhangwei" << kKeep << true;
         QTest::newRow("edit by another") << false << "lina" << kKeep << false;
-        QTest::newRow("edit with right 4") << false << "lina" << ",4," << true;
+        QTest::newRow("edit with right 4") << false << "lina"
+                                           << ",4," << true;
         QTest::newRow("edit by sa") << false << "sa" << kKeep << true;
         QTest::newRow("delete by its Billman") << true << "zhangwei" << kKeep << true;
         QTest::newRow("delete by another") << true << "lina" << kKeep << false;
-        QTest::newRow("delete with right 4") << true << "lina" << ",4," << true;
-        QTest::newRow("delete with no rights") << true << "liuyang" << "" << false;
+        QTest::newRow("delete with right 4") << true << "lina"
+                                             << ",4," << true;
+        QTest::newRow("delete with no rights") << true << "liuyang"
+                                               << "" << false;
     }
     void visitEditAndDelete()
     {
@@ -983,13 +1014,13 @@ private Q_SLOTS:
         TKeyValue::SetValue(Keys::FullAutoCode.Id, false);
         const QString m = QStringLiteral("'%_\\;");
         const QList<std::pair<const char*, QString>> boxes = {
-            {"edtCode1", "KH" + m + "码"},     {"cmbState1", m + "状态"},       {"cmbComeFrom1", m + "来源"},
-            {"edtLinkman1", m + "张三"},        {"edtLinkTel1", m + "电话"},      {"memLinkNote1", m + "备注\n二"},
-            {"cmbSex1", m + "男"},              {"edtIdCode1", m + "身份"},       {"edtAddress1", m + "地址"},
-            {"cmbIndustry1", m + "行业"},       {"edtHouseName1", m + "楼盘"},    {"edtPlace1", m + "地段"},
-            {"cmbCity1", m + "城市"},           {"cmbDistrict1", m + "区域"},     {"cmbHouseType1", m + "类型"},
-            {"cmbPurpose1", m + "用途"},        {"cmbDirection1", m + "朝向"},    {"cmbDecoration1", m + "装修"},
-            {"edtRoomCircum1", m + "配置"},     {"edtLiveCircum1", m + "设施"},   {"memNote1", m + "说明"},
+            {"edtCode1", "KH" + m + "码"},  {"cmbState1", m + "状态"},      {"cmbComeFrom1", m + "来源"},
+            {"edtLinkman1", m + "张三"},    {"edtLinkTel1", m + "电话"},    {"memLinkNote1", m + "备注\n二"},
+            {"cmbSex1", m + "男"},          {"edtIdCode1", m + "身份"},     {"edtAddress1", m + "地址"},
+            {"cmbIndustry1", m + "行业"},   {"edtHouseName1", m + "楼盘"},  {"edtPlace1", m + "地段"},
+            {"cmbCity1", m + "城市"},       {"cmbDistrict1", m + "区域"},   {"cmbHouseType1", m + "类型"},
+            {"cmbPurpose1", m + "用途"},    {"cmbDirection1", m + "朝向"},  {"cmbDecoration1", m + "装修"},
+            {"edtRoomCircum1", m + "配置"}, {"edtLiveCircum1", m + "设施"}, {"memNote1", m + "说明"},
         };
         TClientMgr mgr;
         ModalHook::push([&](QDialog* d) {

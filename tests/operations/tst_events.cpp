@@ -21,13 +21,14 @@ int count(const QString& sql, const TDBParameters& params = {})
 
 void addEvent(const QString& who, const QDateTime& when, const QString& item, int houseId = 0, int clientId = 0)
 {
-    Database().Execute("insert into events(LoginId, EventTime, EventItem, EventResult, ReferHouseId, ReferClientId) "
-                       "values (:LoginId, :EventTime, :EventItem, '成功', :ReferHouseId, :ReferClientId)",
-                       {{"LoginId", who},
-                        {"EventTime", when},
-                        {"EventItem", item},
-                        {"ReferHouseId", houseId},
-                        {"ReferClientId", clientId}});
+    Database().Execute(
+        "insert into events(LoginId, EventTime, EventItem, EventResult, ReferHouseId, ReferClientId) "
+        "values (:LoginId, :EventTime, :EventItem, '成功', :ReferHouseId, :ReferClientId)",
+        {{"LoginId", who},
+         {"EventTime", when},
+         {"EventItem", item},
+         {"ReferHouseId", houseId},
+         {"ReferClientId", clientId}});
 }
 
 QStringList column(TEventMgr& m, TField* f)
@@ -92,8 +93,9 @@ private Q_SLOTS:
             {"修改客户", "成功! 该客户ID是7, 编号是KH00007.", "0", "7", "状态: \"正常\" → \"已成交\""},
             {"查看客户联系信息", "客户ID是8, 编号是KH00008.", "0", "8", ""},
         };
-        QSqlQuery q = Database().Select("select LoginId, EventItem, EventResult, ReferHouseId, ReferClientId, "
-                                        "Description from events order by AutoId");
+        QSqlQuery q = Database().Select(
+            "select LoginId, EventItem, EventResult, ReferHouseId, ReferClientId, "
+            "Description from events order by AutoId");
         QList<QStringList> rows;
         while (q.next()) {
             QCOMPARE(q.value(0).toString(), QStringLiteral("zhangwei"));
@@ -165,9 +167,8 @@ private Q_SLOTS:
                                       << QStringList{"lina-1", "lina-2", "lina-3", "lina-4"};
         QTest::newRow("everything") << "" << none << none << QStringList{};
         QTest::newRow("a quote in the name matches nobody")
-            << "lina' or '1'='1" << none << none
-            << QStringList{"lina-1", "lina-2", "lina-3", "lina-4", "wangfang-1", "wangfang-2", "wangfang-3",
-                           "wangfang-4"};
+            << "lina' or '1'='1" << none << none << QStringList{"lina-1",     "lina-2",     "lina-3",     "lina-4",
+                                                                "wangfang-1", "wangfang-2", "wangfang-3", "wangfang-4"};
     }
 
     void deleteAllTakesOnlyTheFilteredRows()

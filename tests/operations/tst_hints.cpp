@@ -16,18 +16,21 @@ namespace {
 void addReminders(int id, const QVariant& hintDate, const QVariant& hintDays, int houseId = 1, int clientId = 1)
 {
     const TDBParameters common{{"Id", id}, {"HintDate", hintDate}, {"HintDays", hintDays}};
-    Database().Execute("insert into housevisits(Id, HouseId, VizDate, VizType, Handman, Details, HintDate, HintDays, "
-                       "Billman) values (:Id, :HouseId, :HintDate, '电话', '张伟', '约看房', :HintDate, :HintDays, "
-                       "'lina')",
-                       common + TDBParameters{{"HouseId", houseId}});
-    Database().Execute("insert into deals(Id, HouseId, DealType, ClientName, ClientTel, SignDate, Content, HintDate, "
-                       "HintDays, Handman, Billman) values (:Id, :HouseId, '出售', '周先生', '13900002053', "
-                       ":HintDate, '过户', :HintDate, :HintDays, '张伟', 'lina')",
-                       common + TDBParameters{{"HouseId", houseId}});
-    Database().Execute("insert into clientvisits(Id, ClientId, VizDate, VizType, Handman, Details, HintDate, HintDays, "
-                       "Billman) values (:Id, :ClientId, :HintDate, '面谈', '张伟', '回访', :HintDate, :HintDays, "
-                       "'lina')",
-                       common + TDBParameters{{"ClientId", clientId}});
+    Database().Execute(
+        "insert into housevisits(Id, HouseId, VizDate, VizType, Handman, Details, HintDate, HintDays, "
+        "Billman) values (:Id, :HouseId, :HintDate, '电话', '张伟', '约看房', :HintDate, :HintDays, "
+        "'lina')",
+        common + TDBParameters{{"HouseId", houseId}});
+    Database().Execute(
+        "insert into deals(Id, HouseId, DealType, ClientName, ClientTel, SignDate, Content, HintDate, "
+        "HintDays, Handman, Billman) values (:Id, :HouseId, '出售', '周先生', '13900002053', "
+        ":HintDate, '过户', :HintDate, :HintDays, '张伟', 'lina')",
+        common + TDBParameters{{"HouseId", houseId}});
+    Database().Execute(
+        "insert into clientvisits(Id, ClientId, VizDate, VizType, Handman, Details, HintDate, HintDays, "
+        "Billman) values (:Id, :ClientId, :HintDate, '面谈', '张伟', '回访', :HintDate, :HintDays, "
+        "'lina')",
+        common + TDBParameters{{"ClientId", clientId}});
 }
 
 QList<int> counts(const THintMgr& m)
@@ -110,7 +113,7 @@ private Q_SLOTS:
         const QDateTime now = Database().ServerNow();
         addReminders(1, now.addSecs(kHour), 1);
         addReminders(2, now.addSecs(2 * kHour), 1, 2, 2);
-        addReminders(3, now.addSecs(-kHour), 1);  // passed
+        addReminders(3, now.addSecs(-kHour), 1);             // passed
         addReminders(4, now.addSecs(kHour), 1, 9999, 9999);  // no such house or client
         Database().Execute("delete from deals where Id=2");
         Database().Execute("update house set IsRecycle=1 where Id=2");  // the recycle box is not excluded
@@ -195,9 +198,10 @@ private Q_SLOTS:
         ShowStartupNotices();
         QCOMPARE(order, QStringList{"hints"});  // no recent announcement
 
-        Database().Execute("insert into placard(Id, Types, Subject, Receiver, Details, Publisher, PubTime) values "
-                           "(1, '通知', '例会', '', '', 'wangfang', :PubTime)",
-                           {{"PubTime", now.addSecs(-kDay)}});
+        Database().Execute(
+            "insert into placard(Id, Types, Subject, Receiver, Details, Publisher, PubTime) values "
+            "(1, '通知', '例会', '', '', 'wangfang', :PubTime)",
+            {{"PubTime", now.addSecs(-kDay)}});
         order.clear();
         ShowStartupNotices();
         QCOMPARE(order, (QStringList{"placards", "hints"}));

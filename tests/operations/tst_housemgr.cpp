@@ -16,17 +16,17 @@
 #include "core/errors.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/options.h"
 #include "core/session.h"
+#include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "data/houseset.h"
 #include "data/housevisitset.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
 #include "testseam.h"
-#include "testusers.h"
 #include "testui.h"
+#include "testusers.h"
 #include "users/operator.h"
 #include "workspace/editors/qxctrls.h"
 #include "workspace/editors/veditor.h"
@@ -35,15 +35,12 @@ namespace {
 using TestUi::child;
 using TestUi::info;
 using TestUsers::loginAs;
-const QStringList kTables = {"house",          "housevisits", "deals",   "housechanges",
-                             "houseattention", "options",     "keyvalue"};
-
+const QStringList kTables = {"house", "housevisits", "deals", "housechanges", "houseattention", "options", "keyvalue"};
 
 QString noRight(int right)
 {
     return info(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(right));
 }
-
 
 QVariant value(const QString& sql, const TDBParameters& params = {})
 {
@@ -65,7 +62,6 @@ void setOwners(int id, const QString& broker, const QString& addor, int shopId)
     Database().Execute("update house set Broker=:Broker, Addor=:Addor, ShopId=:ShopId where Id=:Id",
                        {{"Broker", broker}, {"Addor", addor}, {"ShopId", shopId}, {"Id", id}});
 }
-
 
 QString textOf(QObject* d, const QString& name)
 {
@@ -166,10 +162,7 @@ private Q_SLOTS:
         loginAs("sa");
     }
 
-    void cleanup()
-    {
-        QCOMPARE(ModalHook::pending(), 0);
-    }
+    void cleanup() { QCOMPARE(ModalHook::pending(), 0); }
 
     // Every dialog was scripted: nothing waited for a user.
     void cleanupTestCase() { QCOMPARE(ModalHook::unscripted(), 0); }
@@ -183,18 +176,30 @@ private Q_SLOTS:
         QTest::addColumn<int>("houseShop");
         QTest::addColumn<bool>("allowed");
         // The operator is "op", logged in to shop 1.
-        QTest::newRow("own broker, key 3 on") << "" << true << "op" << "x" << 2 << true;
-        QTest::newRow("own broker, key 3 off") << "" << false << "op" << "op" << 1 << false;
-        QTest::newRow("own broker, key 3 off, right 4") << ",4," << false << "op" << "x" << 2 << true;
-        QTest::newRow("other broker") << "" << true << "x" << "op" << 1 << false;
-        QTest::newRow("no broker, own Addor, key 3 off") << "" << false << "" << "op" << 2 << true;
-        QTest::newRow("no broker, other Addor") << "" << true << "" << "x" << 1 << false;
-        QTest::newRow("right 28, login shop, no broker") << ",28," << true << "" << "x" << 1 << true;
-        QTest::newRow("right 28, other shop") << ",28," << true << "" << "x" << 2 << false;
-        QTest::newRow("right 28, login shop, a broker") << ",28," << true << "x" << "x" << 1 << false;
-        QTest::newRow("right 4, other broker") << ",4," << true << "x" << "x" << 2 << true;
-        QTest::newRow("other rights only") << ",0,,16,,14,,25,,24," << true << "x" << "op" << 1 << false;
-        QTest::newRow("sa") << "sa" << false << "x" << "x" << 2 << true;
+        QTest::newRow("own broker, key 3 on") << "" << true << "op"
+                                              << "x" << 2 << true;
+        QTest::newRow("own broker, key 3 off") << "" << false << "op"
+                                               << "op" << 1 << false;
+        QTest::newRow("own broker, key 3 off, right 4") << ",4," << false << "op"
+                                                        << "x" << 2 << true;
+        QTest::newRow("other broker") << "" << true << "x"
+                                      << "op" << 1 << false;
+        QTest::newRow("no broker, own Addor, key 3 off") << "" << false << ""
+                                                         << "op" << 2 << true;
+        QTest::newRow("no broker, other Addor") << "" << true << ""
+                                                << "x" << 1 << false;
+        QTest::newRow("right 28, login shop, no broker") << ",28," << true << ""
+                                                         << "x" << 1 << true;
+        QTest::newRow("right 28, other shop") << ",28," << true << ""
+                                              << "x" << 2 << false;
+        QTest::newRow("right 28, login shop, a broker") << ",28," << true << "x"
+                                                        << "x" << 1 << false;
+        QTest::newRow("right 4, other broker") << ",4," << true << "x"
+                                               << "x" << 2 << true;
+        QTest::newRow("other rights only") << ",0,,16,,14,,25,,24," << true << "x"
+                                           << "op" << 1 << false;
+        QTest::newRow("sa") << "sa" << false << "x"
+                            << "x" << 2 << true;
     }
     void canModify()
     {
@@ -252,14 +257,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("houseShop");
         QTest::addColumn<bool>("secret");
         QTest::addColumn<bool>("contact");
-        QTest::newRow("sa") << "sa" << "x" << 2 << true << true;
-        QTest::newRow("own broker, no rights") << "" << "op" << 2 << true << true;
-        QTest::newRow("right 16 and 14, other broker") << ",16,,14," << "x" << 1 << false << false;
-        QTest::newRow("right 16, no broker") << ",16," << "" << 2 << true << false;
-        QTest::newRow("right 14, no broker") << ",14," << "" << 2 << false << true;
-        QTest::newRow("right 25 and 24, login shop") << ",25,,24," << "" << 1 << true << true;
-        QTest::newRow("right 25 and 24, other shop") << ",25,,24," << "" << 2 << false << false;
-        QTest::newRow("no rights, no broker") << "" << "" << 1 << false << false;
+        QTest::newRow("sa") << "sa"
+                            << "x" << 2 << true << true;
+        QTest::newRow("own broker, no rights") << ""
+                                               << "op" << 2 << true << true;
+        QTest::newRow("right 16 and 14, other broker") << ",16,,14,"
+                                                       << "x" << 1 << false << false;
+        QTest::newRow("right 16, no broker") << ",16,"
+                                             << "" << 2 << true << false;
+        QTest::newRow("right 14, no broker") << ",14,"
+                                             << "" << 2 << false << true;
+        QTest::newRow("right 25 and 24, login shop") << ",25,,24,"
+                                                     << "" << 1 << true << true;
+        QTest::newRow("right 25 and 24, other shop") << ",25,,24,"
+                                                     << "" << 2 << false << false;
+        QTest::newRow("no rights, no broker") << ""
+                                              << "" << 1 << false << false;
     }
     void secretsAndContacts()
     {
@@ -278,9 +291,8 @@ private Q_SLOTS:
         QCOMPARE(m.CanViewContact(), contact);
         const QString result = QStringLiteral("房源ID是2, 编号是FY00002.");
         QCOMPARE(m.IdAndCode(), result);
-        for (const auto& [item, logged] : {std::pair{"查看房源地址", secret},
-                                           {"查看房源产权证号", secret},
-                                           {"查看房源联系人", contact}}) {
+        for (const auto& [item, logged] :
+             {std::pair{"查看房源地址", secret}, {"查看房源产权证号", secret}, {"查看房源联系人", contact}}) {
             QCOMPARE(events(item, 2), logged ? 1 : 0);
             if (logged)
                 QCOMPARE(VarToStr(value("select EventResult from events where EventItem=:I", {{"I", item}})), result);
@@ -330,7 +342,8 @@ private Q_SLOTS:
         QCOMPARE(count("select count(*) from house"), before + 2);
         const int id = count("select max(Id) from house");
         QCOMPARE(m.IdFld->AsInteger(), id);
-        const QString saved = key9 ? QStringLiteral("FY%1").arg(next.mid(2).toInt() + 1, 5, 10, QLatin1Char('0')) : next;
+        const QString saved = key9 ? QStringLiteral("FY%1").arg(next.mid(2).toInt() + 1, 5, 10, QLatin1Char('0'))
+                                   : next;
         QCOMPARE(houseText(id, "Code"), saved);
         QCOMPARE(m.CodeFld->AsString(), saved);
         QCOMPARE(houseText(id, "HouseName"), in.name);
@@ -409,8 +422,7 @@ private Q_SLOTS:
         pushOk([](QDialog* d) { fillHouse(d, HouseInput{}); });
         QVERIFY(m.AddClick());
         QCOMPARE(m.DataSet()->RecNo(), 0);
-        QCOMPARE(ids(m.DataSet(), m.IdFld),
-                 stored("select Id from house where abs(IsRecycle)=0 order by Id desc"));
+        QCOMPARE(ids(m.DataSet(), m.IdFld), stored("select Id from house where abs(IsRecycle)=0 order by Id desc"));
 
         Database().Execute("insert into housevisits(Id, HouseId, VizType, Billman) values (500, 1, '电话', 'sa')");
         m.OpenById(1);
@@ -432,14 +444,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("duplicate") << "" << "" << info(
-            "已经存在相同的房源记录(物业名称,幢/座,层次,层次B及保密地址), 该房源编号为FY00001, 请检查后再试一次.");
-        QTest::newRow("floor") << "edtFloor1" << "五" << info("\"五\" 不是有效的整数.");
-        QTest::newRow("area") << "edtBuildArea1" << "八十" << info("\"八十\" 不是有效的数字.");
-        QTest::newRow("price") << "edtPrice1" << "8,000" << info("\"8,000\" 不是有效的数字.");
-        QTest::newRow("database error") << "fail" << "" << "";
-        QTest::newRow("code overflow on save") << "overflow" << "" << info("编号越界,请升级位数.");
-        QTest::newRow("code longer than its column") << "long code" << "" << info("编号越界,请升级位数.");
+        QTest::newRow("duplicate") << ""
+                                   << ""
+                                   << info(
+                                          "已经存在相同的房源记录(物业名称,幢/座,层次,层次B及保密地址), "
+                                          "该房源编号为FY00001, 请检查后再试一次.");
+        QTest::newRow("floor") << "edtFloor1"
+                               << "五" << info("\"五\" 不是有效的整数.");
+        QTest::newRow("area") << "edtBuildArea1"
+                              << "八十" << info("\"八十\" 不是有效的数字.");
+        QTest::newRow("price") << "edtPrice1"
+                               << "8,000" << info("\"8,000\" 不是有效的数字.");
+        QTest::newRow("database error") << "fail"
+                                        << ""
+                                        << "";
+        QTest::newRow("code overflow on save") << "overflow"
+                                               << "" << info("编号越界,请升级位数.");
+        QTest::newRow("code longer than its column") << "long code"
+                                                     << "" << info("编号越界,请升级位数.");
     }
     void addKeepsInputOnFailure()
     {
@@ -579,12 +601,13 @@ private Q_SLOTS:
         });
         QVERIFY(m.EditClick());
         QCOMPARE(title, QStringLiteral("修改"));
-        const QString list = QStringLiteral("联系电话: \"13800001037\" → \"13800001038\"\r\n"
-                                            "物业名称: \"锦华苑\" → \"%1\"\r\n"
-                                            "层次: \"8\" → \"9\"\r\n"
-                                            "建筑面积: \"108.5\" → \"110\"\r\n"
-                                            "单价(元): \"14567.89\" → \"14567.91\"\r\n"
-                                            "售价(万元): \"158\" → \"160.5\"\r\n")
+        const QString list = QStringLiteral(
+                                 "联系电话: \"13800001037\" → \"13800001038\"\r\n"
+                                 "物业名称: \"锦华苑\" → \"%1\"\r\n"
+                                 "层次: \"8\" → \"9\"\r\n"
+                                 "建筑面积: \"108.5\" → \"110\"\r\n"
+                                 "单价(元): \"14567.89\" → \"14567.91\"\r\n"
+                                 "售价(万元): \"158\" → \"160.5\"\r\n")
                                  .arg(name);
         QCOMPARE(houseText(1, "HouseName"), name);
         QCOMPARE(count("select Floor from house where Id=1"), 9);
@@ -662,9 +685,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("floor");
         QTest::addColumn<QString>("message");
-        QTest::newRow("house update fails") << "house" << "8" << "";
-        QTest::newRow("change log fails") << "housechanges" << "8" << "";
-        QTest::newRow("non-numeric floor") << "" << "五" << info("\"五\" 不是有效的整数.");
+        QTest::newRow("house update fails") << "house"
+                                            << "8"
+                                            << "";
+        QTest::newRow("change log fails") << "housechanges"
+                                          << "8"
+                                          << "";
+        QTest::newRow("non-numeric floor") << ""
+                                           << "五" << info("\"五\" 不是有效的整数.");
     }
     void editFailureKeepsTheRow()
     {
@@ -760,15 +788,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString notOwnerEdit = info("您不是该记录的所有者,不能进行修改操作.");
         const QString notOwner = info("您不是该记录的所有者,不能进行该项操作.");
-        QTest::newRow("add as broker") << "add" << "" << true << false << "";
-        QTest::newRow("add with right 4") << "add" << ",4," << false << false << "";
-        QTest::newRow("add refused") << "add" << "" << false << true << noRight(4);
-        QTest::newRow("edit own") << "edit" << "" << false << true << "";
-        QTest::newRow("edit with right 4") << "edit" << ",4," << false << false << "";
-        QTest::newRow("edit refused") << "edit" << "" << true << false << notOwnerEdit;
-        QTest::newRow("delete own") << "delete" << "" << false << true << "";
-        QTest::newRow("delete refused") << "delete" << "" << true << false << notOwner;
-        QTest::newRow("edit as sa") << "edit" << "sa" << false << false << "";
+        QTest::newRow("add as broker") << "add"
+                                       << "" << true << false << "";
+        QTest::newRow("add with right 4") << "add"
+                                          << ",4," << false << false << "";
+        QTest::newRow("add refused") << "add"
+                                     << "" << false << true << noRight(4);
+        QTest::newRow("edit own") << "edit"
+                                  << "" << false << true << "";
+        QTest::newRow("edit with right 4") << "edit"
+                                           << ",4," << false << false << "";
+        QTest::newRow("edit refused") << "edit"
+                                      << "" << true << false << notOwnerEdit;
+        QTest::newRow("delete own") << "delete"
+                                    << "" << false << true << "";
+        QTest::newRow("delete refused") << "delete"
+                                        << "" << true << false << notOwner;
+        QTest::newRow("edit as sa") << "edit"
+                                    << "sa" << false << false << "";
     }
     void visitRules()
     {
@@ -845,15 +882,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rights");
         QTest::addColumn<bool>("mine");  // the operator brokers the house / wrote the deal
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("add as broker") << "add" << "" << true << true;
-        QTest::newRow("add with right 4") << "add" << ",4," << false << true;
-        QTest::newRow("add refused") << "add" << "" << false << false;
-        QTest::newRow("edit own") << "edit" << "" << true << true;
-        QTest::newRow("edit with right 4") << "edit" << ",4," << false << true;
-        QTest::newRow("edit refused") << "edit" << ",0," << false << false;
-        QTest::newRow("delete own") << "delete" << "" << true << true;
-        QTest::newRow("delete refused") << "delete" << "" << false << false;
-        QTest::newRow("delete as sa") << "delete" << "sa" << false << true;
+        QTest::newRow("add as broker") << "add"
+                                       << "" << true << true;
+        QTest::newRow("add with right 4") << "add"
+                                          << ",4," << false << true;
+        QTest::newRow("add refused") << "add"
+                                     << "" << false << false;
+        QTest::newRow("edit own") << "edit"
+                                  << "" << true << true;
+        QTest::newRow("edit with right 4") << "edit"
+                                           << ",4," << false << true;
+        QTest::newRow("edit refused") << "edit"
+                                      << ",0," << false << false;
+        QTest::newRow("delete own") << "delete"
+                                    << "" << true << true;
+        QTest::newRow("delete refused") << "delete"
+                                        << "" << false << false;
+        QTest::newRow("delete as sa") << "delete"
+                                      << "sa" << false << true;
     }
     void dealRules()
     {
@@ -903,7 +949,8 @@ private Q_SLOTS:
         QCOMPARE(count("select count(*) from deals where HouseId=7"), command == "add" ? 2 : 1);
         const int id = count("select max(Id) from deals where HouseId=7");
         QCOMPARE(VarToStr(value("select ClientName from deals where Id=:Id", {{"Id", id}})), client);
-        QCOMPARE(VarToStr(value("select Content from deals where Id=:Id", {{"Id", id}})), QStringLiteral("成交价120万"));
+        QCOMPARE(VarToStr(value("select Content from deals where Id=:Id", {{"Id", id}})),
+                 QStringLiteral("成交价120万"));
         QCOMPARE(VarToStr(value("select Billman from deals where Id=:Id", {{"Id", id}})),
                  command == "add" || mine ? QStringLiteral("op") : QStringLiteral("x"));
         QCOMPARE(count("select HouseId from deals where Id=:Id", {{"Id", id}}), 7);
@@ -986,16 +1033,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dealType");
         QTest::addColumn<QStringList>("inputs");  // control=text, ticked check boxes by name
         QTest::addColumn<QString>("ids");         // the houses found, in Id order
-        QTest::newRow("nothing given") << "全部" << QStringList{"cmbDistrict1=不限", "cmbRoomQty1=不限", "cmbFloor1=不限",
-                                                          "cmbFundBgn1=", "edtHouseName1=不限"}
+        QTest::newRow("nothing given") << "全部"
+                                       << QStringList{"cmbDistrict1=不限", "cmbRoomQty1=不限", "cmbFloor1=不限",
+                                                      "cmbFundBgn1=", "edtHouseName1=不限"}
                                        << "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28";
         QTest::newRow("floors -1 to 3") << "全部" << QStringList{"cmbFloor1=-1", "cmbFloorCount1=3"} << "8,20,26";
         QTest::newRow("up to floor 3") << "全部" << QStringList{"cmbFloorCount1=3"} << "8,12,20,26";
         QTest::newRow("for rent, 1 room") << "出租" << QStringList{"cmbRoomQty1=1"} << "3,15";
         QTest::newRow("follow-up person") << "全部" << QStringList{"cmbVizman1=zhangwei"} << "1,3,6,10,18";
         QTest::newRow("district and price") << "出售" << QStringList{"cmbDistrict1=锦江区", "cmbFundBgn1=100"} << "1,2";
-        QTest::newRow("settling, shop 2") << "全部" << QStringList{"cbCanSettle1", "cmbShop1=武侯分店"}
-                                          << "13,14,15,16,17";
+        QTest::newRow("settling, shop 2")
+            << "全部" << QStringList{"cbCanSettle1", "cmbShop1=武侯分店"} << "13,14,15,16,17";
     }
     void finder()
     {

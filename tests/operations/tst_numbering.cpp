@@ -30,13 +30,14 @@ RRates row(const char* rate, int years, int months, const char* returns)
 
 QString lastCode(const QString& pattern)
 {
-    return VarToStr(Database().SelectValue("select top 1 Code from house where Code like :P escape '\\' order by Code desc",
-                                           {{"P", pattern}}));
+    return VarToStr(Database().SelectValue(
+        "select top 1 Code from house where Code like :P escape '\\' order by Code desc", {{"P", pattern}}));
 }
 
 QString ratesColumn(const QString& column, int typId)
 {
-    return VarToStr(Database().SelectValue(QString("select %1 from [rates] where TypId=:T").arg(column), {{"T", typId}}));
+    return VarToStr(
+        Database().SelectValue(QString("select %1 from [rates] where TypId=:T").arg(column), {{"T", typId}}));
 }
 }  // namespace
 
@@ -48,19 +49,44 @@ private Q_SLOTS:
         QTest::addColumn<QString>("rule");
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("expected");  // a code, "overflow" or "conversion"
-        QTest::newRow("first code") << "S\r\n4\r\n" << "" << "S0001";
-        QTest::newRow("carry into tens") << "S\r\n4\r\n" << "S0009" << "S0010";
-        QTest::newRow("empty prefix with suffix, first") << "\r\n5\r\n-A" << "" << "00001-A";
-        QTest::newRow("empty prefix with suffix, next") << "\r\n5\r\n-A" << "00041-A" << "00042-A";
-        QTest::newRow("delivered rule") << "FY\r\n5\r\n" << "FY00099" << "FY00100";
-        QTest::newRow("last number overflows") << "S\r\n4\r\n" << "S9999" << "overflow";
-        QTest::newRow("no digits, first") << "S\r\n0\r\n" << "" << "overflow";
-        QTest::newRow("no digits, next") << "S\r\n0\r\n" << "S5" << "overflow";
-        QTest::newRow("shorter hand-typed code") << "S\r\n4\r\n" << "S99" << "S0100";
-        QTest::newRow("wider than 64 bits") << "N\r\n30\r\n" << "N" + QString(29, '9') << "N1" + QString(29, '0');
-        QTest::newRow("letters in the middle") << "S\r\n4\r\n" << "SAB12" << "conversion";
-        QTest::newRow("sign in the middle") << "S\r\n4\r\n" << "S-123" << "conversion";
-        QTest::newRow("nothing after the prefix") << "S\r\n4\r\n" << "S" << "conversion";
+        QTest::newRow("first code") << "S\r\n4\r\n"
+                                    << ""
+                                    << "S0001";
+        QTest::newRow("carry into tens") << "S\r\n4\r\n"
+                                         << "S0009"
+                                         << "S0010";
+        QTest::newRow("empty prefix with suffix, first") << "\r\n5\r\n-A"
+                                                         << ""
+                                                         << "00001-A";
+        QTest::newRow("empty prefix with suffix, next") << "\r\n5\r\n-A"
+                                                        << "00041-A"
+                                                        << "00042-A";
+        QTest::newRow("delivered rule") << "FY\r\n5\r\n"
+                                        << "FY00099"
+                                        << "FY00100";
+        QTest::newRow("last number overflows") << "S\r\n4\r\n"
+                                               << "S9999"
+                                               << "overflow";
+        QTest::newRow("no digits, first") << "S\r\n0\r\n"
+                                          << ""
+                                          << "overflow";
+        QTest::newRow("no digits, next") << "S\r\n0\r\n"
+                                         << "S5"
+                                         << "overflow";
+        QTest::newRow("shorter hand-typed code") << "S\r\n4\r\n"
+                                                 << "S99"
+                                                 << "S0100";
+        QTest::newRow("wider than 64 bits") << "N\r\n30\r\n"
+                                            << "N" + QString(29, '9') << "N1" + QString(29, '0');
+        QTest::newRow("letters in the middle") << "S\r\n4\r\n"
+                                               << "SAB12"
+                                               << "conversion";
+        QTest::newRow("sign in the middle") << "S\r\n4\r\n"
+                                            << "S-123"
+                                            << "conversion";
+        QTest::newRow("nothing after the prefix") << "S\r\n4\r\n"
+                                                  << "S"
+                                                  << "conversion";
     }
     void nextCode()
     {
@@ -88,12 +114,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("last");
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("expected");  // a code or "overflow"
-        QTest::newRow("fills the column") << "FY\r\n18\r\n" << "" << 20 << "FY" + QString(17, '0') + "1";
-        QTest::newRow("number too wide for the column") << "FY\r\n25\r\n" << "" << 20 << "overflow";
+        QTest::newRow("fills the column") << "FY\r\n18\r\n"
+                                          << "" << 20 << "FY" + QString(17, '0') + "1";
+        QTest::newRow("number too wide for the column") << "FY\r\n25\r\n"
+                                                        << "" << 20 << "overflow";
         // A code that a box had cut to the column would yield itself again.
-        QTest::newRow("after a cut code") << "FY\r\n25\r\n" << "FY" + QString(18, '0') << 20 << "overflow";
-        QTest::newRow("suffix pushes it over") << "FY\r\n18\r\n-A" << "" << 20 << "overflow";
-        QTest::newRow("no limit") << "FY\r\n25\r\n" << "" << 0 << "FY" + QString(24, '0') + "1";
+        QTest::newRow("after a cut code") << "FY\r\n25\r\n"
+                                          << "FY" + QString(18, '0') << 20 << "overflow";
+        QTest::newRow("suffix pushes it over") << "FY\r\n18\r\n-A"
+                                               << "" << 20 << "overflow";
+        QTest::newRow("no limit") << "FY\r\n25\r\n"
+                                  << "" << 0 << "FY" + QString(24, '0') + "1";
     }
     void codeMustFitItsColumn()
     {
@@ -115,13 +146,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("digits");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<bool>("roundTrips");
-        QTest::newRow("prefix only") << "FY\r\n5\r\n" << "FY" << 5 << "" << true;
-        QTest::newRow("suffix only") << "\r\n5\r\n-A" << "" << 5 << "-A" << true;
-        QTest::newRow("suffix with a line break") << "S\r\n4\r\nA\r\nB" << "S" << 4 << "A\r\nB" << true;
-        QTest::newRow("no second break") << "S\r\n4" << "S" << 4 << "" << false;
-        QTest::newRow("blanks around digits") << "S\r\n 4 \r\n" << "S" << 4 << "" << false;
-        QTest::newRow("clamped above") << "S\r\n200\r\n" << "S" << TSN::MaxDigits << "" << false;
-        QTest::newRow("clamped below") << "S\r\n-3\r\n" << "S" << 0 << "" << false;
+        QTest::newRow("prefix only") << "FY\r\n5\r\n"
+                                     << "FY" << 5 << "" << true;
+        QTest::newRow("suffix only") << "\r\n5\r\n-A"
+                                     << "" << 5 << "-A" << true;
+        QTest::newRow("suffix with a line break") << "S\r\n4\r\nA\r\nB"
+                                                  << "S" << 4 << "A\r\nB" << true;
+        QTest::newRow("no second break") << "S\r\n4"
+                                         << "S" << 4 << "" << false;
+        QTest::newRow("blanks around digits") << "S\r\n 4 \r\n"
+                                              << "S" << 4 << "" << false;
+        QTest::newRow("clamped above") << "S\r\n200\r\n"
+                                       << "S" << TSN::MaxDigits << "" << false;
+        QTest::newRow("clamped below") << "S\r\n-3\r\n"
+                                       << "S" << 0 << "" << false;
     }
     void parse()
     {
@@ -162,9 +200,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("rule");
         QTest::addColumn<QString>("pattern");
-        QTest::newRow("prefix") << "S\r\n4\r\n" << "S%%%%";
-        QTest::newRow("suffix") << "\r\n5\r\n-A" << "%%%%%-A";
-        QTest::newRow("wildcards are literal") << "A_\r\n2\r\n%" << "A\\_%%\\%";
+        QTest::newRow("prefix") << "S\r\n4\r\n"
+                                << "S%%%%";
+        QTest::newRow("suffix") << "\r\n5\r\n-A"
+                                << "%%%%%-A";
+        QTest::newRow("wildcards are literal") << "A_\r\n2\r\n%"
+                                               << "A\\_%%\\%";
     }
     void likePattern()
     {
@@ -243,15 +284,44 @@ private Q_SLOTS:
         QTest::addColumn<QString>("months");
         QTest::addColumn<QString>("returns");
         QTest::addColumn<int>("rows");  // -1: the load fails
-        QTest::newRow("LF only") << "4.9\n5\n" << "1\n2\n" << "12\n24\n" << "856.07\n438.71\n" << 2;
-        QTest::newRow("no final break") << "4.9" << "1" << "12" << "856.07" << 1;
-        QTest::newRow("extra lines ignored") << "4.9\r\n" << "1\r\n2\r\n" << "12\r\n24\r\n" << "1\r\n2\r\n" << 1;
-        QTest::newRow("all empty") << "" << "" << "" << "" << 0;
-        QTest::newRow("bad rate") << "4.9\r\nabc\r\n" << "1\r\n2\r\n" << "12\r\n24\r\n" << "1\r\n2\r\n" << -1;
-        QTest::newRow("bad years") << "4.9\r\n" << "一\r\n" << "12\r\n" << "1\r\n" << -1;
-        QTest::newRow("empty inner line") << "4.9\r\n\r\n5\r\n" << "1\r\n2\r\n3\r\n" << "1\r\n2\r\n3\r\n"
-                                          << "1\r\n2\r\n3\r\n" << -1;
-        QTest::newRow("fewer months than rates") << "4.9\r\n5\r\n" << "1\r\n2\r\n" << "12\r\n" << "1\r\n2\r\n" << -1;
+        QTest::newRow("LF only") << "4.9\n5\n"
+                                 << "1\n2\n"
+                                 << "12\n24\n"
+                                 << "856.07\n438.71\n"
+                                 << 2;
+        QTest::newRow("no final break") << "4.9"
+                                        << "1"
+                                        << "12"
+                                        << "856.07" << 1;
+        QTest::newRow("extra lines ignored") << "4.9\r\n"
+                                             << "1\r\n2\r\n"
+                                             << "12\r\n24\r\n"
+                                             << "1\r\n2\r\n"
+                                             << 1;
+        QTest::newRow("all empty") << ""
+                                   << ""
+                                   << ""
+                                   << "" << 0;
+        QTest::newRow("bad rate") << "4.9\r\nabc\r\n"
+                                  << "1\r\n2\r\n"
+                                  << "12\r\n24\r\n"
+                                  << "1\r\n2\r\n"
+                                  << -1;
+        QTest::newRow("bad years") << "4.9\r\n"
+                                   << "一\r\n"
+                                   << "12\r\n"
+                                   << "1\r\n"
+                                   << -1;
+        QTest::newRow("empty inner line") << "4.9\r\n\r\n5\r\n"
+                                          << "1\r\n2\r\n3\r\n"
+                                          << "1\r\n2\r\n3\r\n"
+                                          << "1\r\n2\r\n3\r\n"
+                                          << -1;
+        QTest::newRow("fewer months than rates") << "4.9\r\n5\r\n"
+                                                 << "1\r\n2\r\n"
+                                                 << "12\r\n"
+                                                 << "1\r\n2\r\n"
+                                                 << -1;
     }
     void loadRatesReadsLines()
     {

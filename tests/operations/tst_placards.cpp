@@ -13,13 +13,13 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/session.h"
+#include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "operations/placardmgr.h"
 #include "testdb.h"
-#include "testseam.h"
 #include "testnotices.h"
+#include "testseam.h"
 #include "testusers.h"
 #include "users/operator.h"
 #include "workspace/notices/commenteditorfrm.h"
@@ -34,8 +34,6 @@ int count(const QString& sql, const TDBParameters& params = {})
 {
     return VarToInt(Database().SelectValue(sql, params));
 }
-
-
 
 struct PlacardInput {
     QString receiver, types, subject, details;
@@ -89,10 +87,7 @@ const QDateTime kCommented = QDateTime(QDate(2027, 5, 1), QTime(9, 0));
 class TestPlacards : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        InstallWorkspaceSeam();
-    }
+    void initTestCase() { InstallWorkspaceSeam(); }
 
     void init()
     {
@@ -165,9 +160,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("types");
         QTest::addColumn<QString>("subject");
-        QTest::newRow("no subject") << "通知" << "";
-        QTest::newRow("no type") << "" << "例会";
-        QTest::newRow("neither") << "" << "";
+        QTest::newRow("no subject") << "通知"
+                                    << "";
+        QTest::newRow("no type") << ""
+                                 << "例会";
+        QTest::newRow("neither") << ""
+                                 << "";
     }
 
     void subjectAndTypeAreRequired()
@@ -230,7 +228,8 @@ private Q_SLOTS:
         TPlacardMgr m;
         m.Find({}, {}, {}, {});
         int commentsShown = -1;
-        SetSeamEntry(&TUiSeam::commentList, [&](TPlacardMgr& mgr) { commentsShown = mgr.CommentSet->DataSet()->RecordCount(); });
+        SetSeamEntry(&TUiSeam::commentList,
+                     [&](TPlacardMgr& mgr) { commentsShown = mgr.CommentSet->DataSet()->RecordCount(); });
         bool okEnabled = !canSave;
         ModalHook::push([&](QDialog* d) {
             okEnabled = d->findChild<QPushButton*>("OkBtn1")->isEnabled();
@@ -410,13 +409,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("types");
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("percent") << "" << "30%" << QStringList{"percent"};
-        QTest::newRow("underscore") << "" << "a_b" << QStringList{"underscore"};
-        QTest::newRow("quote") << "" << "O'Neil" << QStringList{"quote"};
-        QTest::newRow("chinese") << "" << "学区房" << QStringList{"chinese"};
-        QTest::newRow("type with a quote") << "公司'通知" << "" << QStringList{"quote"};
-        QTest::newRow("type and keyword") << "培训" << "a_b" << QStringList{"underscore"};
-        QTest::newRow("injection") << "' or '1'='1" << "" << QStringList{};
+        QTest::newRow("percent") << ""
+                                 << "30%" << QStringList{"percent"};
+        QTest::newRow("underscore") << ""
+                                    << "a_b" << QStringList{"underscore"};
+        QTest::newRow("quote") << ""
+                               << "O'Neil" << QStringList{"quote"};
+        QTest::newRow("chinese") << ""
+                                 << "学区房" << QStringList{"chinese"};
+        QTest::newRow("type with a quote") << "公司'通知"
+                                           << "" << QStringList{"quote"};
+        QTest::newRow("type and keyword") << "培训"
+                                          << "a_b" << QStringList{"underscore"};
+        QTest::newRow("injection") << "' or '1'='1"
+                                   << "" << QStringList{};
     }
 
     void filtersAreLiteral()

@@ -51,8 +51,7 @@ struct Laid {
     const TReportDocument& doc() const { return layout->Document(); }
 };
 
-Laid lay(const TReportTemplate& t, std::vector<TReportLayout::Source> sources,
-         TReportLayout::Variables vars = {})
+Laid lay(const TReportTemplate& t, std::vector<TReportLayout::Source> sources, TReportLayout::Variables vars = {})
 {
     Laid l{std::make_unique<TReportLayout>(t, std::move(sources), std::move(vars))};
     l.layout->SetNow(QDateTime(QDate(2026, 3, 5), QTime(14, 30, 0)));
@@ -102,28 +101,64 @@ private Q_SLOTS:
         QTest::addColumn<QString>("printed");
         QTest::addColumn<QString>("problem");
         const int none = int(TFormatKind::None), number = int(TFormatKind::Number), date = int(TFormatKind::Date);
-        QTest::newRow("field quoted") << "编号: [d0.\"Code\"]" << none << "" << "编号: FY00002" << "";
-        QTest::newRow("field bare, case") << "[D0.code]" << none << "" << "FY00002" << "";
-        QTest::newRow("money format") << "[d0.\"Price\"]" << number << ",0.00" << "2,001.00" << "";
-        QTest::newRow("format with text") << "[d0.\"Price\"/10000]" << number << "0.0万元" << "0.2万元" << "";
-        QTest::newRow("plain number") << "[d0.\"Price\"]" << none << "" << "2001" << "";
-        QTest::newRow("date default") << "[d0.\"BillTime\"]" << none << "" << "2026-01-08" << "";
-        QTest::newRow("date format") << "[d0.\"BillTime\"]" << date << "yyyy年mm月dd日" << "2026年01月08日" << "";
-        QTest::newRow("sum") << "[SUM(d0.\"Price\")]" << number << "#.00" << "6003.00" << "";
-        QTest::newRow("count, avg, min, max") << "[COUNT(d0)] [AVG(d0.Price)] [MIN(d0.Price)] [MAX(d0.Price)]" << none
-                                              << "" << "3 2001 1000.5 3001.5" << "";
+        QTest::newRow("field quoted") << "编号: [d0.\"Code\"]" << none << ""
+                                      << "编号: FY00002"
+                                      << "";
+        QTest::newRow("field bare, case") << "[D0.code]" << none << ""
+                                          << "FY00002"
+                                          << "";
+        QTest::newRow("money format") << "[d0.\"Price\"]" << number << ",0.00"
+                                      << "2,001.00"
+                                      << "";
+        QTest::newRow("format with text") << "[d0.\"Price\"/10000]" << number << "0.0万元"
+                                          << "0.2万元"
+                                          << "";
+        QTest::newRow("plain number") << "[d0.\"Price\"]" << none << ""
+                                      << "2001"
+                                      << "";
+        QTest::newRow("date default") << "[d0.\"BillTime\"]" << none << ""
+                                      << "2026-01-08"
+                                      << "";
+        QTest::newRow("date format") << "[d0.\"BillTime\"]" << date << "yyyy年mm月dd日"
+                                     << "2026年01月08日"
+                                     << "";
+        QTest::newRow("sum") << "[SUM(d0.\"Price\")]" << number << "#.00"
+                             << "6003.00"
+                             << "";
+        QTest::newRow("count, avg, min, max")
+            << "[COUNT(d0)] [AVG(d0.Price)] [MIN(d0.Price)] [MAX(d0.Price)]" << none << ""
+            << "3 2001 1000.5 3001.5"
+            << "";
         QTest::newRow("arithmetic and join") << "[1+2*3] [(1+2)*3] [-4/2] ['共'+COUNT(d0)+'套']" << none << ""
-                                             << "7 9 -2 共3套" << "";
-        QTest::newRow("variable bare") << "[u_Company]" << none << "" << "锦城置业" << "";
-        QTest::newRow("variable of u") << "[u.\"u_Company\"]" << none << "" << "锦城置业" << "";
-        QTest::newRow("unknown field of u") << "[u.\"Hello\"]" << none << "" << "Hello" << "";
+                                             << "7 9 -2 共3套"
+                                             << "";
+        QTest::newRow("variable bare") << "[u_Company]" << none << ""
+                                       << "锦城置业"
+                                       << "";
+        QTest::newRow("variable of u") << "[u.\"u_Company\"]" << none << ""
+                                       << "锦城置业"
+                                       << "";
+        QTest::newRow("unknown field of u") << "[u.\"Hello\"]" << none << ""
+                                            << "Hello"
+                                            << "";
         QTest::newRow("variable before builtin") << "[Page] [Date] [Time]" << none << ""
-                                                 << "第一页 2026-03-05 14:30:00" << "";
-        QTest::newRow("unclosed bracket is text") << "a[b" << none << "" << "a[b" << "";
-        QTest::newRow("missing field") << "<[d0.\"Nope\"]>" << none << "" << "<>" << "找不到 d0.\"Nope\"";
-        QTest::newRow("missing data set") << "<[d9.\"Code\"]>" << none << "" << "<>" << "找不到 d9";
-        QTest::newRow("missing name") << "<[Nobody]>" << none << "" << "<>" << "找不到 Nobody";
-        QTest::newRow("bad expression") << "<[1 +]>" << none << "" << "<>" << "表达式有误 [1 +]";
+                                                 << "第一页 2026-03-05 14:30:00"
+                                                 << "";
+        QTest::newRow("unclosed bracket is text") << "a[b" << none << ""
+                                                  << "a[b"
+                                                  << "";
+        QTest::newRow("missing field") << "<[d0.\"Nope\"]>" << none << ""
+                                       << "<>"
+                                       << "找不到 d0.\"Nope\"";
+        QTest::newRow("missing data set") << "<[d9.\"Code\"]>" << none << ""
+                                          << "<>"
+                                          << "找不到 d9";
+        QTest::newRow("missing name") << "<[Nobody]>" << none << ""
+                                      << "<>"
+                                      << "找不到 Nobody";
+        QTest::newRow("bad expression") << "<[1 +]>" << none << ""
+                                        << "<>"
+                                        << "表达式有误 [1 +]";
     }
     void expressions()
     {
@@ -167,23 +202,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
         const int number = int(TFormatKind::Number), date = int(TFormatKind::Date), none = int(TFormatKind::None);
-        QTest::newRow("grouping") << QVariant(1234567.891) << number << ",0.00" << "1,234,567.89";
-        QTest::newRow("negative") << QVariant(-1234.5) << number << ",0.00" << "-1,234.50";
-        QTest::newRow("no integer digit") << QVariant(0.5) << number << "#.00" << ".50";
-        QTest::newRow("whole") << QVariant(158.0) << number << "#" << "158";
-        QTest::newRow("optional decimals") << QVariant(2.5) << number << "0.##" << "2.5";
-        QTest::newRow("number in text") << QVariant("12.5") << number << "0.00" << "12.50";
-        QTest::newRow("not a number") << QVariant("面议") << number << "0.00" << "面议";
+        QTest::newRow("grouping") << QVariant(1234567.891) << number << ",0.00"
+                                  << "1,234,567.89";
+        QTest::newRow("negative") << QVariant(-1234.5) << number << ",0.00"
+                                  << "-1,234.50";
+        QTest::newRow("no integer digit") << QVariant(0.5) << number << "#.00"
+                                          << ".50";
+        QTest::newRow("whole") << QVariant(158.0) << number << "#"
+                               << "158";
+        QTest::newRow("optional decimals") << QVariant(2.5) << number << "0.##"
+                                           << "2.5";
+        QTest::newRow("number in text") << QVariant("12.5") << number << "0.00"
+                                        << "12.50";
+        QTest::newRow("not a number") << QVariant("面议") << number << "0.00"
+                                      << "面议";
         QTest::newRow("date with time") << QVariant(QDateTime(QDate(2026, 1, 8), QTime(9, 5, 7))) << date
-                                        << "yyyy-mm-dd hh:nn:ss" << "2026-01-08 09:05:07";
+                                        << "yyyy-mm-dd hh:nn:ss"
+                                        << "2026-01-08 09:05:07";
         QTest::newRow("hh:mm is minutes") << QVariant(QDateTime(QDate(2026, 1, 8), QTime(9, 5, 7))) << date << "hh:mm"
                                           << "09:05";
-        QTest::newRow("date text") << QVariant("2026-01-08 00:00:00") << date << "yyyy/mm/dd" << "2026/01/08";
+        QTest::newRow("date text") << QVariant("2026-01-08 00:00:00") << date << "yyyy/mm/dd"
+                                   << "2026/01/08";
         QTest::newRow("time kept") << QVariant(QDateTime(QDate(2026, 1, 8), QTime(9, 5, 7))) << none << ""
                                    << "2026-01-08 09:05:07";
-        QTest::newRow("boolean") << QVariant(true) << none << "" << "是";
-        QTest::newRow("blob") << QVariant(QByteArray("\x89PNG")) << none << "" << "";
-        QTest::newRow("null") << QVariant() << number << ",0.00" << "";
+        QTest::newRow("boolean") << QVariant(true) << none << ""
+                                 << "是";
+        QTest::newRow("blob") << QVariant(QByteArray("\x89PNG")) << none << ""
+                              << "";
+        QTest::newRow("null") << QVariant() << number << ",0.00"
+                              << "";
     }
     void valueFormats()
     {
@@ -202,7 +249,8 @@ private Q_SLOTS:
         TReportTemplate t;
         t.bands.push_back(band(TBandKind::ReportTitle, 12, {text(0, 100, "房源列表")}));
         t.bands.push_back(band(TBandKind::PageHeader, 8, {text(0, 40, "编号"), text(40, 40, "价格")}));
-        t.bands.push_back(band(TBandKind::MasterData, 7, {text(0, 40, "[d0.\"Code\"]"), text(40, 40, "[d0.Price]")}, "d0"));
+        t.bands.push_back(
+            band(TBandKind::MasterData, 7, {text(0, 40, "[d0.\"Code\"]"), text(40, 40, "[d0.Price]")}, "d0"));
         t.bands.push_back(band(TBandKind::PageFooter, 8, {text(0, 60, "第[Page]页 共[TotalPages]页")}));
         t.bands.push_back(band(TBandKind::ReportSummary, 8, {text(0, 80, "合计 [COUNT(d0)] 套")}));
         const Laid l = lay(t, {{"d0", &d0}});
@@ -304,7 +352,8 @@ private Q_SLOTS:
         gh.condition = "d0.District";
         t.bands.push_back(gh);
         t.bands.push_back(band(TBandKind::MasterData, 7, {text(0, 40, "[d0.Code]")}, "d0"));
-        t.bands.push_back(band(TBandKind::GroupFooter, 8, {text(0, 80, "[d0.District] [COUNT(d0)]套 [SUM(d0.Price)]")}));
+        t.bands.push_back(
+            band(TBandKind::GroupFooter, 8, {text(0, 80, "[d0.District] [COUNT(d0)]套 [SUM(d0.Price)]")}));
         t.bands.push_back(band(TBandKind::ReportSummary, 8, {text(0, 80, "总计 [SUM(d0.Price)]")}));
         const Laid l = lay(t, {{"d0", &d0}});
         QCOMPARE(allTexts(l.doc()),
@@ -327,7 +376,8 @@ private Q_SLOTS:
         m.currentOnly = true;
         t.bands.push_back(m);
         t.bands.push_back(band(TBandKind::DataHeader, 8, {text(0, 60, "跟进记录")}, "d2"));
-        t.bands.push_back(band(TBandKind::DetailData, 6, {text(0, 30, "[Line]. [d2.VizDate]"), text(30, 60, "[d2.Details]")}, "d2"));
+        t.bands.push_back(
+            band(TBandKind::DetailData, 6, {text(0, 30, "[Line]. [d2.VizDate]"), text(30, 60, "[d2.Details]")}, "d2"));
         t.bands.push_back(band(TBandKind::DataFooter, 6, {text(0, 60, "共[COUNT(d2)]次")}, "d2"));
         t.bands.push_back(band(TBandKind::DataHeader, 8, {text(0, 60, "成交记录")}, "d3"));
         t.bands.push_back(band(TBandKind::DetailData, 6, {text(0, 60, "[d3.ClientName]")}, "d3"));
@@ -373,7 +423,8 @@ private Q_SLOTS:
         while (!layout.Step(50)) {
         }
         const int pages = layout.Document().PageCount();
-        QCOMPARE(layout.Document().PrintedText(layout.Document().PageAt(0).ops.back()), QStringLiteral("1/%1").arg(pages));
+        QCOMPARE(layout.Document().PrintedText(layout.Document().PageAt(0).ops.back()),
+                 QStringLiteral("1/%1").arg(pages));
     }
 
     void picturesAndBarcodes()
@@ -407,7 +458,7 @@ private Q_SLOTS:
             images += op.kind == TReportDocument::Op::Image;
             barcodes += op.kind == TReportDocument::Op::Barcode;
         }
-        QCOMPARE(images, 1);  // the bytes that are no picture print nothing
+        QCOMPARE(images, 1);    // the bytes that are no picture print nothing
         QCOMPARE(barcodes, 2);  // Code 128 and QR; "FY00001" is no EAN-13
         QCOMPARE(l.doc().Problems().size(), 1);
         QVERIFY(l.doc().Problems().first().contains("EAN-13"));
@@ -488,8 +539,10 @@ private Q_SLOTS:
         QTest::newRow("negative size") << QByteArray(good).replace("\"w\": 40", "\"w\": -40");
         QTest::newRow("margins eat the page")
             << QByteArray(good).replace("\"margins\": [", "\"margins\": [200, 0, 200, 0],\"x\":[");
-        QTest::newRow("bad colour") << QByteArray(good).replace("\"kind\": \"text\"", "\"kind\": \"text\", \"color\": \"red\"");
-        QTest::newRow("bad picture") << QByteArray(good).replace("\"kind\": \"text\"", "\"kind\": \"picture\", \"picture\": \"@@@\"");
+        QTest::newRow("bad colour") << QByteArray(good).replace("\"kind\": \"text\"",
+                                                                "\"kind\": \"text\", \"color\": \"red\"");
+        QTest::newRow("bad picture") << QByteArray(good).replace("\"kind\": \"text\"",
+                                                                 "\"kind\": \"picture\", \"picture\": \"@@@\"");
     }
     void damagedTemplates()
     {
@@ -520,7 +573,8 @@ private Q_SLOTS:
         d0.AddRow({QStringLiteral("锦华苑"), QStringLiteral("锦华路一段66号")});
         d0.AddRow({QStringLiteral("望江名居"), QStringLiteral("望江路29号")});
         TReportTemplate t;
-        t.bands.push_back(band(TBandKind::MasterData, 8, {text(0, 50, "[d0.HouseName]"), text(60, 80, "[d0.Address]")}, "d0"));
+        t.bands.push_back(
+            band(TBandKind::MasterData, 8, {text(0, 50, "[d0.HouseName]"), text(60, 80, "[d0.Address]")}, "d0"));
         const Laid l = lay(t, {{"d0", &d0}});
         QTemporaryDir dir;
         const QString file = dir.filePath("房源.pdf");
@@ -536,7 +590,8 @@ private Q_SLOTS:
         QProcess fonts;
         fonts.start("pdffonts", {file});
         QVERIFY(fonts.waitForFinished(60000));
-        const QStringList rows = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+        const QStringList rows =
+            QString::fromUtf8(fonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
         QVERIFY(!rows.isEmpty());
         for (const QString& row : rows)
             QVERIFY2(row.split(' ', Qt::SkipEmptyParts).value(row.split(' ', Qt::SkipEmptyParts).size() - 5) == "yes",
@@ -593,7 +648,8 @@ private Q_SLOTS:
         const QList<ReportExport::Table> tables = ReportExport::Tables(l.doc());
         QCOMPARE(tables.size(), 1);
         QCOMPARE(tables[0].header, (QStringList{"编号", "价格(元)"}));
-        QCOMPARE(tables[0].rows, (QList<QStringList>{{"FY00001", "1000.5"}, {"FY00002", "2001"}, {"FY00003", "3001.5"}}));
+        QCOMPARE(tables[0].rows,
+                 (QList<QStringList>{{"FY00001", "1000.5"}, {"FY00002", "2001"}, {"FY00003", "3001.5"}}));
         QTemporaryDir dir;
         QString error;
         const QString xlsx = dir.filePath("x.xlsx");
@@ -613,7 +669,7 @@ private Q_SLOTS:
         QVERIFY(doc.contains("\\paperw11906\\paperh16838"));
         QVERIFY(doc.contains("FY00002"));
         QVERIFY(doc.contains("\\u20215?\\u26684?(\\u20803?)"));  // 价格(元)
-        QVERIFY(doc.contains("\\cellx2268"));                       // the 40 mm column
+        QVERIFY(doc.contains("\\cellx2268"));                    // the 40 mm column
         QStringList written;
         QVERIFY(ReportExport::Images(l.doc(), dir.filePath("p.png"), "PNG", 96, &written, &error));
         QCOMPARE(written, QStringList{dir.filePath("p.png")});

@@ -138,8 +138,12 @@ private Q_SLOTS:
         QSqlQuery q = Database().Select("select Id,GrpId,Title from report order by Id");
         QStringList rows;
         while (q.next())
-            rows << QStringLiteral("%1 %2 %3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toString());
-        QCOMPARE(rows, (QStringList{"1 0 房源列表", "2 0 房源资料卡", "3 2 客户列表", "4 2 客户资料卡", "5 5 操作日志"}));
+            rows << QStringLiteral("%1 %2 %3")
+                        .arg(q.value(0).toInt())
+                        .arg(q.value(1).toInt())
+                        .arg(q.value(2).toString());
+        QCOMPARE(rows,
+                 (QStringList{"1 0 房源列表", "2 0 房源资料卡", "3 2 客户列表", "4 2 客户资料卡", "5 5 操作日志"}));
         for (int id = 1; id <= 5; ++id) {
             TReportTemplate t;
             QVERIFY2(ReportFormat::Read(storedBlob(id), &t), qPrintable(QString::number(id)));
@@ -166,7 +170,7 @@ private Q_SLOTS:
     void newRenameDelete()
     {
         TestDb::ClearTables({"report"});
-        QCOMPARE(TRep::NewReport("第一个", 2), 1);  // an empty table starts at 1
+        QCOMPARE(TRep::NewReport("第一个", 2), 1);   // an empty table starts at 1
         QCOMPARE(TRep::NewReport(QString(), 0), 2);  // an empty title is kept as typed
         storeTemplate(9, 0, "九", {});
         QCOMPARE(TRep::NewReport("十", 0), 10);
@@ -187,12 +191,13 @@ private Q_SLOTS:
         rep.AddVariable(QString(), "ignored");
         rep.AddVariable("Empty", QString());
         rep.AddVariable("u_Company", "second");
-        QCOMPARE(rep.VariableNames(),
-                 (QStringList{"u_Company", "u_Tel", "u_Fax", "u_Address", "u_Zip", "u_Operator", "Empty", "u_Company"}));
-        QCOMPARE(rep.VariableValues(), (QStringList{"锦城置业顾问有限公司", "028-86661234", " ", " ", " ", "zhangwei", " ",
-                                                    "second"}));
+        QCOMPARE(rep.VariableNames(), (QStringList{"u_Company", "u_Tel", "u_Fax", "u_Address", "u_Zip", "u_Operator",
+                                                   "Empty", "u_Company"}));
+        QCOMPARE(rep.VariableValues(),
+                 (QStringList{"锦城置业顾问有限公司", "028-86661234", " ", " ", " ", "zhangwei", " ", "second"}));
         rep.Report() = oneText("[u_Company]|[u.\"u_Fax\"]|[Empty]|[u.\"NotThere\"]|[u_Operator]");
-        TReportLayout layout(rep.Report(), rep.Sources(), [&rep](const QString& n, QVariant* v) { return rep.Lookup(n, v); });
+        TReportLayout layout(rep.Report(), rep.Sources(),
+                             [&rep](const QString& n, QVariant* v) { return rep.Lookup(n, v); });
         layout.Run();
         QCOMPARE(layout.Document().PrintedText(layout.Document().PageAt(0).ops.front()),
                  QStringLiteral("锦城置业顾问有限公司| | |NotThere|zhangwei"));
@@ -331,7 +336,8 @@ private Q_SLOTS:
         QCOMPARE(previewed, opens);
         if (!opens) {
             ModalHook::clear();
-            QCOMPARE(Messages::lastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10002).\t"));
+            QCOMPARE(Messages::lastText(),
+                     QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10002).\t"));
         }
         // The same right guards printing one template.
         const int before = ModalHook::unscripted();
@@ -457,7 +463,10 @@ private Q_SLOTS:
         TEventSet::Log("登陆系统", "成功");
         events.Find(QString(), QString(), QDate(), QDate());
         const QList<TReportSources> sets = {
-            {{houses.DataSet()}, {houses.Images->DataSet()}, {houses.Visits->DataSet()}, {houses.Deals->DataSet()},
+            {{houses.DataSet()},
+             {houses.Images->DataSet()},
+             {houses.Visits->DataSet()},
+             {houses.Deals->DataSet()},
              {houses.Changes->DataSet()}},
             {{clients.DataSet()}, {clients.Visits->DataSet()}, {clients.Changes->DataSet()}},
             {{events.DataSet()}}};
@@ -468,7 +477,10 @@ private Q_SLOTS:
         };
         const QList<Case> cases = {
             {1, 0, {"房源列表", "锦华苑", "锦华路一段66号", "FY00002", "望江名居"}},
-            {2, 0, {"房源资料卡", "锦城置业顾问有限公司", "FY00001", "锦华苑", "锦华路一段66号", "成都市第二人民医院", "客厅"}},
+            {2,
+             0,
+             {"房源资料卡", "锦城置业顾问有限公司", "FY00001", "锦华苑", "锦华路一段66号", "成都市第二人民医院",
+              "客厅"}},
             {3, 1, {"客户列表", "KH00001", "周先生", "13900002053"}},
             {4, 1, {"客户资料卡", "KH00001", "周先生", "成都市成华区府青路二段"}},
             {5, 2, {"操作日志", "登陆系统", "起始日期: 2026-01-02"}},
@@ -479,7 +491,8 @@ private Q_SLOTS:
             rep.AddVariable("LoginId", QString());
             rep.AddDataSets(sets[c.set]);
             rep.LoadById(c.id);
-            TReportLayout layout(rep.Report(), rep.Sources(), [&rep](const QString& n, QVariant* v) { return rep.Lookup(n, v); });
+            TReportLayout layout(rep.Report(), rep.Sources(),
+                                 [&rep](const QString& n, QVariant* v) { return rep.Lookup(n, v); });
             layout.Run();
             QVERIFY2(layout.Document().Problems().isEmpty(), qPrintable(layout.Document().Problems().join(", ")));
             const QString file = m_dir.filePath(QStringLiteral("t%1.pdf").arg(c.id));
@@ -506,12 +519,14 @@ private Q_SLOTS:
         TClientMgr clients;
         clients.Find(TClientCriteria());
         TProjRep rep;
-        rep.AddDataSets({{clients.DataSet(), [&clients](int row) {
-                              const QString broker = clients.BrokerFld->ValueAt(row).toString();
-                              return broker == QLatin1String("zhangwei") ? QStringList() : QStringList{"Linkman", "LinkTel"};
-                          }}});
+        rep.AddDataSets(
+            {{clients.DataSet(), [&clients](int row) {
+                  const QString broker = clients.BrokerFld->ValueAt(row).toString();
+                  return broker == QLatin1String("zhangwei") ? QStringList() : QStringList{"Linkman", "LinkTel"};
+              }}});
         rep.LoadById(3);
-        TReportLayout layout(rep.Report(), rep.Sources(), [&rep](const QString& n, QVariant* v) { return rep.Lookup(n, v); });
+        TReportLayout layout(rep.Report(), rep.Sources(),
+                             [&rep](const QString& n, QVariant* v) { return rep.Lookup(n, v); });
         layout.Run();
         const QList<ReportExport::Table> tables = ReportExport::Tables(layout.Document());
         QCOMPARE(tables.size(), 1);
@@ -587,7 +602,8 @@ private Q_SLOTS:
 
     void previewNamesWhatIsMissing()
     {
-        storeTemplate(40, 0, "坏", ReportFormat::Write(oneText("[d0.\"NoSuchField\"] [d7.\"Code\"]", TBandKind::MasterData)));
+        storeTemplate(40, 0, "坏",
+                      ReportFormat::Write(oneText("[d0.\"NoSuchField\"] [d7.\"Code\"]", TBandKind::MasterData)));
         THouseMgr houses;
         houses.Find(THouseCriteria());
         TRep rep;

@@ -28,9 +28,9 @@ QString pgConn(const QString& db)
 {
     const QString host = qEnvironmentVariable("AGENCY_TEST_PGHOST");
     const QString port = qEnvironmentVariable("AGENCY_TEST_PGPORT");
-    QString cs = TConfiger::ServerConnectionString(host + QLatin1Char(',') + port, db,
-                                                   qEnvironmentVariable("AGENCY_TEST_PGUSER", QStringLiteral("postgres")),
-                                                   QString());
+    QString cs = TConfiger::ServerConnectionString(
+        host + QLatin1Char(',') + port, db, qEnvironmentVariable("AGENCY_TEST_PGUSER", QStringLiteral("postgres")),
+        QString());
     return cs;
 }
 
@@ -155,8 +155,9 @@ void TestDb::GrantDemoShopRights()
     } rights[] = {{1, "wangfang"}, {1, "zhangwei"}, {1, "lina"}, {2, "wangfang"}, {2, "liuyang"}};
     int id = 0;
     for (const auto& r : rights)
-        Database().Execute(QStringLiteral("insert into shopsright(Id, ShopId, LoginId) values (:Id, :ShopId, :LoginId)"),
-                           {{"Id", ++id}, {"ShopId", r.shop}, {"LoginId", QString::fromLatin1(r.login)}});
+        Database().Execute(
+            QStringLiteral("insert into shopsright(Id, ShopId, LoginId) values (:Id, :ShopId, :LoginId)"),
+            {{"Id", ++id}, {"ShopId", r.shop}, {"LoginId", QString::fromLatin1(r.login)}});
 }
 
 void TestDb::FailOn(const QString& table, const QString& event, const QString& when)
@@ -165,9 +166,11 @@ void TestDb::FailOn(const QString& table, const QString& event, const QString& w
     const QString condition = when.isEmpty() ? QString() : QStringLiteral(" when (%1)").arg(when);
     if (Current() == Engine::PostgreSQL) {
         Database().ExecuteDirect(QStringLiteral("create function %1() returns trigger language plpgsql as "
-                                                "$$ begin raise exception 'table locked'; end $$").arg(name));
-        Database().ExecuteDirect(QStringLiteral("create trigger %1 before %2 on %3 for each row%4 execute function %1()")
-                                     .arg(name, event, table, condition));
+                                                "$$ begin raise exception 'table locked'; end $$")
+                                     .arg(name));
+        Database().ExecuteDirect(
+            QStringLiteral("create trigger %1 before %2 on %3 for each row%4 execute function %1()")
+                .arg(name, event, table, condition));
     } else {
         Database().ExecuteDirect(QStringLiteral("create trigger %1 before %2 on %3 for each row%4 "
                                                 "begin select raise(abort, 'table locked'); end")

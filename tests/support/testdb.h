@@ -48,10 +48,10 @@ bool PointConfigAtCurrent();
 int RunOnEngines(QObject* test, int argc, char** argv, Content content);
 }  // namespace TestDb
 
-#define AGENCY_TEST_ON_ENGINES(TestClass, content)                          \
-    int main(int argc, char** argv)                                         \
-    {                                                                       \
-        QApplication app(argc, argv);                                       \
-        TestClass tc;                                                       \
-        return TestDb::RunOnEngines(&tc, argc, argv, TestDb::content);      \
+#define AGENCY_TEST_ON_ENGINES(TestClass, content)                     \
+    int main(int argc, char** argv)                                    \
+    {                                                                  \
+        QApplication app(argc, argv);                                  \
+        TestClass tc;                                                  \
+        return TestDb::RunOnEngines(&tc, argc, argv, TestDb::content); \
     }

@@ -14,7 +14,10 @@ void InstallWorkspaceSeam();
 template <class F>
 class TSeamEntry {
 public:
-    TSeamEntry(F TUiSeam::*entry, std::type_identity_t<F> value) : m_entry(entry), m_old(UiSeam::Get().*entry) { set(std::move(value)); }
+    TSeamEntry(F TUiSeam::*entry, std::type_identity_t<F> value) : m_entry(entry), m_old(UiSeam::Get().*entry)
+    {
+        set(std::move(value));
+    }
     ~TSeamEntry() { set(std::move(m_old)); }
     TSeamEntry(const TSeamEntry&) = delete;
     TSeamEntry& operator=(const TSeamEntry&) = delete;

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "controls.h"
 #include "core/commandrunner.h"
 #include "core/database.h"
 #include "core/messages.h"
@@ -18,7 +19,6 @@
 #include "core/session.h"
 #include "data/taxset.h"
 #include "operations/rate.h"
-#include "controls.h"
 #include "testdb.h"
 #include "testseam.h"
 #include "tools/calculatorfrm.h"
@@ -55,17 +55,20 @@ void storeTables()
 void storeTaxes()
 {
     Database().Execute("delete from tax");
-    const char* rows[][5] = {{"1", "契税", "1.5", "0", "3"}, {"2", "登记费", "200", "2", "550"},
-                             {"3", "手续费", "3", "1", "6"}, {"4", "其它", "1", "7", "1"}};
+    const char* rows[][5] = {{"1", "契税", "1.5", "0", "3"},
+                             {"2", "登记费", "200", "2", "550"},
+                             {"3", "手续费", "3", "1", "6"},
+                             {"4", "其它", "1", "7", "1"}};
     for (auto& r : rows)
-        Database().Execute("insert into tax(Id, TaxName, LiveRate, LiveUnitId, UnLiveRate, UnLiveUnitId) "
-                           "values (:Id, :N, :L, :U, :UL, :U2)",
-                           {{"Id", QString::fromUtf8(r[0]).toInt()},
-                            {"N", QString::fromUtf8(r[1])},
-                            {"L", QString::fromUtf8(r[2]).toDouble()},
-                            {"U", QString::fromUtf8(r[3]).toInt()},
-                            {"UL", QString::fromUtf8(r[4]).toDouble()},
-                            {"U2", QString::fromUtf8(r[3]).toInt()}});
+        Database().Execute(
+            "insert into tax(Id, TaxName, LiveRate, LiveUnitId, UnLiveRate, UnLiveUnitId) "
+            "values (:Id, :N, :L, :U, :UL, :U2)",
+            {{"Id", QString::fromUtf8(r[0]).toInt()},
+             {"N", QString::fromUtf8(r[1])},
+             {"L", QString::fromUtf8(r[2]).toDouble()},
+             {"U", QString::fromUtf8(r[3]).toInt()},
+             {"UL", QString::fromUtf8(r[4]).toDouble()},
+             {"U2", QString::fromUtf8(r[3]).toInt()}});
 }
 
 QString text(QWidget* w, const char* name)
@@ -130,8 +133,8 @@ private Q_SLOTS:
         QFETCH(QString, returns);
         QFETCH(int, months);
         QFETCH(QStringList, expected);
-        const LoanCalc::Figures f =
-            LoanCalc::Single(Money::FromString(total), Money(share), RRates{Money(), months / 12, months, Money::FromString(returns)});
+        const LoanCalc::Figures f = LoanCalc::Single(Money::FromString(total), Money(share),
+                                                     RRates{Money(), months / 12, months, Money::FromString(returns)});
         const QStringList got{LoanCalc::Output(f.Loan), LoanCalc::Output(f.First), LoanCalc::Output(f.Month),
                               LoanCalc::Output(f.Return), LoanCalc::Output(f.Accrual)};
         QCOMPARE(got, expected);
@@ -152,12 +155,10 @@ private Q_SLOTS:
                                        << QStringList{"140,000.00", "4,330.48", "1,039,315.20", "479,315.20"}
                                        << "5,672.32";
         // D = 5000.0165; 0.3 × D = 1500.00495 must not be rounded to 1500.0050 on the way.
-        QTest::newRow("shares unrounded") << "10000.033" << 5 << 3
-                                          << QStringList{"1,500.00", "8.39", "2,012.76", "512.76"}
-                                          << QStringList{"3,500.01", "27.07", "6,495.74", "2,995.73"}
-                                          << "35.45";
-        QTest::newRow("nothing chosen") << "1000000" << 8 << 0
-                                        << QStringList{"0.00", "0.00", "0.00", "0.00"}
+        QTest::newRow("shares unrounded")
+            << "10000.033" << 5 << 3 << QStringList{"1,500.00", "8.39", "2,012.76", "512.76"}
+            << QStringList{"3,500.01", "27.07", "6,495.74", "2,995.73"} << "35.45";
+        QTest::newRow("nothing chosen") << "1000000" << 8 << 0 << QStringList{"0.00", "0.00", "0.00", "0.00"}
                                         << QStringList{"200,000.00", "6,186.40", "1,484,736.00", "684,736.00"}
                                         << "6,186.40";
     }
@@ -170,8 +171,8 @@ private Q_SLOTS:
         QFETCH(QStringList, bank);
         QFETCH(QString, month);
         const RRates fundTerm{M("3.1"), 20, 240, M("55.91")}, bankTerm{M("4.9"), 20, 240, M("77.33")};
-        const LoanCalc::CombinedFigures f =
-            LoanCalc::Combined(Money::FromString(total), Money(share), fundTenths, fundTerm, bankTerm);
+        const LoanCalc::CombinedFigures f = LoanCalc::Combined(Money::FromString(total), Money(share), fundTenths,
+                                                               fundTerm, bankTerm);
         QCOMPARE((QStringList{f.FundFirst.Output(), LoanCalc::Output(f.FundMonth), LoanCalc::Output(f.FundReturn),
                               f.FundAccrual.Output()}),
                  fund);
@@ -198,10 +199,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("monthly");
         QTest::addColumn<int>("months");
         QTest::addColumn<double>("annualRate");  // the rate at which these instalments repay the loan
-        QTest::newRow("worked example") << "800000" << "6186.4" << 240 << 0.0697;
+        QTest::newRow("worked example") << "800000"
+                                        << "6186.4" << 240 << 0.0697;
         // 69.54 per 10,000 over 15 years is the repayment at 3.1 %.
-        QTest::newRow("provident 15 years") << "240000" << "1668.96" << 180 << 0.031;
-        QTest::newRow("no interest") << "12000" << "1000" << 12 << 0.0;
+        QTest::newRow("provident 15 years") << "240000"
+                                            << "1668.96" << 180 << 0.031;
+        QTest::newRow("no interest") << "12000"
+                                     << "1000" << 12 << 0.0;
     }
     void scheduleRepaysTheLoan()
     {
@@ -346,8 +350,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letters") << "12a" << "( 12a ) 不是有效的数字.";
-        QTest::newRow("empty") << "" << "(  ) 不是有效的数字.";
+        QTest::newRow("letters") << "12a"
+                                 << "( 12a ) 不是有效的数字.";
+        QTest::newRow("empty") << ""
+                               << "(  ) 不是有效的数字.";
     }
     void badNumberShowsTheMessageAndComputesNothing()
     {
@@ -460,8 +466,10 @@ private Q_SLOTS:
         QTest::addColumn<double>("live");
         QTest::addColumn<double>("unLive");
         // 1.5 % and 3 % of the price, 200 / 550 fixed, 3 / 6 per square metre, an unknown unit.
-        QTest::newRow("1,000,000 for 100 m²") << "1,000,000" << "100" << 15000.0 + 200 + 300 << 30000.0 + 550 + 600;
-        QTest::newRow("small flat") << "400000" << "45.5" << 6000.0 + 200 + 136.5 << 12000.0 + 550 + 273;
+        QTest::newRow("1,000,000 for 100 m²") << "1,000,000"
+                                              << "100" << 15000.0 + 200 + 300 << 30000.0 + 550 + 600;
+        QTest::newRow("small flat") << "400000"
+                                    << "45.5" << 6000.0 + 200 + 136.5 << 12000.0 + 550 + 273;
     }
     void taxesAndTheirFooter()
     {
@@ -489,7 +497,9 @@ private Q_SLOTS:
         const int liveColumn = taxes.LiveTaxFund->Index();
         QCOMPARE(footer->item(0, liveColumn)->text(), Money::FromDouble(live).Format(",0.00"));
         // Nothing of it is written.
-        QCOMPARE(Database().SelectValue("select count(*) from tax where LiveTaxFund is not null and LiveTaxFund<>0").toInt(), 0);
+        QCOMPARE(
+            Database().SelectValue("select count(*) from tax where LiveTaxFund is not null and LiveTaxFund<>0").toInt(),
+            0);
     }
 
     void taxesNeedTheAreaInBothModes()

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "controls.h"
 #include "core/database.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
@@ -22,7 +23,6 @@
 #include "data/docset.h"
 #include "data/link.h"
 #include "data/linkset.h"
-#include "controls.h"
 #include "testdb.h"
 #include "tools/desktop.h"
 #include "tools/docsfrm.h"
@@ -224,11 +224,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("problems");
-        QTest::newRow("web, nothing") << true << "" << "" << ""
+        QTest::newRow("web, nothing") << true << ""
+                                      << ""
+                                      << ""
                                       << QStringList{"\"标题\" 不能为空", "\"网址\" 不能为空且应以 \"http://\" 开头"};
-        QTest::newRow("web, address only") << true << "" << "http://x.cn" << "" << QStringList{"\"标题\" 不能为空"};
-        QTest::newRow("document, no file") << false << "报表" << "" << "" << QStringList{"\"文件地址\" 不能为空"};
-        QTest::newRow("document, both") << false << " " << "" << "/no/such/file.xls"
+        QTest::newRow("web, address only") << true << ""
+                                           << "http://x.cn"
+                                           << "" << QStringList{"\"标题\" 不能为空"};
+        QTest::newRow("document, no file") << false << "报表"
+                                           << ""
+                                           << "" << QStringList{"\"文件地址\" 不能为空"};
+        QTest::newRow("document, both") << false << " "
+                                        << ""
+                                        << "/no/such/file.xls"
                                         << QStringList{"\"标题\" 不能为空", "文件 /no/such/file.xls 不存在"};
     }
     void editorProblems()
@@ -300,21 +308,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("parameters");
-        QTest::addColumn<QString>("opened");    // the address or file handed to the desktop
+        QTest::addColumn<QString>("opened");       // the address or file handed to the desktop
         QTest::addColumn<QStringList>("started");  // program, then its arguments
         QTest::addColumn<QString>("shown");
-        QTest::newRow("web page") << "IEXPLORE.EXE" << "http://fgj.example.gov.cn/q?a=1&b=2"
+        QTest::newRow("web page") << "IEXPLORE.EXE"
+                                  << "http://fgj.example.gov.cn/q?a=1&b=2"
                                   << "http://fgj.example.gov.cn/q?a=1&b=2" << QStringList{} << "";
-        QTest::newRow("web page without scheme") << "iexplore.exe" << "www.example.com" << "http://www.example.com"
-                                                 << QStringList{} << "";
-        QTest::newRow("web link to a local file") << "IEXPLORE.EXE" << "file:///etc/passwd" << "" << QStringList{}
-                                                  << "\r\n网址 file:///etc/passwd 无效.\t";
-        QTest::newRow("program with arguments") << "@script" << "-a \"two words\" ;rm" << "" 
-                                                << QStringList{"@script", "-a", "two words", ";rm"} << "";
-        QTest::newRow("program, address preset") << "@script" << "http://" << "" << QStringList{"@script"} << "";
-        QTest::newRow("document") << "@text" << "http://" << "@text" << QStringList{} << "";
-        QTest::newRow("missing file") << "/no/such/合同.doc" << "" << "" << QStringList{}
-                                      << "\r\n文件 /no/such/合同.doc 不存在\t";
+        QTest::newRow("web page without scheme") << "iexplore.exe"
+                                                 << "www.example.com"
+                                                 << "http://www.example.com" << QStringList{} << "";
+        QTest::newRow("web link to a local file") << "IEXPLORE.EXE"
+                                                  << "file:///etc/passwd"
+                                                  << "" << QStringList{} << "\r\n网址 file:///etc/passwd 无效.\t";
+        QTest::newRow("program with arguments") << "@script"
+                                                << "-a \"two words\" ;rm"
+                                                << "" << QStringList{"@script", "-a", "two words", ";rm"} << "";
+        QTest::newRow("program, address preset") << "@script"
+                                                 << "http://"
+                                                 << "" << QStringList{"@script"} << "";
+        QTest::newRow("document") << "@text"
+                                  << "http://"
+                                  << "@text" << QStringList{} << "";
+        QTest::newRow("missing file") << "/no/such/合同.doc"
+                                      << ""
+                                      << "" << QStringList{} << "\r\n文件 /no/such/合同.doc 不存在\t";
     }
     void runningALink()
     {
@@ -488,14 +505,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("name");
-        QTest::newRow("windows path") << "C:\\文档\\合同.doc" << "合同.doc";
-        QTest::newRow("unix path") << "/home/a/报价单.xls" << "报价单.xls";
-        QTest::newRow("climbing out") << "../../../../etc/cron.d/x" << "x";
-        QTest::newRow("mixed separators") << "C:\\a/..\\..\\evil.sh" << "evil.sh";
-        QTest::newRow("only dots") << ".." << "document";
-        QTest::newRow("dots inside") << "a..b...doc" << "a.b.doc";
-        QTest::newRow("drive and stream") << "C:evil:stream" << "Cevilstream";
-        QTest::newRow("empty") << "" << "document";
+        QTest::newRow("windows path") << "C:\\文档\\合同.doc"
+                                      << "合同.doc";
+        QTest::newRow("unix path") << "/home/a/报价单.xls"
+                                   << "报价单.xls";
+        QTest::newRow("climbing out") << "../../../../etc/cron.d/x"
+                                      << "x";
+        QTest::newRow("mixed separators") << "C:\\a/..\\..\\evil.sh"
+                                          << "evil.sh";
+        QTest::newRow("only dots") << ".."
+                                   << "document";
+        QTest::newRow("dots inside") << "a..b...doc"
+                                     << "a.b.doc";
+        QTest::newRow("drive and stream") << "C:evil:stream"
+                                          << "Cevilstream";
+        QTest::newRow("empty") << ""
+                               << "document";
         QTest::newRow("control characters") << QString("a\nb\tc.txt") << "abc.txt";
     }
     void openedCopyStaysInTheProgramFolder()

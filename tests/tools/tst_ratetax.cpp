@@ -12,14 +12,14 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "controls.h"
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/session.h"
+#include "core/ui/modaldialog.h"
 #include "data/taxset.h"
 #include "operations/rate.h"
-#include "controls.h"
 #include "testdb.h"
 #include "tools/fraratecfgor.h"
 #include "tools/frataxcfgor.h"
@@ -55,7 +55,8 @@ QStringList storedTax(int id)
     return out;
 }
 
-void fillEditor(QDialog* d, const QString& name, const QString& live, int liveUnit, const QString& unLive, int unLiveUnit)
+void fillEditor(QDialog* d, const QString& name, const QString& live, int liveUnit, const QString& unLive,
+                int unLiveUnit)
 {
     Control(d, "edtTaxName1")->setText(name);
     Control(d, "edtLiveRate1")->setText(live);
@@ -82,8 +83,11 @@ struct ShownRatePage {
 
 QStringList editorValues(QDialog* d)
 {
-    return {d->windowTitle(), Control(d, "edtTaxName1")->text(), Control(d, "edtLiveRate1")->text(),
-            Control<QComboBox>(d, "cmbLiveUnit1")->currentText(), Control(d, "edtUnLiveRate1")->text(),
+    return {d->windowTitle(),
+            Control(d, "edtTaxName1")->text(),
+            Control(d, "edtLiveRate1")->text(),
+            Control<QComboBox>(d, "cmbLiveUnit1")->currentText(),
+            Control(d, "edtUnLiveRate1")->text(),
             Control<QComboBox>(d, "cmbUnLiveUnit1")->currentText()};
 }
 }  // namespace
@@ -113,8 +117,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("entry");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("housing mortgage") << 0 << "壹万元个人住房按揭贷款表"
-                                          << QStringList{"4.9000|10|120|105.58", "4.9000|20|240|77.33"};
+        QTest::newRow("housing mortgage")
+            << 0 << "壹万元个人住房按揭贷款表" << QStringList{"4.9000|10|120|105.58", "4.9000|20|240|77.33"};
         QTest::newRow("commercial mortgage") << 1 << "壹万元营业房按揭贷款表" << QStringList{"5.5000|5|60|191.01"};
         QTest::newRow("housing fund") << 2 << "壹万元个人住房公积金利率表" << QStringList{"3.2500|20|240|56.72"};
         QTest::newRow("commercial fund, no rows") << 3 << "壹万元营业房公积金利率表" << QStringList{};
@@ -305,7 +309,8 @@ private Q_SLOTS:
         QVERIFY(taxes.DataSet()->Locate("TaxName", QStringLiteral("印花税")));
         const int id = taxes.IdFld->AsInteger();
         const int rows = taxes.DataSet()->RecordCount();
-        Control<QTableView>(&page, "DBGrid1")->setCurrentIndex(Control<QTableView>(&page, "DBGrid1")->model()->index(taxes.DataSet()->RecNo(), 1));
+        Control<QTableView>(&page, "DBGrid1")
+            ->setCurrentIndex(Control<QTableView>(&page, "DBGrid1")->model()->index(taxes.DataSet()->RecNo(), 1));
         Control<QPushButton>(&page, "Button3")->click();
         QVERIFY(Messages::shown().isEmpty());
         QCOMPARE(taxes.DataSet()->RecordCount(), rows - 1);

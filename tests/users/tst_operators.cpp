@@ -96,14 +96,15 @@ private Q_SLOTS:
             all << int(r.No);
         QCOMPARE(Rights::Parse(Rights::Build(all)), all);
         // The delivered system user carries exactly the table, in order.
-        QCOMPARE(VarToStr(Database().SelectValue("select Rights from operator where LoginId='sa'")), Rights::Build(all));
+        QCOMPARE(VarToStr(Database().SelectValue("select Rights from operator where LoginId='sa'")),
+                 Rights::Build(all));
     }
 
     void rightTableOrderAndCaptions()
     {
-        const QList<int> expected{0,  23, 1,  24, 14, 25, 16, 26, 27,    28,     20,    4,     21,    22,    29,    18,   5,
-                                  6,  7,  8,  10, 11, 12, 13, 30, 10000, 100001, 10002, 10003, 10004, 10008, 10006, 10005,
-                                  10007};
+        const QList<int> expected{0,  23,    1,      24,    14,    25,    16,    26,    27,    28,   20, 4,
+                                  21, 22,    29,     18,    5,     6,     7,     8,     10,    11,   12, 13,
+                                  30, 10000, 100001, 10002, 10003, 10004, 10008, 10006, 10005, 10007};
         QList<int> numbers;
         for (const TRightDef& r : Rights::Table())
             numbers << int(r.No);

@@ -38,15 +38,16 @@ QString storedPassword(const QString& loginId)
 
 int rowsOf(const QString& loginId)
 {
-    return VarToInt(Database().SelectValue("select count(*) from operator where LoginId=:LoginId",
-                                           {{"LoginId", loginId}}));
+    return VarToInt(
+        Database().SelectValue("select count(*) from operator where LoginId=:LoginId", {{"LoginId", loginId}}));
 }
 
 void addFixture(const QString& loginId, const QString& storedPw, const QString& rights, const QString& name = {})
 {
-    Database().Execute("insert into operator(LoginId,[Password],Name,Contact,[Note],Rights)"
-                       "values(:LoginId,:Password,:Name,'','',:Rights)",
-                       {{"LoginId", loginId}, {"Password", storedPw}, {"Name", name}, {"Rights", rights}});
+    Database().Execute(
+        "insert into operator(LoginId,[Password],Name,Contact,[Note],Rights)"
+        "values(:LoginId,:Password,:Name,'','',:Rights)",
+        {{"LoginId", loginId}, {"Password", storedPw}, {"Name", name}, {"Rights", rights}});
 }
 
 QStringList texts()
@@ -56,7 +57,6 @@ QStringList texts()
         out << m.text;
     return out;
 }
-
 
 QLineEdit* edit(QDialog* d, const char* name)
 {
@@ -264,12 +264,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("password");
-        QTest::newRow("quotes") << "tst'o\"k;--" << "tst'o\"k;--" << "p' or '1'='1";
-        QTest::newRow("chinese") << "tst测试员" << "tst测试员" << "密码测试";
-        QTest::newRow("blanks trimmed") << "  tst_b  " << "tst_b" << "pw_b";
+        QTest::newRow("quotes") << "tst'o\"k;--"
+                                << "tst'o\"k;--"
+                                << "p' or '1'='1";
+        QTest::newRow("chinese") << "tst测试员"
+                                 << "tst测试员"
+                                 << "密码测试";
+        QTest::newRow("blanks trimmed") << "  tst_b  "
+                                        << "tst_b"
+                                        << "pw_b";
         QTest::newRow("capped at 20") << kPrefix + QString(10000, 'x') << kPrefix + QString(17, 'x')
                                       << QString(10000, QChar(0x5bc6));
-        QTest::newRow("empty password") << "tst_nopw" << "tst_nopw" << "";
+        QTest::newRow("empty password") << "tst_nopw"
+                                        << "tst_nopw"
+                                        << "";
     }
     void addStoresHashAndListsIt()
     {
@@ -445,10 +453,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("newPassword");
-        QTest::newRow("none set, quoted new") << "" << "" << "新' or ''='";
+        QTest::newRow("none set, quoted new") << ""
+                                              << ""
+                                              << "新' or ''='";
         QTest::newRow("hash, 10000 characters new") << PasswordHash::Hash("旧密码") << "旧密码" << QString(10000, 'q');
-        QTest::newRow("legacy plain") << "abc'" << "abc'" << "def";
-        QTest::newRow("to empty") << PasswordHash::Hash("x") << "x" << "";
+        QTest::newRow("legacy plain") << "abc'"
+                                      << "abc'"
+                                      << "def";
+        QTest::newRow("to empty") << PasswordHash::Hash("x") << "x"
+                                  << "";
     }
     void changePassword()
     {

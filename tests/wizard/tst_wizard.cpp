@@ -26,10 +26,10 @@
 #include "core/errors.h"
 #include "core/inifile.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/paths.h"
 #include "core/scrambler.h"
 #include "core/ui/mainfrm.h"
+#include "core/ui/modaldialog.h"
 #include "testdb.h"
 #include "testui.h"
 #include "users/operator.h"
@@ -53,7 +53,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
         qFatal("cannot write %s", qPrintable(path));
     f.write(bytes);
 }
-
 
 QString pgHost()
 {
@@ -82,14 +81,14 @@ QByteArray bytes(const char (&text)[N])
 
 // The server tests need the cluster of the test command; leaving out the
 // server engine on purpose skips them with a word, a missing cluster fails.
-#define REQUIRE_SERVER()                                                                  \
-    do {                                                                                  \
-        if (!serverEngineWanted())                                                        \
-            QSKIP("AGENCY_TEST_ENGINES leaves out postgres");                             \
-        if (pgHost().isEmpty())                                                           \
+#define REQUIRE_SERVER()                                                                     \
+    do {                                                                                     \
+        if (!serverEngineWanted())                                                           \
+            QSKIP("AGENCY_TEST_ENGINES leaves out postgres");                                \
+        if (pgHost().isEmpty())                                                              \
             QFAIL("no PostgreSQL test cluster: run the tests through scripts/run-tests.sh"); \
-        if (!m_admin.Connected())                                                         \
-            QVERIFY(m_admin.TryConnect(adminConn(), nullptr));                            \
+        if (!m_admin.Connected())                                                            \
+            QVERIFY(m_admin.TryConnect(adminConn(), nullptr));                               \
     } while (0)
 
 class TestWizard : public QObject {
@@ -112,9 +111,9 @@ class TestWizard : public QObject {
     void writeScript(const QString& db, const QString& sql0 = {}, const QString& dump = {})
     {
         QByteArray text = "[qx]\napp=fakeagency\ndb=" + db.toUtf8() + "\n";
-        text += "sql0=" + (sql0.isNull() ? QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(db)
-                                         : sql0)
-                              .toUtf8() +
+        text += "sql0=" +
+                (sql0.isNull() ? QStringLiteral("create database %1 encoding 'UTF8' template template0").arg(db) : sql0)
+                    .toUtf8() +
                 "\n";
         text += "sql1=drop database " + db.toUtf8() + "\n";
         if (!dump.isEmpty())
@@ -140,8 +139,9 @@ class TestWizard : public QObject {
         if (!d.TryConnect(cs.toString(), nullptr))
             return {};
         QStringList out;
-        for (const char* sql : {"select Id, Code, Address from house order by Id", "select Id, LinkMan from client order by Id",
-                                "select LoginId from operator order by LoginId", "select count(*) from housevisits"}) {
+        for (const char* sql :
+             {"select Id, Code, Address from house order by Id", "select Id, LinkMan from client order by Id",
+              "select LoginId from operator order by LoginId", "select count(*) from housevisits"}) {
             QSqlQuery q = d.Select(QString::fromLatin1(sql));
             while (q.next()) {
                 QStringList row;
@@ -217,17 +217,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("asServer");
         const QString host = QSysInfo::machineHostName();
         QTest::newRow("no cfg.ini") << QByteArray() << QStringList{host, "5432", "postgres", "", ""} << true;
-        QTest::newRow("empty server and user")
-            << QByteArray("[db]\nmssqlServer=\nmssqlUser=\nmssqlDb=shop\n") << QStringList{host, "5432", "postgres", "", "shop"}
-            << true;
+        QTest::newRow("empty server and user") << QByteArray("[db]\nmssqlServer=\nmssqlUser=\nmssqlDb=shop\n")
+                                               << QStringList{host, "5432", "postgres", "", "shop"} << true;
         QTest::newRow("client, password unscrambled")
             << ("[DB]\nMSSQLSERVER=db1\nmssqlUser=admin\nmssqlPw=" + ScrambleText("s3cret;=") + "\nmssqlAsServer=0\n")
             << QStringList{"db1", "5432", "admin", "s3cret;=", ""} << false;
         QTest::newRow("empty port stays empty")
             << QByteArray("[db]\nmssqlServer=db1\nmssqlPort=\nmssqlAsServer=false\n")
             << QStringList{"db1", "", "postgres", "", ""} << false;
-        QTest::newRow("stored port") << QByteArray("[db]\nmssqlPort=6543\n") << QStringList{host, "6543", "postgres", "", ""}
-                                     << true;
+        QTest::newRow("stored port") << QByteArray("[db]\nmssqlPort=6543\n")
+                                     << QStringList{host, "6543", "postgres", "", ""} << true;
     }
     void startValues()
     {
@@ -239,9 +238,10 @@ private Q_SLOTS:
         Wizard::TmainFrm w(m_places);
         QVERIFY(w.Ready());
         QCOMPARE(w.windowTitle(), QStringLiteral("KELMAR PostgreSQL Wizard 1.3"));
-        const QStringList have{child<QLineEdit>(&w, "mssqlServerEdit1")->text(), child<QLineEdit>(&w, "mssqlPortEdit1")->text(),
-                               child<QLineEdit>(&w, "mssqlUserEdit1")->text(), child<QLineEdit>(&w, "mssqlPwEdit1")->text(),
-                               child<QLineEdit>(&w, "edtDatabase1")->text()};
+        const QStringList have{
+            child<QLineEdit>(&w, "mssqlServerEdit1")->text(), child<QLineEdit>(&w, "mssqlPortEdit1")->text(),
+            child<QLineEdit>(&w, "mssqlUserEdit1")->text(), child<QLineEdit>(&w, "mssqlPwEdit1")->text(),
+            child<QLineEdit>(&w, "edtDatabase1")->text()};
         QCOMPARE(have, edits);
         QCOMPARE(child<QLineEdit>(&w, "mssqlPwEdit1")->echoMode(), QLineEdit::Password);
         QCOMPARE(child<QRadioButton>(&w, "RadioButton1")->isChecked(), asServer);
@@ -303,9 +303,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("every marker, any case") << "x '%s/a' '%S/b'" << "/srv/agency/" << "x '/srv/agency/a' '/srv/agency/b'";
-        QTest::newRow("quote in the folder") << "'%s'" << "/srv/o'brien" << "'/srv/o''brien'";
-        QTest::newRow("no marker") << "create database a" << "/srv" << "create database a";
+        QTest::newRow("every marker, any case") << "x '%s/a' '%S/b'"
+                                                << "/srv/agency/"
+                                                << "x '/srv/agency/a' '/srv/agency/b'";
+        QTest::newRow("quote in the folder") << "'%s'"
+                                             << "/srv/o'brien"
+                                             << "'/srv/o''brien'";
+        QTest::newRow("no marker") << "create database a"
+                                   << "/srv"
+                                   << "create database a";
     }
     void folderAndProgramOfTheScript()
     {
@@ -319,10 +325,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("app");
         QTest::addColumn<QString>("file");
-        QTest::newRow("plain") << "agency" << "/opt/bin/agency";
-        QTest::newRow("parent folder") << "../evil" << "";
-        QTest::newRow("path") << "/usr/bin/evil" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain") << "agency"
+                               << "/opt/bin/agency";
+        QTest::newRow("parent folder") << "../evil"
+                                       << "";
+        QTest::newRow("path") << "/usr/bin/evil"
+                              << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void programNameMustBePlain()
     {
@@ -366,8 +376,8 @@ private Q_SLOTS:
 
         const IniFile ini(services);
         const QString have = ini.sectionExists("nohost.invalid") ? ini.readString("nohost.invalid", "host") + "|" +
-                                                                         ini.readString("nohost.invalid", "port")
-                                                                   : QString();
+                                                                       ini.readString("nohost.invalid", "port")
+                                                                 : QString();
         if (writable) {
             QCOMPARE(have, entry);
             QCOMPARE(ini.readString("other", "host"), QStringLiteral("h2"));
@@ -391,9 +401,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("message");
-        QTest::newRow("port out of range") << true << "70000" << "" << "监听端口 '70000' 无效";
-        QTest::newRow("port no number") << false << "54x" << "shop" << "监听端口 '54x' 无效";
-        QTest::newRow("workstation without database") << false << "5432" << " " << "请输入数据库名.";
+        QTest::newRow("port out of range") << true << "70000"
+                                           << ""
+                                           << "监听端口 '70000' 无效";
+        QTest::newRow("port no number") << false << "54x"
+                                        << "shop"
+                                        << "监听端口 '54x' 无效";
+        QTest::newRow("workstation without database") << false << "5432"
+                                                      << " "
+                                                      << "请输入数据库名.";
     }
     void badInputIsRefused()
     {
@@ -470,7 +486,8 @@ private Q_SLOTS:
         QVERIFY(!ini.readRaw("db", "mssqlPw").contains("se\\cret"));
         QCOMPARE(ReadScrambled(ini, "db", "mssqlPw"), QStringLiteral("pw:se\\cret"));
         QCOMPARE(ini.readString("Login", "LastLoginId"), QStringLiteral("zhangwei"));
-        QCOMPARE(QFile::permissions(cfg()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(cfg()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
         // What agency opens: the stored string of the server provider, this login, the typed database.
         TConfiger agencyCfg(cfg());
         const ConnectionString cs(agencyCfg.GetConnectionString());
@@ -600,8 +617,9 @@ private Q_SLOTS:
         const QString dump = dumps.first();
         QVERIFY(dump.startsWith(db + "_" + QDate::currentDate().toString("yyyyMMdd")));
         QVERIFY(Messages::lastText().contains(dump));
-        QCOMPARE(QFile::permissions(m_places.dataFolder + "/" + dump) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
-                 QFileDevice::Permissions());
+        QCOMPARE(
+            QFile::permissions(m_places.dataFolder + "/" + dump) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+            QFileDevice::Permissions());
 
         // Install from that dump under a new name: the same rows come back.
         const QString again = newDbName();
@@ -667,9 +685,9 @@ private Q_SLOTS:
             QVERIFY(d.TryConnect(cs.toString(), nullptr));
             d.ExecuteDirect("create table notes (Id integer)");
         }
-        QVERIFY(QProcess::execute("pg_dump", {"--format=custom", "--file=" + m_places.dataFolder + "/foreign.dump",
-                                              "--host=" + pgHost(), "--port=" + pgPort(), "--username=" + pgUser(),
-                                              foreign}) == 0);
+        QVERIFY(QProcess::execute(
+                    "pg_dump", {"--format=custom", "--file=" + m_places.dataFolder + "/foreign.dump",
+                                "--host=" + pgHost(), "--port=" + pgPort(), "--username=" + pgUser(), foreign}) == 0);
         const QString db = newDbName();
         writeScript(db, {}, "foreign.dump");
         Wizard::TmainFrm w(m_places);

@@ -119,7 +119,8 @@ bool TBuggerFrm::SaveReport(const QString& fileName)
     QSaveFile file(fileName);
     const QByteArray bytes = ReportText().toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        ShowInfo(QStringLiteral("保存报告失败:\r\n%1\r\n%2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        ShowInfo(
+            QStringLiteral("保存报告失败:\r\n%1\r\n%2").arg(QDir::toNativeSeparators(fileName), file.errorString()));
         return false;
     }
     ShowInfo(QStringLiteral("报告已保存到:\r\n%1\r\n请将这个文件发送给我们, 我们会尽快处理并与您联系, 谢谢!")
@@ -129,8 +130,9 @@ bool TBuggerFrm::SaveReport(const QString& fileName)
 
 void TBuggerFrm::SaveClick()
 {
-    const QString suggested = QDir::homePath() + QStringLiteral("/bugreport-%1.txt")
-                                                     .arg(m_report.Time.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString suggested =
+        QDir::homePath() +
+        QStringLiteral("/bugreport-%1.txt").arg(m_report.Time.toString(QStringLiteral("yyyyMMdd-HHmmss")));
     const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("保存报告"), suggested,
                                                           QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
     if (!fileName.isEmpty() && SaveReport(fileName))

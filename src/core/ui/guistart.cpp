@@ -55,8 +55,9 @@ QString GuiStart::FailureLine(const QString& program, const QStringList& platfor
             reasons << QStringLiteral("没有 Qt 平台插件 %1").arg(quoted(match.captured(1)));
         } else if (const auto match = noDisplay.match(m); match.hasMatch()) {
             const QString display = match.captured(1).trimmed();
-            reasons << (display.isEmpty() ? QStringLiteral("没有图形显示 (环境变量 DISPLAY 和 WAYLAND_DISPLAY 都未设置)")
-                                          : QStringLiteral("连接不上图形显示 %1 (环境变量 DISPLAY)").arg(quoted(display)));
+            reasons << (display.isEmpty()
+                            ? QStringLiteral("没有图形显示 (环境变量 DISPLAY 和 WAYLAND_DISPLAY 都未设置)")
+                            : QStringLiteral("连接不上图形显示 %1 (环境变量 DISPLAY)").arg(quoted(display)));
         }
     }
     if (reasons.isEmpty()) {

@@ -52,8 +52,8 @@ QUrl HelpViewer::TopicUrl(const QString& topic)
     if (folder.isEmpty())
         return {};
     // A topic names a page of this folder only, never a path.
-    const bool plainName = !topic.isEmpty() && !topic.contains(QLatin1Char('/')) && !topic.contains(QLatin1Char('\\')) &&
-                           topic != QLatin1String("..");
+    const bool plainName = !topic.isEmpty() && !topic.contains(QLatin1Char('/')) &&
+                           !topic.contains(QLatin1Char('\\')) && topic != QLatin1String("..");
     const QString page = folder + QLatin1Char('/') + topic + QStringLiteral(".html");
     if (plainName && QFileInfo::exists(page))
         return QUrl::fromLocalFile(page);

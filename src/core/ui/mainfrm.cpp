@@ -67,8 +67,9 @@ void openProgramFile(const QString& name)
 TmainFrm::TmainFrm(Hooks hooks, QWidget* parent) : QMainWindow(parent), m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("mainFrm"));
-    setWindowTitle(QStringLiteral("%1 - %2 - %3")
-                       .arg(AppIdentity::ProductName, AppIdentity::EditionText, AppIdentity::instance().captionBuildText()));
+    setWindowTitle(
+        QStringLiteral("%1 - %2 - %3")
+            .arg(AppIdentity::ProductName, AppIdentity::EditionText, AppIdentity::instance().captionBuildText()));
     m_centres = new QStackedWidget(this);
     for (int v = 0; v < 2; ++v)
         m_centres->addWidget(new QWidget(m_centres));
@@ -101,7 +102,8 @@ TmainFrm::TmainFrm(Hooks hooks, QWidget* parent) : QMainWindow(parent), m_hooks(
             ShowInfo(QStringLiteral("无法打开网址: %1").arg(AppIdentity::instance().aboutUrl));
     });
     SetCommand(QStringLiteral("miMail1"), [] {
-        QUrl url(QStringLiteral("mailto:%1").arg(qEnvironmentVariable("AGENCY_MAKER_MAIL", QStringLiteral("support@example.com"))));
+        QUrl url(QStringLiteral("mailto:%1")
+                     .arg(qEnvironmentVariable("AGENCY_MAKER_MAIL", QStringLiteral("support@example.com"))));
         QUrlQuery q;
         q.addQueryItem(QStringLiteral("subject"), QStringLiteral("%1 购买咨询").arg(AppIdentity::ProductName));
         url.setQuery(q);
@@ -117,7 +119,8 @@ TmainFrm::TmainFrm(Hooks hooks, QWidget* parent) : QMainWindow(parent), m_hooks(
         help->disconnect();
         help->setEnabled(true);
         connect(help, &QAction::triggered, this, [this] {
-            CommandRunner::run([this] { HelpViewer::Open(m_view == 1 ? QStringLiteral("客户管理") : QStringLiteral("房源管理")); });
+            CommandRunner::run(
+                [this] { HelpViewer::Open(m_view == 1 ? QStringLiteral("客户管理") : QStringLiteral("房源管理")); });
         });
     }
     SetView(0);
@@ -151,7 +154,8 @@ void TmainFrm::buildMenus()
         std::vector<Item> items;
     };
     const std::vector<Menu> menus = {
-        {"文件(&F)", "miFile1",
+        {"文件(&F)",
+         "miFile1",
          {{"公司信息", "N42", needs(Right::EditCompany), {}},
           {"操作员与权限", "N21", needs(Right::Operators), {}},
           {"分店设置与权限", "N10", needs(Right::Shops), {}},
@@ -161,13 +165,15 @@ void TmainFrm::buildMenus()
           {"更改我的登陆密码", "N30", kNoGuard, {}},
           {"重新登陆", "N31", kNoGuard, {}},
           {"退出系统", "N44", kNoGuard, {}}}},
-        {"登记(&B)", "miBill1",
+        {"登记(&B)",
+         "miBill1",
          {{"登记房源", "N2", kNoGuard, {}},
           {"从 Excel 导入房源...", "miImpHouse1", needs(Right::Import), {}},
           {"登记客户", "N3", kNoGuard, {}},
           {"从 Excel 导入客户...", "miImpClient1", needs(Right::Import), {}}}},
         {"操作(&O)", "miOperate1", {}},
-        {"视图(&S)", "miView1",
+        {"视图(&S)",
+         "miView1",
          {{"房源管理", "miHouse1", kNoGuard, QKeySequence(Qt::Key_F5)},
           {"客户管理", "miClient1", kNoGuard, QKeySequence(Qt::Key_F6)},
           {"回收站", "miRecycle1", needs(Right::RecycleBox), {}},
@@ -178,15 +184,18 @@ void TmainFrm::buildMenus()
           {"查找面板", "miFindPanel1", kNoGuard, {}},
           {"详情面板", "miDetailPanel1", kNoGuard, {}},
           {"状态栏", "miStatusBar1", kNoGuard, {}}}},
-        {"输出(&P)", "miOutput1",
+        {"输出(&P)",
+         "miOutput1",
          {{"导出...", "N4", needs(Right::ExportMenu), {}}, {"打印设计...", "N25", kNoGuard, {}}}},
         {"文档(&D)", "miDoc1", {{"文档管理...", "N22", needs(Right::Documents), QKeySequence(Qt::CTRL | Qt::Key_D)}}},
-        {"工具(&T)", "miTools1",
+        {"工具(&T)",
+         "miTools1",
          {{"记事本", "miNotepad1", kNoGuard, {}},
           {"计算器", "miCalc1", kNoGuard, {}},
           {"购房计算器", "miLoanCalc1", kNoGuard, QKeySequence(Qt::Key_F2)},
           {"设置...", "N12", needs(Right::ToolsMenu), {}}}},
-        {"帮助(&H)", "miHelp1",
+        {"帮助(&H)",
+         "miHelp1",
          {{"帮助文件", "miHelpFile1", kNoGuard, QKeySequence(Qt::CTRL | Qt::Key_F1)},
           {"每日一贴", "miTips1", kNoGuard, {}},
           {"常见问题", "miFaq1", kNoGuard, {}},
@@ -219,7 +228,8 @@ void TmainFrm::buildMenus()
         connect(view, &QMenu::aboutToShow, this, [this] {
             m_actions.value(QStringLiteral("miToolBar1"))->setChecked(m_toolBar->isVisible());
             QWidget* centre = m_centres->currentWidget();
-            for (const auto& [item, panel] : {std::pair{"miFindPanel1", "TopPanel1"}, std::pair{"miDetailPanel1", "BtmPanel1"}}) {
+            for (const auto& [item, panel] :
+                 {std::pair{"miFindPanel1", "TopPanel1"}, std::pair{"miDetailPanel1", "BtmPanel1"}}) {
                 QWidget* w = centre ? centre->findChild<QWidget*>(QString::fromLatin1(panel)) : nullptr;
                 m_actions.value(QString::fromLatin1(item))->setChecked(w && !w->isHidden());
             }
@@ -452,8 +462,8 @@ void TmainFrm::HandleError(const QString& message, const QString& errorClass)
         return;
     }
     // The window and the control where it happened, before the box takes the focus.
-    const TBugReport report =
-        TBugReport::Collect(errorClass, message, m_hooks.companyName ? m_hooks.companyName() : QString());
+    const TBugReport report = TBugReport::Collect(errorClass, message,
+                                                  m_hooks.companyName ? m_hooks.companyName() : QString());
     ShowError(ErrorText(message));
     // "确定" leads to the report window, which shows and saves what it would send.
     if (m_hooks.companyName)

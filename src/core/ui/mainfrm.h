@@ -27,10 +27,10 @@ class TmainFrm : public QMainWindow, public ICommandErrors {
 public:
     struct Hooks {
         std::function<void(Right right)> checkRight;  // refuses with SilentAbort
-        std::function<void()> requireSystemUser;    // likewise, for "sa" only items
-        std::function<void()> reconnect;            // after "连接失败"
-        std::function<void()> closing;              // log-out entry, backup, disconnect
-        std::function<QString()> companyName;       // for the error report
+        std::function<void()> requireSystemUser;      // likewise, for "sa" only items
+        std::function<void()> reconnect;              // after "连接失败"
+        std::function<void()> closing;                // log-out entry, backup, disconnect
+        std::function<QString()> companyName;         // for the error report
     };
     using Guard = TMenuGuard;
     static constexpr Guard kNoGuard{};

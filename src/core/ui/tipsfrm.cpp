@@ -24,8 +24,9 @@ TTipsFrm::~TTipsFrm() = default;
 const QStringList& TTipsFrm::Tips()
 {
     static const QStringList tips{
-        QStringLiteral("在房源或客户列表中双击一行, 就可以打开它的编辑窗口修改信息; 保存后系统会自动记下修改前后的内容, "
-                       "在详情面板的\"变更记录\"页中可以查看。"),
+        QStringLiteral(
+            "在房源或客户列表中双击一行, 就可以打开它的编辑窗口修改信息; 保存后系统会自动记下修改前后的内容, "
+            "在详情面板的\"变更记录\"页中可以查看。"),
         QStringLiteral("按 F5 切换到房源管理, 按 F6 切换到客户管理; 按 F2 可以随时打开购房计算器, "
                        "为客户计算商业贷款、公积金贷款和组合贷款的月供。"),
         QStringLiteral("登记客户的求购或求租要求后, 用\"匹配\"功能可以立即找出价格、面积和区域都合适的房源, "

@@ -39,10 +39,10 @@ public:
     struct Op {
         enum Kind : quint8 { Text, Line, Rect, Image, Barcode };
         enum Flag : quint8 {
-            Lines = 1,        // text: pre-broken lines, one per '\n' part, drawn from the top
-            TotalPages = 2,   // text: holds the page-count marker
-            Continued = 4,    // text: a later piece of a text that began on an earlier page
-            Fits = 8,         // text: one line that fits its box, drawn without clipping
+            Lines = 1,       // text: pre-broken lines, one per '\n' part, drawn from the top
+            TotalPages = 2,  // text: holds the page-count marker
+            Continued = 4,   // text: a later piece of a text that began on an earlier page
+            Fits = 8,        // text: one line that fits its box, drawn without clipping
         };
         Kind kind = Text;
         quint8 flags = 0;

@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
-#include <QSet>
 #include <QSaveFile>
+#include <QSet>
 #include <algorithm>
 #include <map>
 #include <xlsxwriter.h>
@@ -196,9 +196,11 @@ bool ReportExport::Images(const TReportDocument& doc, const QString& file, const
     const QSize px(int(doc.PageSizeMm().width() / 25.4 * dpi), int(doc.PageSizeMm().height() / 25.4 * dpi));
     QStringList names;
     for (int i = 0; i < doc.PageCount(); ++i) {
-        const QString name = doc.PageCount() == 1
-                                 ? file
-                                 : info.dir().filePath(QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(i + 1).arg(info.suffix()));
+        const QString name =
+            doc.PageCount() == 1
+                ? file
+                : info.dir().filePath(
+                      QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(i + 1).arg(info.suffix()));
         if (progress && !progress(i, doc.PageCount())) {
             for (const QString& done : std::as_const(names))
                 QFile::remove(done);
@@ -246,11 +248,11 @@ QList<ReportExport::Table> ReportExport::Tables(const TReportDocument& doc)
         work[st.band].columns.push_back(s);
     }
     for (auto& [band, w] : work) {
-        std::stable_sort(w.columns.begin(), w.columns.end(), [&doc](int a, int b) {
-            return objectOf(doc, a).rect.x() < objectOf(doc, b).rect.x();
-        });
+        std::stable_sort(w.columns.begin(), w.columns.end(),
+                         [&doc](int a, int b) { return objectOf(doc, a).rect.x() < objectOf(doc, b).rect.x(); });
         const TRptBand& b = t.bands[size_t(band)];
-        w.table.name = b.name.isEmpty() ? TReportTemplate::BandKindCaption(b.kind) + QLatin1Char(' ') + b.dataSet : b.name;
+        w.table.name = b.name.isEmpty() ? TReportTemplate::BandKindCaption(b.kind) + QLatin1Char(' ') + b.dataSet
+                                        : b.name;
         w.table.header = QStringList(qsizetype(w.columns.size()), QString());
     }
     // Titles: the first printed header of the band's data set (or a page
@@ -339,9 +341,8 @@ bool ReportExport::Xlsx(const TReportDocument& doc, const QString& file, QString
     for (const Table& table : tables) {
         lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName(table.name, &used).toUtf8().constData());
         lxw_row_t r = 0;
-        const bool hasHeader = std::any_of(table.header.begin(), table.header.end(), [](const QString& h) {
-            return !h.isEmpty();
-        });
+        const bool hasHeader = std::any_of(table.header.begin(), table.header.end(),
+                                           [](const QString& h) { return !h.isEmpty(); });
         if (hasHeader) {
             for (qsizetype c = 0; c < table.header.size(); ++c)
                 worksheet_write_string(ws, r, lxw_col_t(c), table.header[c].toUtf8().constData(), bold);
@@ -405,9 +406,9 @@ QByteArray rtfPicture(const QImage& image, double w, double h)
     buf.open(QIODevice::WriteOnly);
     image.save(&buf, "PNG");
     const QSizeF fit = QSizeF(image.size()).scaled(QSizeF(w, h), Qt::KeepAspectRatio);
-    return "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" + QByteArray::number(image.height()) +
-           "\\picwgoal" + QByteArray::number(twips(fit.width())) + "\\pichgoal" + QByteArray::number(twips(fit.height())) +
-           ' ' + png.toHex() + '}';
+    return "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
+           QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(twips(fit.width())) + "\\pichgoal" +
+           QByteArray::number(twips(fit.height())) + ' ' + png.toHex() + '}';
 }
 }  // namespace
 
@@ -464,7 +465,10 @@ bool ReportExport::Rtf(const TReportDocument& doc, const QString& file, QString*
             return rtfPicture(img, op.w, op.h);
         }
         const int h = int(o.align & Qt::AlignHorizontal_Mask);
-        const char* align = h == Qt::AlignHCenter ? "\\qc" : h == Qt::AlignRight ? "\\qr" : h == Qt::AlignJustify ? "\\qj" : "\\ql";
+        const char* align = h == Qt::AlignHCenter   ? "\\qc"
+                            : h == Qt::AlignRight   ? "\\qr"
+                            : h == Qt::AlignJustify ? "\\qj"
+                                                    : "\\ql";
         return QByteArray(align) + ' ' + runOf(op) + rtfText(doc.PrintedText(op));
     };
 
@@ -481,8 +485,8 @@ bool ReportExport::Rtf(const TReportDocument& doc, const QString& file, QString*
         // Lines: the objects of a page whose tops meet, left to right.
         std::vector<const Op*> ops;
         for (const Op& op : doc.PageAt(p).ops)
-            if (op.kind != Op::Line && op.kind != Op::Rect && !(op.kind == Op::Text && doc.TextOf(op).isEmpty() &&
-                                                                !doc.StyleAt(op.style).frame.any()))
+            if (op.kind != Op::Line && op.kind != Op::Rect &&
+                !(op.kind == Op::Text && doc.TextOf(op).isEmpty() && !doc.StyleAt(op.style).frame.any()))
                 ops.push_back(&op);
         std::stable_sort(ops.begin(), ops.end(), [](const Op* a, const Op* b) {
             return std::abs(a->y - b->y) > 5 ? a->y < b->y : a->x < b->x;
@@ -508,8 +512,8 @@ bool ReportExport::Rtf(const TReportDocument& doc, const QString& file, QString*
                     cells += "\\pard\\intbl\\cell";
                 }
                 const TReportDocument::Style& st = doc.StyleAt(op.style);
-                const QByteArray pen = "\\brdrs\\brdrw" + QByteArray::number(std::max(1, twips(st.frame.width))) + "\\brdrcf" +
-                                       QByteArray::number(colorIndex(st.frame.color));
+                const QByteArray pen = "\\brdrs\\brdrw" + QByteArray::number(std::max(1, twips(st.frame.width))) +
+                                       "\\brdrcf" + QByteArray::number(colorIndex(st.frame.color));
                 if (st.frame.top)
                     body += "\\clbrdrt" + pen;
                 if (st.frame.left)

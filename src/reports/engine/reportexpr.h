@@ -18,7 +18,7 @@ enum class Aggregate { Sum, Count, Avg, Min, Max };
 
 struct Node {
     enum Kind { Constant, Field, Builtin, Aggregate, Binary, Negate } kind = Constant;
-    QVariant value;  // Constant
+    QVariant value;    // Constant
     int dataSet = -1;  // Field, Aggregate
     int field = -1;    // Field
     ReportExpr::Builtin builtin = ReportExpr::Builtin::Page;

@@ -29,15 +29,12 @@ const NamedValue kPapers[] = {{int(TPaperKind::A4), "A4"},
                               {int(TPaperKind::B5), "B5"},
                               {int(TPaperKind::Letter), "Letter"},
                               {int(TPaperKind::Custom), "Custom"}};
-const NamedValue kBarcodes[] = {{int(TBarcodeKind::Code128), "code128"},
-                                {int(TBarcodeKind::QrCode), "qr"},
-                                {int(TBarcodeKind::Ean13), "ean13"}};
-const NamedValue kFormats[] = {{int(TFormatKind::None), ""},
-                               {int(TFormatKind::Number), "number"},
-                               {int(TFormatKind::Date), "date"}};
-const NamedValue kAlign[] = {{Qt::AlignLeft, "left"},       {Qt::AlignHCenter, "center"},
-                             {Qt::AlignRight, "right"},     {Qt::AlignJustify, "justify"},
-                             {Qt::AlignTop, "top"},         {Qt::AlignVCenter, "vcenter"},
+const NamedValue kBarcodes[] = {
+    {int(TBarcodeKind::Code128), "code128"}, {int(TBarcodeKind::QrCode), "qr"}, {int(TBarcodeKind::Ean13), "ean13"}};
+const NamedValue kFormats[] = {
+    {int(TFormatKind::None), ""}, {int(TFormatKind::Number), "number"}, {int(TFormatKind::Date), "date"}};
+const NamedValue kAlign[] = {{Qt::AlignLeft, "left"},       {Qt::AlignHCenter, "center"}, {Qt::AlignRight, "right"},
+                             {Qt::AlignJustify, "justify"}, {Qt::AlignTop, "top"},        {Qt::AlignVCenter, "vcenter"},
                              {Qt::AlignBottom, "bottom"}};
 
 template <size_t N>
@@ -465,7 +462,7 @@ QByteArray ReportFormat::Write(const TReportTemplate& report)
     page.insert(QLatin1String("height"), report.page.size.height());
     put(page, "landscape", report.page.landscape, d.page.landscape);
     page.insert(QLatin1String("margins"), QJsonArray{report.page.marginLeft, report.page.marginTop,
-                                                      report.page.marginRight, report.page.marginBottom});
+                                                     report.page.marginRight, report.page.marginBottom});
     root.insert(QLatin1String("page"), page);
     put(root, "font", report.fontFamily, d.fontFamily);
     QJsonArray bands;

@@ -129,8 +129,8 @@ public:
         };
         if (dataSet == L.m_masterSet) {
             int from = 0, to = int(L.m_masterRows.size()) - 1;
-            const TBandKind kind =
-                L.m_scopeBand >= 0 ? L.m_template.bands[size_t(L.m_scopeBand)].kind : TBandKind::ReportSummary;
+            const TBandKind kind = L.m_scopeBand >= 0 ? L.m_template.bands[size_t(L.m_scopeBand)].kind
+                                                      : TBandKind::ReportSummary;
             if (kind == TBandKind::GroupFooter) {
                 const auto it = std::find(L.m_groupFooters.begin(), L.m_groupFooters.end(), L.m_scopeBand);
                 const size_t k = size_t(it - L.m_groupFooters.begin());
@@ -157,8 +157,11 @@ private:
 };
 
 TReportLayout::TReportLayout(const TReportTemplate& report, std::vector<Source> sources, Variables variables)
-    : m_template(report), m_sources(std::move(sources)), m_variables(std::move(variables)),
-      m_doc(std::make_shared<TReportDocument>()), m_eval(std::make_unique<Eval>(*this)),
+    : m_template(report),
+      m_sources(std::move(sources)),
+      m_variables(std::move(variables)),
+      m_doc(std::make_shared<TReportDocument>()),
+      m_eval(std::make_unique<Eval>(*this)),
       m_now(QDateTime::currentDateTime())
 {
     m_sources.erase(std::remove_if(m_sources.begin(), m_sources.end(), [](const Source& s) { return !s.data; }),
@@ -595,9 +598,8 @@ void TReportLayout::printFlow(int band)
         m_scopeBand = savedScope;
         return;
     }
-    const bool canSplit = b.allowSplit && std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) {
-                              return p.stretched;
-                          });
+    const bool canSplit = b.allowSplit &&
+                          std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.stretched; });
     if (!canSplit) {
         if (hasContent)
             newPage();
@@ -696,8 +698,7 @@ float TReportLayout::bandHeight(int band, std::vector<Piece>& pieces)
     return h;
 }
 
-void TReportLayout::emitBand(int band, float y, float height, std::vector<Piece>& pieces, bool first,
-                             bool onlyStretch)
+void TReportLayout::emitBand(int band, float y, float height, std::vector<Piece>& pieces, bool first, bool onlyStretch)
 {
     TReportDocument::Page& page = m_doc->m_pages.back();
     TReportDocument::PlacedBand placed;

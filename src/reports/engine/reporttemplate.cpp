@@ -7,11 +7,11 @@ struct KindName {
     const char* caption;
 };
 const KindName kKinds[] = {
-    {TBandKind::ReportTitle, "ReportTitle", "报表标题"},   {TBandKind::PageHeader, "PageHeader", "页眉"},
-    {TBandKind::GroupHeader, "GroupHeader", "分组头"},     {TBandKind::MasterData, "MasterData", "主数据"},
-    {TBandKind::DataHeader, "DataHeader", "数据头"},       {TBandKind::DetailData, "DetailData", "明细数据"},
-    {TBandKind::DataFooter, "DataFooter", "数据尾"},       {TBandKind::GroupFooter, "GroupFooter", "分组尾"},
-    {TBandKind::PageFooter, "PageFooter", "页脚"},         {TBandKind::ReportSummary, "ReportSummary", "报表合计"},
+    {TBandKind::ReportTitle, "ReportTitle", "报表标题"}, {TBandKind::PageHeader, "PageHeader", "页眉"},
+    {TBandKind::GroupHeader, "GroupHeader", "分组头"},   {TBandKind::MasterData, "MasterData", "主数据"},
+    {TBandKind::DataHeader, "DataHeader", "数据头"},     {TBandKind::DetailData, "DetailData", "明细数据"},
+    {TBandKind::DataFooter, "DataFooter", "数据尾"},     {TBandKind::GroupFooter, "GroupFooter", "分组尾"},
+    {TBandKind::PageFooter, "PageFooter", "页脚"},       {TBandKind::ReportSummary, "ReportSummary", "报表合计"},
 };
 }  // namespace
 

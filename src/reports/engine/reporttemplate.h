@@ -29,7 +29,7 @@ enum class TBarcodeKind { Code128, QrCode, Ean13 };
 enum class TFormatKind { None, Number, Date };
 
 struct TRptFont {
-    QString family;  // empty: the report's default family
+    QString family;    // empty: the report's default family
     double size = 10;  // points
     bool bold = false;
     bool italic = false;
@@ -74,14 +74,14 @@ struct TRptObject {
 struct TRptBand {
     TBandKind kind = TBandKind::MasterData;
     QString name;
-    double height = 10;  // mm
-    QString dataSet;     // data, data header and data footer bands: "d0", "d1", ...
-    QString condition;   // group header: the expression whose value groups rows
-    bool currentOnly = false;       // master data: only the data set's current row
-    bool startNewPage = false;      // master data: every row after the first begins a page
-    bool repeatOnNewPage = false;   // data and group headers: again at the top of a continued page
-    bool printOnFirstPage = true;   // page header and footer
-    bool allowSplit = false;        // a band taller than the space left continues on the next page
+    double height = 10;            // mm
+    QString dataSet;               // data, data header and data footer bands: "d0", "d1", ...
+    QString condition;             // group header: the expression whose value groups rows
+    bool currentOnly = false;      // master data: only the data set's current row
+    bool startNewPage = false;     // master data: every row after the first begins a page
+    bool repeatOnNewPage = false;  // data and group headers: again at the top of a continued page
+    bool printOnFirstPage = true;  // page header and footer
+    bool allowSplit = false;       // a band taller than the space left continues on the next page
     std::vector<TRptObject> objects;
     bool operator==(const TRptBand&) const = default;
 };

@@ -46,7 +46,8 @@ QString numberText(double v, const QString& pattern)
     qsizetype begin = -1, end = -1;
     for (qsizetype i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
-        const bool part = c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') || c == QLatin1Char('.');
+        const bool part = c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') ||
+                          c == QLatin1Char('.');
         if (part) {
             if (begin < 0)
                 begin = i;
@@ -85,7 +86,8 @@ QString numberText(double v, const QString& pattern)
     QString out = whole;
     if (!frac.isEmpty())
         out += QLatin1Char('.') + frac;
-    const bool zero = !std::any_of(out.begin(), out.end(), [](QChar c) { return c.isDigit() && c != QLatin1Char('0'); });
+    const bool zero = !std::any_of(out.begin(), out.end(),
+                                   [](QChar c) { return c.isDigit() && c != QLatin1Char('0'); });
     if (negative && !zero)
         out.prepend(QLatin1Char('-'));
     return pattern.left(begin) + out + pattern.mid(end);

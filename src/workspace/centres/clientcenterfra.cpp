@@ -10,14 +10,15 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 
-#include "core/database.h"
 #include "core/commandrunner.h"
+#include "core/database.h"
 #include "core/dataset.h"
 #include "core/errors.h"
 #include "core/field.h"
 #include "core/messages.h"
 #include "core/options.h"
 #include "operations/clientmgr.h"
+#include "ui_clientfindpanel.h"
 #include "users/operator.h"
 #include "users/operatorset.h"
 #include "workspace/centres/coveredpage.h"
@@ -25,7 +26,6 @@
 #include "workspace/centres/fieldspage.h"
 #include "workspace/editors/qxctrls.h"
 #include "workspace/grids/qxdbgrids.h"
-#include "ui_clientfindpanel.h"
 
 namespace {
 QStringList loginIds()
@@ -174,15 +174,14 @@ QWidget* TClientCenterFra::createPage(int index, QWidget* parent)
     auto id = [this] { return currentId(); };
     switch (index) {
     case 0: {
-        auto* page = new TFieldsPage(m.DataSet(),
-                                     {{"编号:", "Code"},       {"类型", "DealType"},   {"状态:", "State"},
-                                      {"来源:", "ComeFrom"},   {"登记人:", "Billman"}, {"委托日期:", "BillTime"},
-                                      {"经纪人:", "Broker"},   {"户型", "RoomCalc"},   {"面积", "AreaCalc"},
-                                      {"价格", "PriceCalc"},   {"楼盘", "HouseName"},  {"地段", "Place"},
-                                      {"区域", "District"},    {"物业", "HouseType"},  {"用途", "Purpose"},
-                                      {"朝向", "Direction"},   {"装修", "Decoration"}, {"配置", "RoomCircum"},
-                                      {"设施", "LiveCircum"},  {"备注", "Note"}},
-                                     6, parent);
+        auto* page = new TFieldsPage(
+            m.DataSet(),
+            {{"编号:", "Code"},      {"类型", "DealType"},      {"状态:", "State"},     {"来源:", "ComeFrom"},
+             {"登记人:", "Billman"}, {"委托日期:", "BillTime"}, {"经纪人:", "Broker"},  {"户型", "RoomCalc"},
+             {"面积", "AreaCalc"},   {"价格", "PriceCalc"},     {"楼盘", "HouseName"},  {"地段", "Place"},
+             {"区域", "District"},   {"物业", "HouseType"},     {"用途", "Purpose"},    {"朝向", "Direction"},
+             {"装修", "Decoration"}, {"配置", "RoomCircum"},    {"设施", "LiveCircum"}, {"备注", "Note"}},
+            6, parent);
         page->setObjectName(QStringLiteral("ClientDetailsFra"));
         // The boxes follow the list like bound boxes, without the manager's slot.
         connect(&m, &TRegisterSet::AfterScroll, page, [page] { page->Refresh(); });
@@ -192,12 +191,16 @@ QWidget* TClientCenterFra::createPage(int index, QWidget* parent)
     }
     case 1: {
         auto* fields = new TFieldsPage(m.DataSet(),
-                                       {{"客户姓名", "Linkman"}, {"联系电话", "LinkTel"}, {"性别", "Sex"},
-                                        {"身份证号", "IdCode"},  {"地址", "Address"},     {"从事行业", "Industry"},
+                                       {{"客户姓名", "Linkman"},
+                                        {"联系电话", "LinkTel"},
+                                        {"性别", "Sex"},
+                                        {"身份证号", "IdCode"},
+                                        {"地址", "Address"},
+                                        {"从事行业", "Industry"},
                                         {"联系备注", "LinkNote"}},
                                        2, nullptr);
-        return CoveredPage(fields, &m.OnRecordChange, [&m] { return m.CanViewContact(); },
-                           QStringLiteral("ClientContactFra"), parent);
+        return CoveredPage(
+            fields, &m.OnRecordChange, [&m] { return m.CanViewContact(); }, QStringLiteral("ClientContactFra"), parent);
     }
     case 2: {
         auto* g = new TClientVisitGrid(&m.OnRecordChange, m.Visits, id, parent);
@@ -206,7 +209,8 @@ QWidget* TClientCenterFra::createPage(int index, QWidget* parent)
         return g;
     }
     case 3: {
-        auto* g = new THouseMathGrid(&m.OnRecordChange, [&m] { return ClientMatchKeyOf(m); }, parent);
+        auto* g = new THouseMathGrid(
+            &m.OnRecordChange, [&m] { return ClientMatchKeyOf(m); }, parent);
         g->setObjectName(QStringLiteral("HouseMathGrid"));
         g->OnOpenHouseEvent = [this](int houseId) {
             if (OnOpenHouse)

@@ -1,7 +1,7 @@
 #pragma once
+#include "workspace/centres/listorfra.h"
 #include <functional>
 #include <memory>
-#include "workspace/centres/listorfra.h"
 
 class QListWidget;
 class TClientMgr;

@@ -69,7 +69,8 @@ QMenu* TLinkedDetailGrid::buildMenu(const QList<QPair<QString, std::function<voi
 
 TEditableDetailGrid::TEditableDetailGrid(TRecordChangeSlot* slot, QWidget* parent) : TLinkedDetailGrid(slot, parent)
 {
-    m_menu = buildMenu({{QStringLiteral("添加"), &OnAdd}, {QStringLiteral("修改"), &OnEdit}, {QStringLiteral("删除"), &OnDelete}});
+    m_menu = buildMenu(
+        {{QStringLiteral("添加"), &OnAdd}, {QStringLiteral("修改"), &OnEdit}, {QStringLiteral("删除"), &OnDelete}});
     connect(this, &TqxGridcx::DblClick, this, [this] { runCommand(OnEdit); });
 }
 
@@ -145,7 +146,7 @@ std::optional<TClientMatchKey> ClientMatchKeyOf(const TClientSet& clients)
     if (!hasCurrentRow(clients.DataSet()))
         return std::nullopt;
     return TClientMatchKey{clients.Room1Fld->AsInteger(), clients.Room2Fld->AsInteger(), clients.Area1Fld->AsFloat(),
-                           clients.Area2Fld->AsFloat(),   clients.Fund1Fld->AsFloat(), clients.Fund2Fld->AsFloat()};
+                           clients.Area2Fld->AsFloat(),   clients.Fund1Fld->AsFloat(),   clients.Fund2Fld->AsFloat()};
 }
 
 TClientMathGrid::TClientMathGrid(TRecordChangeSlot* houseSlot, HouseKeyFn currentHouse, QWidget* parent)

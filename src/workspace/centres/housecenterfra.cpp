@@ -19,14 +19,14 @@
 #include "core/options.h"
 #include "data/recordchangeslot.h"
 #include "operations/housemgr.h"
+#include "ui_housefindpanel.h"
 #include "users/operator.h"
 #include "workspace/centres/coveredpage.h"
 #include "workspace/centres/detailgrids.h"
 #include "workspace/centres/fieldspage.h"
-#include "workspace/pictures/houseimagefra.h"
 #include "workspace/editors/qxctrls.h"
 #include "workspace/grids/qxdbgrids.h"
-#include "ui_housefindpanel.h"
+#include "workspace/pictures/houseimagefra.h"
 
 namespace {
 QStringList numbers(int from, int to, int step)
@@ -84,24 +84,46 @@ void addSecretBox(THouseMgr& m, TFieldsPage& page, const QString& caption, TFiel
 QWidget* detailsPage(THouseMgr& m, QWidget* parent)
 {
     auto* page = new TFieldsPage(m.DataSet(),
-                                 {{"编号:", "Code"},         {"登记人:", "Billman"},    {"委托日期:", "BillTime"},
-                                  {"来源:", "ComeFrom"},     {"状态:", "State"},        {"经纪人:", "Broker"},
-                                  {"物业名称", "HouseName"}, {"幢/座", "Seat"},         {"梯/户", "DoorCalc"},
-                                  {"楼层", "FloorStr"},      {"户型结构", "RoomTypeCalc"}, {"面积", "AreaCalc"},
-                                  {"所处区域", "District"},  {"地块", "Place"},         {"街道地址", "Address"},
-                                  {"建成年月", "BuildDate"}, {"外墙", "OutWall"},       {"用途", "Purpose"},
-                                  {"物业类别", "HouseType"}, {"朝向", "Direction"},     {"钥匙", "Keys"},
-                                  {"土地性质", "Burgage"},   {"产权类型", "RightProp"}, {"划片学校", "CanSchool"},
-                                  {"落户", "CanSettle"},     {"装修情况", "DecorationCalc"}, {"备注", "Note"},
-                                  {"设施", "Utilities"},     {"家电", "HomeWirings"},   {"家私", "Furnitures"},
-                                  {"商场超市", "Markets"},   {"附近医院", "Hospitals"}, {"公交线路", "Traffics"}},
+                                 {{"编号:", "Code"},
+                                  {"登记人:", "Billman"},
+                                  {"委托日期:", "BillTime"},
+                                  {"来源:", "ComeFrom"},
+                                  {"状态:", "State"},
+                                  {"经纪人:", "Broker"},
+                                  {"物业名称", "HouseName"},
+                                  {"幢/座", "Seat"},
+                                  {"梯/户", "DoorCalc"},
+                                  {"楼层", "FloorStr"},
+                                  {"户型结构", "RoomTypeCalc"},
+                                  {"面积", "AreaCalc"},
+                                  {"所处区域", "District"},
+                                  {"地块", "Place"},
+                                  {"街道地址", "Address"},
+                                  {"建成年月", "BuildDate"},
+                                  {"外墙", "OutWall"},
+                                  {"用途", "Purpose"},
+                                  {"物业类别", "HouseType"},
+                                  {"朝向", "Direction"},
+                                  {"钥匙", "Keys"},
+                                  {"土地性质", "Burgage"},
+                                  {"产权类型", "RightProp"},
+                                  {"划片学校", "CanSchool"},
+                                  {"落户", "CanSettle"},
+                                  {"装修情况", "DecorationCalc"},
+                                  {"备注", "Note"},
+                                  {"设施", "Utilities"},
+                                  {"家电", "HomeWirings"},
+                                  {"家私", "Furnitures"},
+                                  {"商场超市", "Markets"},
+                                  {"附近医院", "Hospitals"},
+                                  {"公交线路", "Traffics"}},
                                  6, parent);
     page->setObjectName(QStringLiteral("HouseDetailsFra"));
     addSecretBox(m, *page, QStringLiteral("保密地址"), m.DoorNoFld, &THouseMgr::DoorNo);
     addSecretBox(m, *page, QStringLiteral("产权证号"), m.PropNoFld, &THouseMgr::PropNo);
     // The two names open the operator's card.
-    for (const auto& [field, show] : {std::pair{"Billman", &THouseMgr::ShowAddmanClick},
-                                      std::pair{"Broker", &THouseMgr::ShowBrokermanClick}}) {
+    for (const auto& [field, show] :
+         {std::pair{"Billman", &THouseMgr::ShowAddmanClick}, std::pair{"Broker", &THouseMgr::ShowBrokermanClick}}) {
         QLineEdit* box = page->Box(QString::fromLatin1(field));
         box->setCursor(Qt::PointingHandCursor);
         struct Click : QObject {
@@ -126,8 +148,11 @@ QWidget* detailsPage(THouseMgr& m, QWidget* parent)
 QWidget* dealsPage(THouseMgr& m, QWidget* parent)
 {
     auto* page = new TFieldsPage(m.DataSet(),
-                                 {{"售价(万元)", "Fund"}, {"单价(元/平方)", "Price"}, {"物业费", "MgrFundCalc"},
-                                  {"租价", "RentFundCalc"}, {"备注", "DealNote"}},
+                                 {{"售价(万元)", "Fund"},
+                                  {"单价(元/平方)", "Price"},
+                                  {"物业费", "MgrFundCalc"},
+                                  {"租价", "RentFundCalc"},
+                                  {"备注", "DealNote"}},
                                  2, parent);
     page->setObjectName(QStringLiteral("HouseDealsFra"));
     page->Link(&m.OnRecordChange, [page, &m] {
@@ -149,12 +174,13 @@ THouseCenterFra::THouseCenterFra(THouseMgr& mgr, TOptions* options, QWidget* par
     setObjectName(QStringLiteral("HouseCenterFra"));
     ui->setupUi(TopPanel1);
     ListBox1 = ui->ListBox1;
-    ListBox1->addItems({QStringLiteral(" 全部"), QStringLiteral(" 出售"), QStringLiteral(" 出租"), QStringLiteral(" 租售")});
+    ListBox1->addItems(
+        {QStringLiteral(" 全部"), QStringLiteral(" 出售"), QStringLiteral(" 出租"), QStringLiteral(" 租售")});
     for (int i = 0; i < ListBox1->count(); ++i)
         ListBox1->item(i)->setSizeHint(QSize(60, 20));
 
-    const QStringList rent = {"100", "200", "300", "400", "500", "600", "700", "800", "1000", "1200", "1400",
-                              "1500", "1600", "1800", "2000", "2500", "3000"};
+    const QStringList rent = {"100",  "200",  "300",  "400",  "500",  "600",  "700",  "800", "1000",
+                              "1200", "1400", "1500", "1600", "1800", "2000", "2500", "3000"};
     ui->cmbRoomQty1->addItems(numbers(1, 5, 1));
     ui->cmbHallQty1->addItems(numbers(0, 4, 1));
     ui->cmbBath1->addItems(numbers(1, 5, 1));
@@ -199,8 +225,8 @@ THouseCenterFra::THouseCenterFra(THouseMgr& mgr, TOptions* options, QWidget* par
     addItem(QStringLiteral("N17"), QStringLiteral("显示我关注的房源"), [this] { m_mgr.OpenByAttentionClick(); });
     addSeparator(QStringLiteral("N8"));
     // The loan calculator is not part of the program yet: the item is there, disabled.
-    N4 = addItem(QStringLiteral("N4"), QStringLiteral("购房计算器"), [] {},
-                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+    N4 = addItem(
+        QStringLiteral("N4"), QStringLiteral("购房计算器"), [] {}, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
     N4->setEnabled(false);
     addSeparator(QStringLiteral("N7"));
     addCommand(QStringLiteral("N14"), ListCommand::Sort);
@@ -305,11 +331,12 @@ QWidget* THouseCenterFra::createPage(int index, QWidget* parent)
         // The secret address follows its own right, as on the details page.
         addSecretBox(m, *fields, QStringLiteral("保密地址"), m.DoorNoFld, &THouseMgr::DoorNo);
         fields->AddEntry({QStringLiteral("联系备注"), QStringLiteral("LinkNote")});
-        return CoveredPage(fields, &m.OnRecordChange, [&m] { return m.CanViewContact(); },
-                           QStringLiteral("HouseContactFra"), parent);
+        return CoveredPage(
+            fields, &m.OnRecordChange, [&m] { return m.CanViewContact(); }, QStringLiteral("HouseContactFra"), parent);
     }
     case 4: {
-        auto* g = new TClientMathGrid(&m.OnRecordChange, [&m] { return HouseMatchKeyOf(m); }, parent);
+        auto* g = new TClientMathGrid(
+            &m.OnRecordChange, [&m] { return HouseMatchKeyOf(m); }, parent);
         g->setObjectName(QStringLiteral("ClientMathGrid"));
         g->OnOpenClientEvent = [this](int clientId) {
             if (OnOpenClient)
@@ -338,10 +365,7 @@ QWidget* THouseCenterFra::createPage(int index, QWidget* parent)
             TRecordChangeSlot inner;
             TRecordChangeSlot* outer = nullptr;
             bool allowed = false;
-            ~ChangePage() override
-            {
-                outer->Clear();
-            }
+            ~ChangePage() override { outer->Clear(); }
         };
         auto* page = new ChangePage;
         page->setParent(parent);
@@ -351,7 +375,8 @@ QWidget* THouseCenterFra::createPage(int index, QWidget* parent)
         message->setObjectName(QStringLiteral("pnlMessage1"));
         message->setAlignment(Qt::AlignCenter);
         page->addWidget(message);
-        auto* g = new THouseChangeGrid(&page->inner, m.Changes, [page, id] { return page->allowed ? id() : -1; }, page);
+        auto* g = new THouseChangeGrid(
+            &page->inner, m.Changes, [page, id] { return page->allowed ? id() : -1; }, page);
         g->setObjectName(QStringLiteral("HouseChangeGrid"));
         wireChanges(g);
         page->addWidget(g);

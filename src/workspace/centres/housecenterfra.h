@@ -1,7 +1,7 @@
 #pragma once
+#include "workspace/centres/listorfra.h"
 #include <functional>
 #include <memory>
-#include "workspace/centres/listorfra.h"
 
 class QListWidget;
 class THouseMgr;
@@ -35,8 +35,7 @@ public:
     // "图片信息": the picture manager; the picture page shows what it left.
     void PictureClick();
 
-    static inline const QString kNoChangeRight =
-        QStringLiteral("您没有该房源记录的业主信息查阅权限不能查看修改记录.");
+    static inline const QString kNoChangeRight = QStringLiteral("您没有该房源记录的业主信息查阅权限不能查看修改记录.");
 
     QListWidget* ListBox1;
 

@@ -83,8 +83,9 @@ TfravListor::TfravListor(IRegisterCommands& commands, QWidget* parent) : QWidget
     DBGrid1->SetPopupMenu(pmDBGrid1);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     ConnectCommand(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { pmDBGrid1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { CommandRunner::run([this] { DBGrid1DblClick(); }); });
+                   [this](const QPoint& p) { pmDBGrid1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+            [this] { CommandRunner::run([this] { DBGrid1DblClick(); }); });
 }
 
 TfravListor::~TfravListor()
@@ -155,7 +156,7 @@ void TfravListor::open(std::function<void()> TToolOpeners::*which, const std::fu
 }
 
 QAction* TfravListor::addItem(const QString& name, const QString& caption, std::function<void()> command,
-                             const QKeySequence& shortcut)
+                              const QKeySequence& shortcut)
 {
     QAction* a = pmDBGrid1->addAction(caption);
     a->setObjectName(name);
@@ -198,7 +199,8 @@ QAction* TfravListor::addCommand(const QString& name, ListCommand command)
     IRegisterCommands& c = m_commands;
     switch (command) {
     case ListCommand::Add:
-        return addItem(name, QStringLiteral("添加"), [&c] { c.AddClick(); }, QKeySequence(Qt::Key_Insert));
+        return addItem(
+            name, QStringLiteral("添加"), [&c] { c.AddClick(); }, QKeySequence(Qt::Key_Insert));
     case ListCommand::Edit:
         return addItem(name, QStringLiteral("修改"), [&c] { c.EditClick(); });
     case ListCommand::Recycle:

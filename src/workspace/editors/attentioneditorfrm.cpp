@@ -11,7 +11,10 @@ TAttentionEditorFrm::TAttentionEditorFrm(QWidget* parent)
 
 TAttentionEditorFrm::~TAttentionEditorFrm() = default;
 
-bool TAttentionEditorFrm::Attention() const { return ui->RadioButton1->isChecked(); }
+bool TAttentionEditorFrm::Attention() const
+{
+    return ui->RadioButton1->isChecked();
+}
 
 void TAttentionEditorFrm::SetAttention(bool v)
 {

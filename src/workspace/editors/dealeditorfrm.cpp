@@ -22,8 +22,14 @@ TDealEditorFrm::TDealEditorFrm(QWidget* parent) : TvEditorFrm(parent), ui(std::m
 
 TDealEditorFrm::~TDealEditorFrm() = default;
 
-QString TDealEditorFrm::HouseCode() const { return ui->edtHouseCode1->text(); }
-void TDealEditorFrm::SetHouseCode(const QString& v) { ui->edtHouseCode1->setText(v); }
+QString TDealEditorFrm::HouseCode() const
+{
+    return ui->edtHouseCode1->text();
+}
+void TDealEditorFrm::SetHouseCode(const QString& v)
+{
+    ui->edtHouseCode1->setText(v);
+}
 
 QString TDealEditorFrm::DealType() const
 {
@@ -39,20 +45,56 @@ void TDealEditorFrm::SetDealType(const QString& v)
         ui->RadioButton2->setChecked(true);
 }
 
-QString TDealEditorFrm::ClientName() const { return ui->edtClientName1->text(); }
-void TDealEditorFrm::SetClientName(const QString& v) { ui->edtClientName1->setText(v); }
-QString TDealEditorFrm::ClientTel() const { return ui->edtClientTel1->text(); }
-void TDealEditorFrm::SetClientTel(const QString& v) { ui->edtClientTel1->setText(v); }
-QString TDealEditorFrm::ClientNote() const { return ui->edtClientNote1->text(); }
-void TDealEditorFrm::SetClientNote(const QString& v) { ui->edtClientNote1->setText(v); }
-QDate TDealEditorFrm::SignDate() const { return ui->dtpSignDate1->AsDate(); }
+QString TDealEditorFrm::ClientName() const
+{
+    return ui->edtClientName1->text();
+}
+void TDealEditorFrm::SetClientName(const QString& v)
+{
+    ui->edtClientName1->setText(v);
+}
+QString TDealEditorFrm::ClientTel() const
+{
+    return ui->edtClientTel1->text();
+}
+void TDealEditorFrm::SetClientTel(const QString& v)
+{
+    ui->edtClientTel1->setText(v);
+}
+QString TDealEditorFrm::ClientNote() const
+{
+    return ui->edtClientNote1->text();
+}
+void TDealEditorFrm::SetClientNote(const QString& v)
+{
+    ui->edtClientNote1->setText(v);
+}
+QDate TDealEditorFrm::SignDate() const
+{
+    return ui->dtpSignDate1->AsDate();
+}
 QDateTime TDealEditorFrm::SignDateTime() const
 {
     const QDate d = SignDate();
     return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
 }
-void TDealEditorFrm::SetSignDate(const QDateTime& v) { ui->dtpSignDate1->SetAsDateTime(v); }
-QString TDealEditorFrm::Content() const { return MemoText(ui->memContent1); }
-void TDealEditorFrm::SetContent(const QString& v) { ui->memContent1->setPlainText(v); }
-QString TDealEditorFrm::Handman() const { return ui->cmbHandman1->currentText(); }
-void TDealEditorFrm::SetHandman(const QString& v) { ui->cmbHandman1->setEditText(v); }
+void TDealEditorFrm::SetSignDate(const QDateTime& v)
+{
+    ui->dtpSignDate1->SetAsDateTime(v);
+}
+QString TDealEditorFrm::Content() const
+{
+    return MemoText(ui->memContent1);
+}
+void TDealEditorFrm::SetContent(const QString& v)
+{
+    ui->memContent1->setPlainText(v);
+}
+QString TDealEditorFrm::Handman() const
+{
+    return ui->cmbHandman1->currentText();
+}
+void TDealEditorFrm::SetHandman(const QString& v)
+{
+    ui->cmbHandman1->setEditText(v);
+}

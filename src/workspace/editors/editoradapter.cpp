@@ -121,14 +121,30 @@ std::unique_ptr<TEditorAdapter> MakeWorkspaceEditor(EditorKind kind)
 {
     QDialog* form = nullptr;
     switch (kind) {
-    case EditorKind::House: form = new THouseEditorFrm(nullptr); break;
-    case EditorKind::Client: form = new TClientEditorFrm; break;
-    case EditorKind::Visit: form = new TVisitEditorFrm; break;
-    case EditorKind::Deal: form = new TDealEditorFrm; break;
-    case EditorKind::ContactCard: form = new TContactFrm; break;
-    case EditorKind::Notes: form = new TNotesEditorFrm; break;
-    case EditorKind::Watch: form = new TAttentionEditorFrm; break;
-    case EditorKind::HouseFinder: form = new THouseFinderwFrm(nullptr); break;
+    case EditorKind::House:
+        form = new THouseEditorFrm(nullptr);
+        break;
+    case EditorKind::Client:
+        form = new TClientEditorFrm;
+        break;
+    case EditorKind::Visit:
+        form = new TVisitEditorFrm;
+        break;
+    case EditorKind::Deal:
+        form = new TDealEditorFrm;
+        break;
+    case EditorKind::ContactCard:
+        form = new TContactFrm;
+        break;
+    case EditorKind::Notes:
+        form = new TNotesEditorFrm;
+        break;
+    case EditorKind::Watch:
+        form = new TAttentionEditorFrm;
+        break;
+    case EditorKind::HouseFinder:
+        form = new THouseFinderwFrm(nullptr);
+        break;
     }
     return std::make_unique<TEditorAdapter>(form);
 }

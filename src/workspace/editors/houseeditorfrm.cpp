@@ -22,17 +22,17 @@ struct BoxWidth {
     int width;
 };
 constexpr BoxWidth kWidths[] = {
-    {"edtCode1", 20},        {"cmbState1", 20},       {"edtBillman1", 20},      {"cmbComeFrom1", 20},
-    {"edtBroker1", 20},      {"cmbCity1", 30},        {"cmbDistrict1", 30},     {"cmbPlace1", 30},
-    {"edtHouseName1", 30},   {"edtAddress1", 50},     {"edtDoorNo1", 30},       {"edtSeat1", 20},
-    {"edtStairs1", 10},      {"edtDoor1", 10},        {"edtOtherArea1", 30},    {"cmbHouseType1", 20},
-    {"cmbPurpose1", 20},     {"cmbDirection1", 20},   {"cmbRightProp1", 20},    {"cmbBurgage1", 20},
-    {"edtPropNo1", 20},      {"cmbKeys1", 10},        {"cmbMgrFundUnit1", 20},  {"edtBasePrice1", 20},
-    {"cmbRentFundUnit1", 30}, {"edtRentBasePrice1", 20}, {"edtDealNote1", 250}, {"edtNote1", 250},
-    {"edtLinkman1", 20},     {"edtLinkTel1", 100},    {"cmbDecoration1", 20},   {"cmbOutWall1", 30},
-    {"cmbInnerWall1", 30},   {"cmbFloorBoard1", 30},  {"cmbWinDoor1", 30},      {"edtDecorations1", 150},
-    {"edtUtilities1", 50},   {"edtHomeWirings1", 50}, {"edtFurnitures1", 50},   {"edtMarkets1", 30},
-    {"edtHospitals1", 30},   {"edtTraffics1", 30},    {"cmbCanSchool1", 30},    {"cmbCanSettle1", 4},
+    {"edtCode1", 20},         {"cmbState1", 20},         {"edtBillman1", 20},     {"cmbComeFrom1", 20},
+    {"edtBroker1", 20},       {"cmbCity1", 30},          {"cmbDistrict1", 30},    {"cmbPlace1", 30},
+    {"edtHouseName1", 30},    {"edtAddress1", 50},       {"edtDoorNo1", 30},      {"edtSeat1", 20},
+    {"edtStairs1", 10},       {"edtDoor1", 10},          {"edtOtherArea1", 30},   {"cmbHouseType1", 20},
+    {"cmbPurpose1", 20},      {"cmbDirection1", 20},     {"cmbRightProp1", 20},   {"cmbBurgage1", 20},
+    {"edtPropNo1", 20},       {"cmbKeys1", 10},          {"cmbMgrFundUnit1", 20}, {"edtBasePrice1", 20},
+    {"cmbRentFundUnit1", 30}, {"edtRentBasePrice1", 20}, {"edtDealNote1", 250},   {"edtNote1", 250},
+    {"edtLinkman1", 20},      {"edtLinkTel1", 100},      {"cmbDecoration1", 20},  {"cmbOutWall1", 30},
+    {"cmbInnerWall1", 30},    {"cmbFloorBoard1", 30},    {"cmbWinDoor1", 30},     {"edtDecorations1", 150},
+    {"edtUtilities1", 50},    {"edtHomeWirings1", 50},   {"edtFurnitures1", 50},  {"edtMarkets1", 30},
+    {"edtHospitals1", 30},    {"edtTraffics1", 30},      {"cmbCanSchool1", 30},   {"cmbCanSettle1", 4},
 };
 
 // A memo reads with CR LF line breaks, as the stored text has them.
@@ -119,9 +119,9 @@ THouseEditorFrm::THouseEditorFrm(TOptions* options, QWidget* parent)
     ui->edtPrice1->installEventFilter(this);
 
     const std::pair<QPushButton*, std::pair<QLineEdit*, int>> facilities[] = {
-        {ui->Button1, {ui->edtUtilities1, 36}}, {ui->Button3, {ui->edtHomeWirings1, 7}},
+        {ui->Button1, {ui->edtUtilities1, 36}},  {ui->Button3, {ui->edtHomeWirings1, 7}},
         {ui->Button5, {ui->edtFurnitures1, 37}}, {ui->Button2, {ui->edtMarkets1, 39}},
-        {ui->Button4, {ui->edtHospitals1, 38}}, {ui->Button6, {ui->edtTraffics1, 10}},
+        {ui->Button4, {ui->edtHospitals1, 38}},  {ui->Button6, {ui->edtTraffics1, 10}},
     };
     for (const auto& [button, target] : facilities) {
         QLineEdit* box = target.first;
@@ -139,10 +139,10 @@ THouseEditorFrm::~THouseEditorFrm() = default;
 void THouseEditorFrm::fillLists()
 {
     const std::pair<TqxComboBox*, int> lists[] = {
-        {ui->cmbComeFrom1, 33},  {ui->cmbState1, 41},     {ui->cmbCity1, 48},         {ui->cmbDistrict1, 0},
-        {ui->cmbPlace1, 32},     {ui->cmbHouseType1, 1},  {ui->cmbDirection1, 3},     {ui->cmbDecoration1, 4},
-        {ui->cmbBurgage1, 40},   {ui->cmbRightProp1, 5},  {ui->cmbPurpose1, 9},       {ui->cmbOutWall1, 26},
-        {ui->cmbInnerWall1, 34}, {ui->cmbFloorBoard1, 27}, {ui->cmbWinDoor1, 35},     {ui->cmbCanSchool1, 28},
+        {ui->cmbComeFrom1, 33},    {ui->cmbState1, 41},        {ui->cmbCity1, 48},     {ui->cmbDistrict1, 0},
+        {ui->cmbPlace1, 32},       {ui->cmbHouseType1, 1},     {ui->cmbDirection1, 3}, {ui->cmbDecoration1, 4},
+        {ui->cmbBurgage1, 40},     {ui->cmbRightProp1, 5},     {ui->cmbPurpose1, 9},   {ui->cmbOutWall1, 26},
+        {ui->cmbInnerWall1, 34},   {ui->cmbFloorBoard1, 27},   {ui->cmbWinDoor1, 35},  {ui->cmbCanSchool1, 28},
         {ui->cmbMgrFundUnit1, 30}, {ui->cmbRentFundUnit1, 30},
     };
     for (const auto& [box, list] : lists)
@@ -165,19 +165,43 @@ void THouseEditorFrm::limitLengths()
 }
 
 // Plain text boxes.
-#define HOUSE_EDIT_TEXT(Name)                                                                                  \
-    QString THouseEditorFrm::Name() const { return ui->edt##Name##1->text(); }                                   \
-    void THouseEditorFrm::Set##Name(const QString& v) { ui->edt##Name##1->setText(v); }
+#define HOUSE_EDIT_TEXT(Name)                         \
+    QString THouseEditorFrm::Name() const             \
+    {                                                 \
+        return ui->edt##Name##1->text();              \
+    }                                                 \
+    void THouseEditorFrm::Set##Name(const QString& v) \
+    {                                                 \
+        ui->edt##Name##1->setText(v);                 \
+    }
 // Combo boxes: the typed or chosen text.
-#define HOUSE_COMBO_TEXT(Name)                                                                                 \
-    QString THouseEditorFrm::Name() const { return ui->cmb##Name##1->currentText(); }                            \
-    void THouseEditorFrm::Set##Name(const QString& v) { ui->cmb##Name##1->setEditText(v); }
-#define HOUSE_EDIT_INT(Name)                                                                                   \
-    int THouseEditorFrm::Name() const { return ui->edt##Name##1->AsInteger(); }                                  \
-    void THouseEditorFrm::Set##Name(int v) { ui->edt##Name##1->SetAsInteger(v); }
-#define HOUSE_EDIT_MONEY(Name)                                                                                 \
-    Money THouseEditorFrm::Name() const { return readMoney(ui->edt##Name##1); }                                  \
-    void THouseEditorFrm::Set##Name(Money v) { writeMoney(ui->edt##Name##1, v); }
+#define HOUSE_COMBO_TEXT(Name)                        \
+    QString THouseEditorFrm::Name() const             \
+    {                                                 \
+        return ui->cmb##Name##1->currentText();       \
+    }                                                 \
+    void THouseEditorFrm::Set##Name(const QString& v) \
+    {                                                 \
+        ui->cmb##Name##1->setEditText(v);             \
+    }
+#define HOUSE_EDIT_INT(Name)                  \
+    int THouseEditorFrm::Name() const         \
+    {                                         \
+        return ui->edt##Name##1->AsInteger(); \
+    }                                         \
+    void THouseEditorFrm::Set##Name(int v)    \
+    {                                         \
+        ui->edt##Name##1->SetAsInteger(v);    \
+    }
+#define HOUSE_EDIT_MONEY(Name)               \
+    Money THouseEditorFrm::Name() const      \
+    {                                        \
+        return readMoney(ui->edt##Name##1);  \
+    }                                        \
+    void THouseEditorFrm::Set##Name(Money v) \
+    {                                        \
+        writeMoney(ui->edt##Name##1, v);     \
+    }
 
 HOUSE_EDIT_TEXT(Code)
 HOUSE_EDIT_TEXT(Billman)

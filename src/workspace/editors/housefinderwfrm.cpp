@@ -46,9 +46,9 @@ THouseFinderwFrm::THouseFinderwFrm(TOptions* options, QWidget* parent)
     }
 
     const std::pair<TqxComboBox*, int> lists[] = {
-        {ui->cmbCity1, 48},      {ui->cmbDistrict1, 0}, {ui->cmbPlace1, 32},   {ui->cmbHouseType1, 1},
-        {ui->cmbPropRight1, 5},  {ui->cmbCanSchool1, 28}, {ui->cmbPurpose1, 9}, {ui->cmbComeFrom1, 33},
-        {ui->cmbState1, 41},
+        {ui->cmbCity1, 48},     {ui->cmbDistrict1, 0},  {ui->cmbPlace1, 32},
+        {ui->cmbHouseType1, 1}, {ui->cmbPropRight1, 5}, {ui->cmbCanSchool1, 28},
+        {ui->cmbPurpose1, 9},   {ui->cmbComeFrom1, 33}, {ui->cmbState1, 41},
     };
     for (const auto& [box, list] : lists)
         box->SetItemsFromList(options->GetList(list));
@@ -59,7 +59,8 @@ THouseFinderwFrm::THouseFinderwFrm(TOptions* options, QWidget* parent)
     ui->cmbBalcony1->SetItemsFromList(numbers(1, 5, 1));
     ui->cmbFundBgn1->SetItemsFromList(numbers(5, 100, 5));
     ui->cmbFundEnd1->SetItemsFromList(numbers(5, 100, 5));
-    const QString rents = QStringLiteral("100\n200\n300\n400\n500\n600\n700\n800\n1000\n1200\n1400\n1500\n1600\n1800\n2000\n2500\n3000");
+    const QString rents = QStringLiteral(
+        "100\n200\n300\n400\n500\n600\n700\n800\n1000\n1200\n1400\n1500\n1600\n1800\n2000\n2500\n3000");
     ui->cmbRentFund1->SetItemsFromList(rents);
     ui->cmbRentFund2->SetItemsFromList(rents);
     const QString floors = QStringLiteral("-1\n") + numbers(1, 30, 1);
@@ -163,40 +164,142 @@ void THouseFinderwFrm::SetShopId(int id)
     ui->cmbShop1->setCurrentIndex(found < ui->cmbShop1->count() ? found : -1);
 }
 
-QString THouseFinderwFrm::City() const { return pick(ui->cmbCity1->currentText()); }
-QString THouseFinderwFrm::District() const { return pick(ui->cmbDistrict1->currentText()); }
-QString THouseFinderwFrm::Place() const { return pick(ui->cmbPlace1->currentText()); }
-QString THouseFinderwFrm::HouseName() const { return pick(ui->edtHouseName1->text()); }
-QString THouseFinderwFrm::Address() const { return pick(ui->edtAddress1->text(), false); }
-int THouseFinderwFrm::Room() const { return pickInt(ui->cmbRoomQty1->currentText(), -1); }
-int THouseFinderwFrm::Hall() const { return pickInt(ui->cmbHallQty1->currentText(), -1); }
-int THouseFinderwFrm::Bath() const { return pickInt(ui->cmbBath1->currentText(), -1); }
-int THouseFinderwFrm::Balcony() const { return pickInt(ui->cmbBalcony1->currentText(), -1); }
-int THouseFinderwFrm::FundFrom() const { return pickInt(ui->cmbFundBgn1->currentText(), -1); }
-int THouseFinderwFrm::FundTo() const { return pickInt(ui->cmbFundEnd1->currentText(), -1); }
-int THouseFinderwFrm::RentFrom() const { return pickInt(ui->cmbRentFund1->currentText(), -1); }
-int THouseFinderwFrm::RentTo() const { return pickInt(ui->cmbRentFund2->currentText(), -1); }
-int THouseFinderwFrm::FloorFrom() const { return pickInt(ui->cmbFloor1->currentText(), kNoFloorFrom); }
-int THouseFinderwFrm::FloorTo() const { return pickInt(ui->cmbFloorCount1->currentText(), -1); }
-int THouseFinderwFrm::AreaFrom() const { return pickInt(ui->cmbBldAreaBgn1->currentText(), -1); }
-int THouseFinderwFrm::AreaTo() const { return pickInt(ui->cmbBldAreaEnd1->currentText(), -1); }
-QString THouseFinderwFrm::HouseType() const { return pick(ui->cmbHouseType1->currentText()); }
-QString THouseFinderwFrm::RightProp() const { return pick(ui->cmbPropRight1->currentText()); }
-QString THouseFinderwFrm::CanSchool() const { return pick(ui->cmbCanSchool1->currentText()); }
-bool THouseFinderwFrm::CanSettle() const { return ui->cbCanSettle1->isChecked(); }
-int THouseFinderwFrm::BuildYearFrom() const { return pickInt(ui->cmbBuildYear1->currentText(), -1); }
-QString THouseFinderwFrm::Note() const { return pick(ui->edtNote1->text(), false); }
-QString THouseFinderwFrm::Linkman() const { return pick(ui->edtLinkman1->text()); }
-QString THouseFinderwFrm::LinkTel() const { return pick(ui->edtLinkTel1->text()); }
-QString THouseFinderwFrm::PropNo() const { return pick(ui->edtPropNo1->text()); }
-QString THouseFinderwFrm::Purpose() const { return pick(ui->cmbPurpose1->currentText()); }
-QString THouseFinderwFrm::Keys() const { return pick(ui->edtKeys1->text()); }
-QString THouseFinderwFrm::ComeFrom() const { return pick(ui->cmbComeFrom1->currentText()); }
-QString THouseFinderwFrm::Billman() const { return pick(ui->cmbBillman1->currentText()); }
-QString THouseFinderwFrm::Broker() const { return pick(ui->cmbBroker1->currentText()); }
-QString THouseFinderwFrm::VisitHandman() const { return pick(ui->cmbVizman1->currentText()); }
-QString THouseFinderwFrm::Code() const { return pick(ui->edtCodes1->text(), false); }
-QString THouseFinderwFrm::State() const { return pick(ui->cmbState1->currentText()); }
+QString THouseFinderwFrm::City() const
+{
+    return pick(ui->cmbCity1->currentText());
+}
+QString THouseFinderwFrm::District() const
+{
+    return pick(ui->cmbDistrict1->currentText());
+}
+QString THouseFinderwFrm::Place() const
+{
+    return pick(ui->cmbPlace1->currentText());
+}
+QString THouseFinderwFrm::HouseName() const
+{
+    return pick(ui->edtHouseName1->text());
+}
+QString THouseFinderwFrm::Address() const
+{
+    return pick(ui->edtAddress1->text(), false);
+}
+int THouseFinderwFrm::Room() const
+{
+    return pickInt(ui->cmbRoomQty1->currentText(), -1);
+}
+int THouseFinderwFrm::Hall() const
+{
+    return pickInt(ui->cmbHallQty1->currentText(), -1);
+}
+int THouseFinderwFrm::Bath() const
+{
+    return pickInt(ui->cmbBath1->currentText(), -1);
+}
+int THouseFinderwFrm::Balcony() const
+{
+    return pickInt(ui->cmbBalcony1->currentText(), -1);
+}
+int THouseFinderwFrm::FundFrom() const
+{
+    return pickInt(ui->cmbFundBgn1->currentText(), -1);
+}
+int THouseFinderwFrm::FundTo() const
+{
+    return pickInt(ui->cmbFundEnd1->currentText(), -1);
+}
+int THouseFinderwFrm::RentFrom() const
+{
+    return pickInt(ui->cmbRentFund1->currentText(), -1);
+}
+int THouseFinderwFrm::RentTo() const
+{
+    return pickInt(ui->cmbRentFund2->currentText(), -1);
+}
+int THouseFinderwFrm::FloorFrom() const
+{
+    return pickInt(ui->cmbFloor1->currentText(), kNoFloorFrom);
+}
+int THouseFinderwFrm::FloorTo() const
+{
+    return pickInt(ui->cmbFloorCount1->currentText(), -1);
+}
+int THouseFinderwFrm::AreaFrom() const
+{
+    return pickInt(ui->cmbBldAreaBgn1->currentText(), -1);
+}
+int THouseFinderwFrm::AreaTo() const
+{
+    return pickInt(ui->cmbBldAreaEnd1->currentText(), -1);
+}
+QString THouseFinderwFrm::HouseType() const
+{
+    return pick(ui->cmbHouseType1->currentText());
+}
+QString THouseFinderwFrm::RightProp() const
+{
+    return pick(ui->cmbPropRight1->currentText());
+}
+QString THouseFinderwFrm::CanSchool() const
+{
+    return pick(ui->cmbCanSchool1->currentText());
+}
+bool THouseFinderwFrm::CanSettle() const
+{
+    return ui->cbCanSettle1->isChecked();
+}
+int THouseFinderwFrm::BuildYearFrom() const
+{
+    return pickInt(ui->cmbBuildYear1->currentText(), -1);
+}
+QString THouseFinderwFrm::Note() const
+{
+    return pick(ui->edtNote1->text(), false);
+}
+QString THouseFinderwFrm::Linkman() const
+{
+    return pick(ui->edtLinkman1->text());
+}
+QString THouseFinderwFrm::LinkTel() const
+{
+    return pick(ui->edtLinkTel1->text());
+}
+QString THouseFinderwFrm::PropNo() const
+{
+    return pick(ui->edtPropNo1->text());
+}
+QString THouseFinderwFrm::Purpose() const
+{
+    return pick(ui->cmbPurpose1->currentText());
+}
+QString THouseFinderwFrm::Keys() const
+{
+    return pick(ui->edtKeys1->text());
+}
+QString THouseFinderwFrm::ComeFrom() const
+{
+    return pick(ui->cmbComeFrom1->currentText());
+}
+QString THouseFinderwFrm::Billman() const
+{
+    return pick(ui->cmbBillman1->currentText());
+}
+QString THouseFinderwFrm::Broker() const
+{
+    return pick(ui->cmbBroker1->currentText());
+}
+QString THouseFinderwFrm::VisitHandman() const
+{
+    return pick(ui->cmbVizman1->currentText());
+}
+QString THouseFinderwFrm::Code() const
+{
+    return pick(ui->edtCodes1->text(), false);
+}
+QString THouseFinderwFrm::State() const
+{
+    return pick(ui->cmbState1->currentText());
+}
 
 QDate THouseFinderwFrm::BillFrom() const
 {

@@ -11,5 +11,11 @@ TNotesEditorFrm::TNotesEditorFrm(QWidget* parent) : TvEditorFrm(parent), ui(std:
 
 TNotesEditorFrm::~TNotesEditorFrm() = default;
 
-QString TNotesEditorFrm::Notes() const { return MemoText(ui->Memo1); }
-void TNotesEditorFrm::SetNotes(const QString& v) { ui->Memo1->setPlainText(v); }
+QString TNotesEditorFrm::Notes() const
+{
+    return MemoText(ui->Memo1);
+}
+void TNotesEditorFrm::SetNotes(const QString& v)
+{
+    ui->Memo1->setPlainText(v);
+}

@@ -46,8 +46,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    QColor m_colorOnEnter{0, 255, 255};    // aqua
-    QColor m_colorOnReadOnly{255, 255, 0}; // yellow
+    QColor m_colorOnEnter{0, 255, 255};     // aqua
+    QColor m_colorOnReadOnly{255, 255, 0};  // yellow
     bool m_tabOnEnter = true;
     bool m_parentColor = false;
     bool m_painted = false;  // in the focus colour, m_saved holds the colour to restore

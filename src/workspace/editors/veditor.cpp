@@ -34,8 +34,8 @@ public:
             return false;
         } else if (QWidget* from = m_dialog->focusWidget()) {
             // A button that does not press itself on Enter is pressed here.
-            if (auto* button = qobject_cast<QAbstractButton*>(from); button && !qobject_cast<QCheckBox*>(from) &&
-                                                                      !qobject_cast<QRadioButton*>(from))
+            if (auto* button = qobject_cast<QAbstractButton*>(from);
+                button && !qobject_cast<QCheckBox*>(from) && !qobject_cast<QRadioButton*>(from))
                 button->click();
             else
                 MoveFocusOn(from, mods & Qt::ShiftModifier);

@@ -109,11 +109,35 @@ TVisitEditorFrm::TVisitEditorFrm(QWidget* parent) : TvEditorFrm(parent), ui(std:
 
 TVisitEditorFrm::~TVisitEditorFrm() = default;
 
-QDateTime TVisitEditorFrm::VisDate() const { return ui->dtpVizDate1->AsDateTime(); }
-void TVisitEditorFrm::SetVisDate(const QDateTime& v) { ui->dtpVizDate1->SetAsDateTime(v); }
-QString TVisitEditorFrm::VizType() const { return ui->cmbVizType1->currentText(); }
-void TVisitEditorFrm::SetVizType(const QString& v) { ui->cmbVizType1->setEditText(v); }
-QString TVisitEditorFrm::Handman() const { return ui->cmbHandman1->currentText(); }
-void TVisitEditorFrm::SetHandman(const QString& v) { ui->cmbHandman1->setEditText(v); }
-QString TVisitEditorFrm::Details() const { return MemoText(ui->MmDetails1); }
-void TVisitEditorFrm::SetDetails(const QString& v) { ui->MmDetails1->setPlainText(v); }
+QDateTime TVisitEditorFrm::VisDate() const
+{
+    return ui->dtpVizDate1->AsDateTime();
+}
+void TVisitEditorFrm::SetVisDate(const QDateTime& v)
+{
+    ui->dtpVizDate1->SetAsDateTime(v);
+}
+QString TVisitEditorFrm::VizType() const
+{
+    return ui->cmbVizType1->currentText();
+}
+void TVisitEditorFrm::SetVizType(const QString& v)
+{
+    ui->cmbVizType1->setEditText(v);
+}
+QString TVisitEditorFrm::Handman() const
+{
+    return ui->cmbHandman1->currentText();
+}
+void TVisitEditorFrm::SetHandman(const QString& v)
+{
+    ui->cmbHandman1->setEditText(v);
+}
+QString TVisitEditorFrm::Details() const
+{
+    return MemoText(ui->MmDetails1);
+}
+void TVisitEditorFrm::SetDetails(const QString& v)
+{
+    ui->MmDetails1->setPlainText(v);
+}

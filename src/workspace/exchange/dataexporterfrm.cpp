@@ -10,8 +10,8 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
-#include "core/ui/modaldialog.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/modaldialog.h"
 #include "data/dataexport.h"
 #include "ui_dataexporterfrm.h"
 #include "workspace/exchange/exchangefiles.h"
@@ -213,8 +213,8 @@ void TDataExporterFrm::NextClick()
 
 void TDataExporterFrm::BrowseClick()
 {
-    const QString name =
-        ExchangeFiles::AskFileName(this, ExchangeFiles::Mode::Save, SaveFilter(), DefaultExt(), ui->edtFileName1->text());
+    const QString name = ExchangeFiles::AskFileName(this, ExchangeFiles::Mode::Save, SaveFilter(), DefaultExt(),
+                                                    ui->edtFileName1->text());
     if (!name.isEmpty())
         ui->edtFileName1->setText(name);
 }

@@ -12,8 +12,8 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
-#include "core/ui/modaldialog.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/modaldialog.h"
 #include "data/clientset.h"
 #include "data/houseset.h"
 #include "operations/registermgr.h"
@@ -217,7 +217,8 @@ void TDataImporterFrm::FillPreview()
     ui->ProgressBar1->hide();
     showPage(Preview);
     if (m_preview->rowCount() > 0)
-        ui->TargetDBGrid1->setCurrentIndex(m_preview->index(0, ui->TargetDBGrid1->horizontalHeader()->logicalIndexAt(0)));
+        ui->TargetDBGrid1->setCurrentIndex(
+            m_preview->index(0, ui->TargetDBGrid1->horizontalHeader()->logicalIndexAt(0)));
 }
 
 void TDataImporterFrm::Import()

@@ -10,11 +10,11 @@
 #include <QtCharts/QChartView>
 #include <QtCharts/QPieSeries>
 
-#include "core/ui/modaldialog.h"
 #include "core/commandrunner.h"
 #include "core/datasetmodel.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
+#include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "data/countset.h"
 #include "data/shopset.h"
@@ -88,7 +88,9 @@ private:
 };
 
 TStatisticianFrm::TStatisticianFrm(QWidget* mainWindow)
-    : QDialog(mainWindow), ui(std::make_unique<Ui::TStatisticianFrm>()), m_counts(new TCountSet(this)),
+    : QDialog(mainWindow),
+      ui(std::make_unique<Ui::TStatisticianFrm>()),
+      m_counts(new TCountSet(this)),
       m_series(new QPieSeries(this))
 {
     ui->setupUi(this);
@@ -180,15 +182,16 @@ void TStatisticianFrm::ItemClick()
     if (!item)
         return;
     const int shopId = ui->cmbShop1->currentIndex() <= 0 ? -1 : ui->cmbShop1->currentData().toInt();
-    m_counts->Count(ui->cmbTable1->currentIndex(), item->text(), ui->dtpBeginDate1->AsDate(),
-                    ui->dtpEndDate1->AsDate(), shopId);
+    m_counts->Count(ui->cmbTable1->currentIndex(), item->text(), ui->dtpBeginDate1->AsDate(), ui->dtpEndDate1->AsDate(),
+                    shopId);
 
     m_series->clear();
     TDataSet* ds = m_counts->DataSet();
     for (int r = 0; ds->Active() && r < ds->RecordCount(); ++r) {
         const QString itm = m_counts->ItemField->DisplayTextAt(r);
         const int cnt = VarToInt(m_counts->CountField->ValueAt(r));
-        QPieSlice* slice = m_series->append(itm.isEmpty() ? QString::number(cnt) : itm + QLatin1Char(' ') + QString::number(cnt), cnt);
+        QPieSlice* slice = m_series->append(
+            itm.isEmpty() ? QString::number(cnt) : itm + QLatin1Char(' ') + QString::number(cnt), cnt);
         slice->setLabelVisible(true);
     }
     ui->Chart1->chart()->setTitle(ui->cmbTable1->currentText() + QStringLiteral(" . ") + item->text());

@@ -67,16 +67,17 @@ void TDetailGrid::SetDeals(THouseDealSet* set)
 
 void TDetailGrid::SetHouseVisitHints(THouseVisitHintSet* set)
 {
-    bindColumns(set,
-                {{"HouseCode", 50}, {"VizDate", 60}, {"Details", 250}, {"VizType", 100}, {"Handman", 60}, {"Billman", 60}},
-                true);
+    bindColumns(
+        set, {{"HouseCode", 50}, {"VizDate", 60}, {"Details", 250}, {"VizType", 100}, {"Handman", 60}, {"Billman", 60}},
+        true);
 }
 
 void TDetailGrid::SetClientVisitHintSet(TClientVisitHintSet* set)
 {
-    bindColumns(set,
-                {{"ClientCode", 50}, {"VizDate", 60}, {"Details", 250}, {"VizType", 100}, {"Handman", 60}, {"Billman", 60}},
-                true);
+    bindColumns(
+        set,
+        {{"ClientCode", 50}, {"VizDate", 60}, {"Details", 250}, {"VizType", 100}, {"Handman", 60}, {"Billman", 60}},
+        true);
 }
 
 void TDetailGrid::SetDealHints(THouseDealHintSet* set)

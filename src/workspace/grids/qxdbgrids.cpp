@@ -14,8 +14,8 @@
 #include "core/errors.h"
 #include "core/filedialogs.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/sorttext.h"
+#include "core/ui/modaldialog.h"
 #include "users/operator.h"
 #include "workspace/grids/sortfrm.h"
 #include "workspace/grids/xvisiblefrm.h"
@@ -50,7 +50,7 @@ void TqxGridBase::connectHeader()
     h->setHighlightSections(false);
     ConnectCommand(h, &QHeaderView::sectionMoved, this, [this] { headerMoved(); });
     ConnectCommand(h, &QHeaderView::sectionResized, this,
-            [this](int logical, int, int newSize) { headerResized(logical, newSize); });
+                   [this](int logical, int, int newSize) { headerResized(logical, newSize); });
 }
 
 void TqxGridBase::buildActions()
@@ -58,14 +58,18 @@ void TqxGridBase::buildActions()
     auto action = [this](QAction** slot, const char* name, const QString& caption, void (TqxGridBase::*command)()) {
         auto* a = new QAction(caption, this);
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, [this, command] { CommandRunner::run([this, command] { (this->*command)(); }); });
+        connect(a, &QAction::triggered, this,
+                [this, command] { CommandRunner::run([this, command] { (this->*command)(); }); });
         *slot = a;
     };
     action(&ActionExport, "ActionExport", QStringLiteral("导出"), &TqxGridBase::ExportClick);
-    action(&ActionExport2Excel, "ActionExport2Excel", QStringLiteral("导出到Excel文档"), &TqxGridBase::SaveToExcelClick);
-    action(&ActionExport2Html, "ActionExport2Html", QStringLiteral("导出到Html网页文件"), &TqxGridBase::SaveToHtmlClick);
+    action(&ActionExport2Excel, "ActionExport2Excel", QStringLiteral("导出到Excel文档"),
+           &TqxGridBase::SaveToExcelClick);
+    action(&ActionExport2Html, "ActionExport2Html", QStringLiteral("导出到Html网页文件"),
+           &TqxGridBase::SaveToHtmlClick);
     action(&ActionColVisible, "ActionColVisible", QStringLiteral("列选择"), &TqxGridBase::PickColumnsClick);
-    action(&ActionTableStyleSave, "ActionTableStyleSave", QStringLiteral("保存表格样式"), &TqxGridBase::SaveLayoutClick);
+    action(&ActionTableStyleSave, "ActionTableStyleSave", QStringLiteral("保存表格样式"),
+           &TqxGridBase::SaveLayoutClick);
     action(&ActionSort, "ActionSort", QStringLiteral("排序"), &TqxGridBase::SortClick);
 
     m_ownPopup = new QMenu(this);
@@ -98,7 +102,7 @@ void TqxGridBase::SetDataSet(TDataSet* dataSet)
         connect(m_viewModel, &QAbstractItemModel::modelReset, this, [this] { syncHeader(); });
         connect(dataSet, &TDataSet::currentChanged, this, [this](int row) { followDataSet(row); });
         ConnectCommand(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) { followView(current); });
+                       [this](const QModelIndex& current) { followView(current); });
     }
     dataSetBound();
     DefaultColumns();
@@ -418,7 +422,8 @@ void TqxGridBase::SaveToHtmlClick()
 {
     CurrentOperator().CheckRight(Right::Export);
     requireData();
-    const QString path = FileDialogs::ask({FileKind::Save, {}, {}, QStringLiteral("网页文件(*.htm *.html)"), QStringLiteral("html")});
+    const QString path = FileDialogs::ask(
+        {FileKind::Save, {}, {}, QStringLiteral("网页文件(*.htm *.html)"), QStringLiteral("html")});
     if (path.isEmpty())
         return;
     WriteHtml(path);
@@ -699,7 +704,8 @@ bool TqxGridcx::eventFilter(QObject* watched, QEvent* event)
 
 QString TqxGridcx::htmlDoneText(int recordCount) const
 {
-    return QStringLiteral("\r\n导出成功, 共 ") + QString::number(recordCount) + QStringLiteral(" 条记录,是否现在就打开?    ");
+    return QStringLiteral("\r\n导出成功, 共 ") + QString::number(recordCount) +
+           QStringLiteral(" 条记录,是否现在就打开?    ");
 }
 
 int TqxGridcx::SelectedCount() const

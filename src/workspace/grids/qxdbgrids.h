@@ -6,8 +6,8 @@
 #include <QTableView>
 
 #include "core/datasetmodel.h"
-#include "workspace/grids/gridexport.h"
 #include "core/gridstyle.h"
+#include "workspace/grids/gridexport.h"
 
 class QAction;
 class QMenu;
@@ -24,7 +24,8 @@ public:
     explicit TqxGridBase(QWidget* parent = nullptr);
     ~TqxGridBase() override;
 
-    static inline const QString NoDataSourceText = QStringLiteral("系统错误: 没有为DBGrid指定DataSource对象,请与作者联系!");
+    static inline const QString NoDataSourceText = QStringLiteral(
+        "系统错误: 没有为DBGrid指定DataSource对象,请与作者联系!");
     static inline const QString NotOpenText = QStringLiteral("系统提示: 请先打开数据再操作!");
     static inline const QString LayoutSavedText = QStringLiteral("列样式保存成功.");
 
@@ -147,8 +148,8 @@ class TqxDBGrid : public TqxGridBase {
 public:
     explicit TqxDBGrid(QWidget* parent = nullptr);
 
-    static inline const QString NoDataSetText =
-        QStringLiteral("系统错误: 没有为DBGrid.DataSource指定DataSet对象,请与作者联系!");
+    static inline const QString NoDataSetText = QStringLiteral(
+        "系统错误: 没有为DBGrid.DataSource指定DataSet对象,请与作者联系!");
     static inline const QString HtmlDoneText = QStringLiteral("\r\n导出成功,是否现在就打开?    ");
 
     enum SortMark { NoMark = 0, Ascending = 1, Descending = 2 };
@@ -209,8 +210,8 @@ class TqxGridcx : public TqxGridBase {
 public:
     explicit TqxGridcx(QWidget* parent = nullptr);
 
-    static inline const QString NoDataSetText =
-        QStringLiteral("系统错误: 没有为TqxGridcx.DataSource指定DataSet对象,请与作者联系!");
+    static inline const QString NoDataSetText = QStringLiteral(
+        "系统错误: 没有为TqxGridcx.DataSource指定DataSet对象,请与作者联系!");
     static inline const QString IndicatorCaption = QStringLiteral("NO");
     static constexpr int IndicatorWidth = 30;
 

@@ -38,7 +38,7 @@ TSortFrm::TSortFrm(TDataSet* dataSet, QWidget* parent) : QDialog(parent), ui(std
         item->setData(0, kDirRole, QString());
     }
     ConnectCommand(grid, &QTreeWidget::itemDoubleClicked, this,
-            [this, grid](QTreeWidgetItem* item, int) { CycleDirection(grid->indexOfTopLevelItem(item)); });
+                   [this, grid](QTreeWidgetItem* item, int) { CycleDirection(grid->indexOfTopLevelItem(item)); });
     connect(grid, &QTreeWidget::currentItemChanged, this, &TSortFrm::updateButtons);
     connect(grid->model(), &QAbstractItemModel::rowsMoved, this, &TSortFrm::updateButtons);
     ConnectCommand(ui->UpBtn1, &QPushButton::clicked, this, &TSortFrm::UpClick);
@@ -81,7 +81,8 @@ void TSortFrm::CycleDirection(int row)
     if (!item)
         return;
     const QString d = item->data(0, kDirRole).toString();
-    setDirection(item, d.isEmpty() ? QStringLiteral("ASC") : (d == QLatin1String("ASC") ? QStringLiteral("DESC") : QString()));
+    setDirection(
+        item, d.isEmpty() ? QStringLiteral("ASC") : (d == QLatin1String("ASC") ? QStringLiteral("DESC") : QString()));
 }
 
 void TSortFrm::SetCurrentRow(int row)

@@ -1,8 +1,8 @@
 #include "workspace/notices/commenteditorfrm.h"
 
 #include "core/ui/modaldialog.h"
-#include "workspace/editors/veditor.h"
 #include "ui_commenteditorfrm.h"
+#include "workspace/editors/veditor.h"
 
 TCommentEditorFrm::TCommentEditorFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TCommentEditorFrm>())
 {

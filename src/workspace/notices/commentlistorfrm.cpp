@@ -7,8 +7,7 @@
 #include "ui_commentlistorfrm.h"
 #include "workspace/grids/detailgrid.h"
 
-TCommentListorFrm::TCommentListorFrm(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TCommentListorFrm>())
+TCommentListorFrm::TCommentListorFrm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TCommentListorFrm>())
 {
     ui->setupUi(this);
     m_grid = new TDetailGrid(ui->Panel1);

@@ -66,7 +66,8 @@ void TEventReportFrm::SelectTable(int index)
         QAction* a = menu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         if (slot)
-            connect(a, &QAction::triggered, this, [this, slot] { CommandRunner::run([this, slot] { (this->*slot)(); }); });
+            connect(a, &QAction::triggered, this,
+                    [this, slot] { CommandRunner::run([this, slot] { (this->*slot)(); }); });
         m_tableActions << a;
         return a;
     };

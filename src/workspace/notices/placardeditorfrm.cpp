@@ -2,11 +2,12 @@
 
 #include "core/commandrunner.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/session.h"
+#include "core/ui/modaldialog.h"
 #include "ui_placardeditorfrm.h"
 
-TPlacardEditorFrm::TPlacardEditorFrm(QWidget* parent) : TvEditorFrm(parent), ui(std::make_unique<Ui::TPlacardEditorFrm>())
+TPlacardEditorFrm::TPlacardEditorFrm(QWidget* parent)
+    : TvEditorFrm(parent), ui(std::make_unique<Ui::TPlacardEditorFrm>())
 {
     ui->setupUi(this);
     bindButtons();

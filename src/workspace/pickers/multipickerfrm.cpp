@@ -1,12 +1,12 @@
 #include "workspace/pickers/multipickerfrm.h"
 
+#include <QEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QEvent>
 
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/options.h"
+#include "core/ui/modaldialog.h"
 #include "ui_multipickerfrm.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "core/ui/modaldialog.h"
 #include "operations/clientmgr.h"
 #include "operations/housemgr.h"
+#include "ui_recordpickerfrm.h"
 #include "users/operator.h"
 #include "workspace/grids/detailgrid.h"
-#include "ui_recordpickerfrm.h"
 
 namespace {
 const QString kVisits = QStringLiteral("跟踪记录");
@@ -94,8 +94,10 @@ THouseEditPickerFrm::THouseEditPickerFrm(THouseMgr& mgr, QWidget* parent) : TEdt
     mgr.LoadDetails();
     SetCaption(kEdit);
     SetMainCommand(QStringLiteral("修改房源信息"), [&mgr] { mgr.EditClick(); });
-    AddKind(kVisits, [&mgr](TDetailGrid& g) { g.SetVisits(mgr.Visits); }, [&mgr] { mgr.VisitEditClick(); });
-    AddKind(kDeals, [&mgr](TDetailGrid& g) { g.SetDeals(mgr.Deals); }, [&mgr] { mgr.DealEditClick(); });
+    AddKind(
+        kVisits, [&mgr](TDetailGrid& g) { g.SetVisits(mgr.Visits); }, [&mgr] { mgr.VisitEditClick(); });
+    AddKind(
+        kDeals, [&mgr](TDetailGrid& g) { g.SetDeals(mgr.Deals); }, [&mgr] { mgr.DealEditClick(); });
 }
 
 THouseDropPickerFrm::THouseDropPickerFrm(THouseMgr& mgr, QWidget* parent) : TEdtPickerFrm(parent)
@@ -104,15 +106,18 @@ THouseDropPickerFrm::THouseDropPickerFrm(THouseMgr& mgr, QWidget* parent) : TEdt
     SetCaption(kDrop);
     // Deleting a house from the list only moves it into the recycle box.
     SetMainCommand(QStringLiteral("删除房源及其相关信息"), [&mgr] { mgr.PutinRecycleClick(); });
-    AddKind(kVisits, [&mgr](TDetailGrid& g) { g.SetVisits(mgr.Visits); }, [&mgr] { mgr.VisitDeleteClick(); });
-    AddKind(kDeals, [&mgr](TDetailGrid& g) { g.SetDeals(mgr.Deals); }, [&mgr] { mgr.DealDeleteClick(); });
+    AddKind(
+        kVisits, [&mgr](TDetailGrid& g) { g.SetVisits(mgr.Visits); }, [&mgr] { mgr.VisitDeleteClick(); });
+    AddKind(
+        kDeals, [&mgr](TDetailGrid& g) { g.SetDeals(mgr.Deals); }, [&mgr] { mgr.DealDeleteClick(); });
 }
 
 TClientEditPickerFrm::TClientEditPickerFrm(TClientMgr& mgr, QWidget* parent) : TEdtPickerFrm(parent)
 {
     SetCaption(kEdit);
     SetMainCommand(QStringLiteral("修改客户信息"), [&mgr] { mgr.EditClick(); });
-    AddKind(kVisits, [&mgr](TDetailGrid& g) { g.SetClientVisits(mgr.Visits); }, [&mgr] { mgr.VisitEditClick(); });
+    AddKind(
+        kVisits, [&mgr](TDetailGrid& g) { g.SetClientVisits(mgr.Visits); }, [&mgr] { mgr.VisitEditClick(); });
 }
 
 TClientDropPickerFrm::TClientDropPickerFrm(TClientMgr& mgr, QWidget* parent) : TEdtPickerFrm(parent)
@@ -126,7 +131,8 @@ TClientDropPickerFrm::TClientDropPickerFrm(TClientMgr& mgr, QWidget* parent) : T
         CurrentOperator().CheckRight(Right::RecycleBox);
         mgr.DropClick();
     });
-    AddKind(kVisits, [&mgr](TDetailGrid& g) { g.SetClientVisits(mgr.Visits); }, [&mgr] { mgr.VisitDeleteClick(); });
+    AddKind(
+        kVisits, [&mgr](TDetailGrid& g) { g.SetClientVisits(mgr.Visits); }, [&mgr] { mgr.VisitDeleteClick(); });
 }
 
 int RunHouseEditPicker(THouseMgr& mgr, QWidget* parent)

@@ -6,8 +6,8 @@
 #include "core/commandrunner.h"
 #include "data/houseimageset.h"
 #include "data/houseset.h"
-#include "workspace/pictures/imagebox.h"
 #include "imaging/thumbnailloader.h"
+#include "workspace/pictures/imagebox.h"
 
 THouseImageFra::THouseImageFra(THouseSet& houses, THouseImageSet& images, QWidget* parent)
     : QWidget(parent), FBox(new TImageBox(houses, images, this)), FPending(new QTimer(this))

@@ -11,11 +11,11 @@
 #include "core/ui/modaldialog.h"
 #include "data/houseimageset.h"
 #include "data/houseset.h"
+#include "imaging/photodecoder.h"
+#include "imaging/thumbnailloader.h"
 #include "users/operator.h"
 #include "workspace/pictures/imagedlgfrm.h"
-#include "imaging/photodecoder.h"
 #include "workspace/pictures/qxphoto.h"
-#include "imaging/thumbnailloader.h"
 
 namespace {
 const QSize TileSize(TqxPhoto::DefaultWidth, TqxPhoto::DefaultHeight);
@@ -106,7 +106,7 @@ TqxPhoto* TImageBox::NewTile(int id, const QString& subject, const QString& ext)
     tile->SetExt(ext);
     ConnectCommand(tile, &TqxPhoto::OnMouseDown, this, [this, tile](Qt::MouseButton, QPoint) { Select(tile); });
     ConnectCommand(tile, &TqxPhoto::OnRightClick, this,
-            [this](QPoint globalPos) { FTileMenu->popup(globalPos + QPoint(10, 15)); });
+                   [this](QPoint globalPos) { FTileMenu->popup(globalPos + QPoint(10, 15)); });
     connect(tile, &TqxPhoto::OnDblClick, this, [this] { Run(&TImageBox::OpenClick); });
     tile->show();
     FTiles.append(tile);

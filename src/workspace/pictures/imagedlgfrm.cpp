@@ -9,8 +9,8 @@
 #include "core/errors.h"
 #include "core/filedialogs.h"
 #include "core/ui/modaldialog.h"
-#include "ui_imagedlgfrm.h"
 #include "imaging/photodecoder.h"
+#include "ui_imagedlgfrm.h"
 
 QByteArray PictureDialogs::ReadFile(const QString& fileName)
 {

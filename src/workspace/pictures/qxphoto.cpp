@@ -53,8 +53,8 @@ TqxPhoto::TqxPhoto(QWidget* parent)
     FCaption->setPalette(pal);
     // The tile answers every mouse event itself, and has no context menu of
     // its own: the box opens the tile menu on the right button.
-    for (QWidget* w : {static_cast<QWidget*>(FBevel), FOutline, static_cast<QWidget*>(FImage),
-                       static_cast<QWidget*>(FCaption)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(FBevel), FOutline, static_cast<QWidget*>(FImage), static_cast<QWidget*>(FCaption)})
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
     setContextMenuPolicy(Qt::PreventContextMenu);
     Arrange();
@@ -137,9 +137,8 @@ void TqxPhoto::ShowFitted(const QImage& image, QSize sourceSize)
         return;
     }
     fit.setSize(fit.size().expandedTo(QSize(1, 1)));
-    FPicture = image.size() == fit.size()
-                   ? image
-                   : image.scaled(fit.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    FPicture = image.size() == fit.size() ? image
+                                          : image.scaled(fit.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     FSourceSize = sourceSize;
     FImage->setGeometry(fit);
     FImage->setPixmap(QPixmap::fromImage(FPicture));

@@ -15,9 +15,9 @@
 #include "core/database.h"
 #include "core/inifile.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/paths.h"
 #include "core/scrambler.h"
+#include "core/ui/modaldialog.h"
 #include "testdb.h"
 #include "testui.h"
 

@@ -14,10 +14,10 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
-#include <QDialog>
-#include <QLineEdit>
 #include "core/ui/buggerfrm.h"
 #include "core/ui/mainfrm.h"
+#include <QDialog>
+#include <QLineEdit>
 
 class TestMainFrm : public QObject {
     Q_OBJECT
@@ -133,7 +133,8 @@ private Q_SLOTS:
         QCOMPARE(m_checked, QList<int>{right});
         QCOMPARE(ran, 0);
         if (right > 0) {
-            QCOMPARE(Messages::lastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(%1).\t").arg(right));
+            QCOMPARE(Messages::lastText(),
+                     QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(%1).\t").arg(right));
             m_granted << right;
             w.Trigger(item);
             QCOMPARE(ran, 1);
@@ -219,8 +220,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("buildText");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("no cfg.ini") << "" << "凯马房地产中介管理系统 - 互联版 2.55.121123 - (Build101120)";
-        QTest::newRow("suffix X") << "(Build101120X)" << "凯马房地产中介管理系统 - 互联版 2.55.121123 - (Build101120X)";
+        QTest::newRow("no cfg.ini") << ""
+                                    << "凯马房地产中介管理系统 - 互联版 2.55.121123 - (Build101120)";
+        QTest::newRow("suffix X") << "(Build101120X)"
+                                  << "凯马房地产中介管理系统 - 互联版 2.55.121123 - (Build101120X)";
     }
     void captionHasTheBuildText()
     {
@@ -269,8 +272,9 @@ private Q_SLOTS:
         QCOMPARE(m_reconnects, 1);
         QVERIFY(Messages::shown().isEmpty());
         CommandRunner::run([] { throw AgencyError(QStringLiteral("磁盘已满")); });
-        QCOMPARE(Messages::lastText(),
-                 QStringLiteral("\r\n对不起,系统遇到如下异常:\r\n\r\n磁盘已满\r\n\r\n请点击\"确定\"将此问题报告给我们!"));
+        QCOMPARE(
+            Messages::lastText(),
+            QStringLiteral("\r\n对不起,系统遇到如下异常:\r\n\r\n磁盘已满\r\n\r\n请点击\"确定\"将此问题报告给我们!"));
         CommandRunner::run([] { throw SilentAbort(); });
         QCOMPARE(Messages::shown().size(), 1);
     }
@@ -296,9 +300,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("errorClass");
-        QTest::newRow("statement") << "db" << "DbError";
-        QTest::newRow("program") << "agency" << "AgencyError";
-        QTest::newRow("memory") << "alloc" << "std::bad_alloc";
+        QTest::newRow("statement") << "db"
+                                   << "DbError";
+        QTest::newRow("program") << "agency"
+                                 << "AgencyError";
+        QTest::newRow("memory") << "alloc"
+                                << "std::bad_alloc";
     }
     void errorReportRecordsTheClassAndTheWindow()
     {

@@ -19,10 +19,10 @@
 #include "core/inifile.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/ui/aboutfrm.h"
 #include "core/ui/buggerfrm.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/modaldialog.h"
 #include "core/ui/splashfrm.h"
 #include "core/ui/tipsfrm.h"
 #include "core/utils.h"
@@ -35,7 +35,7 @@ using TestUi::child;
 // Stands in for the browser: records what the help viewer opens.
 using TestUi::UrlCatcher;
 
-const QStringList kIndexTopics{QStringLiteral("登录"), QStringLiteral("房源管理"), QStringLiteral("客户管理"),
+const QStringList kIndexTopics{QStringLiteral("登录"),     QStringLiteral("房源管理"), QStringLiteral("客户管理"),
                                QStringLiteral("事务提醒"), QStringLiteral("公告"),     QStringLiteral("选项"),
                                QStringLiteral("备份")};
 }  // namespace
@@ -134,9 +134,10 @@ private Q_SLOTS:
         QFETCH(bool, chosen);
         Database().Execute(QStringLiteral("delete from keyvalue where KeyId=1"));
         if (rowExists)
-            Database().Execute(QStringLiteral("insert into keyvalue(KeyId, [Value], Vstr, Vint, Vfloat, Vbool) "
-                                              "values (1, :Value, '', 0, 0, :Vbool)"),
-                               {{QStringLiteral("Value"), KeyValueBoolText(stored)}, {QStringLiteral("Vbool"), stored}});
+            Database().Execute(
+                QStringLiteral("insert into keyvalue(KeyId, [Value], Vstr, Vint, Vfloat, Vbool) "
+                               "values (1, :Value, '', 0, 0, :Vbool)"),
+                {{QStringLiteral("Value"), KeyValueBoolText(stored)}, {QStringLiteral("Vbool"), stored}});
 
         bool shownChecked = !stored;
         ModalHook::push([&](QDialog* d) {
@@ -227,8 +228,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("statement") << "db" << "DbError";
-        QTest::newRow("program") << "agency" << "AgencyError";
+        QTest::newRow("statement") << "db"
+                                   << "DbError";
+        QTest::newRow("program") << "agency"
+                                 << "AgencyError";
     }
     void bugReportErrorClass()
     {
@@ -282,8 +285,9 @@ private Q_SLOTS:
     {
         TSplashFrm splash;
         splash.show();
-        for (const QString& hint : {QStringLiteral("正在连接数据库,请稍候..."), QStringLiteral("连接成功,正在创建公共对象..."),
-                                    QStringLiteral("正在创建程序,请稍候...")}) {
+        for (const QString& hint :
+             {QStringLiteral("正在连接数据库,请稍候..."), QStringLiteral("连接成功,正在创建公共对象..."),
+              QStringLiteral("正在创建程序,请稍候...")}) {
             splash.SetHint(hint);
             QCOMPARE(child<QLabel>(&splash, "lblHint1")->text(), hint);
         }
@@ -297,9 +301,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("anchor");
         for (const QString& t : kIndexTopics)
             QTest::newRow(qPrintable(t)) << t << "index.html" << t;
-        QTest::newRow("faq page") << "faq" << "faq.html" << QString();
+        QTest::newRow("faq page") << "faq"
+                                  << "faq.html" << QString();
         QTest::newRow("no topic") << QString() << "index.html" << QString();
-        QTest::newRow("a path is no page") << "../help/faq" << "index.html" << "../help/faq";
+        QTest::newRow("a path is no page") << "../help/faq"
+                                           << "index.html"
+                                           << "../help/faq";
     }
     void helpTopicResolvesToAnExistingPage()
     {

@@ -2,30 +2,31 @@
 // bad numbers, the popup menus, the details pages (masked secrets, covered
 // contacts, the guarded change page), broker assignment and open-by-Id.
 #include <QAction>
-#include <QBuffer>
-#include <QDateTimeEdit>
-#include <QImage>
 #include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include "core/database.h"
-#include "core/errors.h"
 #include "core/dataset.h"
+#include "core/errors.h"
 #include "core/field.h"
 #include "core/messages.h"
 #include "core/ui/modaldialog.h"
+#include "data/houseimageset.h"
 #include "operations/clientmgr.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
@@ -33,16 +34,15 @@
 #include "testusers.h"
 #include "users/operator.h"
 #include "users/operatorset.h"
-#include "workspace/pickers/brokerpickerfrm.h"
 #include "workspace/centres/clientcenterfra.h"
-#include "workspace/centres/housecenterfra.h"
-#include "workspace/grids/qxdbgrids.h"
 #include "workspace/centres/detailgrids.h"
+#include "workspace/centres/housecenterfra.h"
+#include "workspace/editors/qxctrls.h"
+#include "workspace/grids/qxdbgrids.h"
+#include "workspace/pickers/brokerpickerfrm.h"
 #include "workspace/pictures/houseimagefra.h"
 #include "workspace/pictures/imagebox.h"
-#include "workspace/editors/qxctrls.h"
 #include "workspace/pictures/qxphoto.h"
-#include "data/houseimageset.h"
 
 namespace {
 using TestUsers::loginAs;
@@ -173,11 +173,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
-        QTest::newRow("area") << "cmbBldAreaBgn1" << "85.5";
-        QTest::newRow("area to") << "cmbBldAreaEnd1" << "120.25";
-        QTest::newRow("sale price") << "cmbFundBgn1" << "60.5";
-        QTest::newRow("rent") << "cmbRentFundEnd1" << "1500.5";
-        QTest::newRow("no number") << "cmbBldAreaBgn1" << "八十";
+        QTest::newRow("area") << "cmbBldAreaBgn1"
+                              << "85.5";
+        QTest::newRow("area to") << "cmbBldAreaEnd1"
+                                 << "120.25";
+        QTest::newRow("sale price") << "cmbFundBgn1"
+                                    << "60.5";
+        QTest::newRow("rent") << "cmbRentFundEnd1"
+                              << "1500.5";
+        QTest::newRow("no number") << "cmbBldAreaBgn1"
+                                   << "八十";
     }
     void houseFindNeedsWholeNumbers()
     {
@@ -213,8 +218,10 @@ private Q_SLOTS:
         f.findChild<QLineEdit*>("edtLinkman1")->setText(name);
         f.Button1Click();
         QCOMPARE(mgr.DataSet()->RecordCount(),
-                 Database().SelectValue("select count(*) from client where abs(IsRecycle)=0 and Linkman like :N",
-                                        {{"N", "%" + name + "%"}}).toInt());
+                 Database()
+                     .SelectValue("select count(*) from client where abs(IsRecycle)=0 and Linkman like :N",
+                                  {{"N", "%" + name + "%"}})
+                     .toInt());
         QVERIFY(mgr.DataSet()->RecordCount() > 0);
     }
 
@@ -257,16 +264,14 @@ private Q_SLOTS:
         THouseCenterFra h(hm);
         QCOMPARE(menuNames(h.pmDBGrid1),
                  QStringList({"N1 添加", "N19 复制添加", "N2 修改", "N3 删除", "-", "N12 指定经纪人", "N15 图片信息",
-                              "-", "N10 添加跟进记录", "N11 添加成交记录", "-", "N18 关注设定",
-                              "N17 显示我关注的房源", "-", "N4 购房计算器", "-", "N14 排序", "N5 选择列栏目",
-                              "N6 保存当前表格样式"}));
+                              "-", "N10 添加跟进记录", "N11 添加成交记录", "-", "N18 关注设定", "N17 显示我关注的房源",
+                              "-", "N4 购房计算器", "-", "N14 排序", "N5 选择列栏目", "N6 保存当前表格样式"}));
         QCOMPARE(h.CalcAction()->isEnabled(), false);
         TClientMgr cm;
         TClientCenterFra c(cm);
-        QCOMPARE(menuNames(c.pmDBGrid1),
-                 QStringList({"N1 添加", "-", "N2 修改", "N3 删除", "-", "N12 指定经纪人", "N4 添加跟进记录", "-",
-                              "N11 关注设定", "N13 显示我关注的客户", "-", "N9 排序", "N5 选择列栏目",
-                              "N6 保存当前表格样式"}));
+        QCOMPARE(menuNames(c.pmDBGrid1), QStringList({"N1 添加", "-", "N2 修改", "N3 删除", "-", "N12 指定经纪人",
+                                                      "N4 添加跟进记录", "-", "N11 关注设定", "N13 显示我关注的客户",
+                                                      "-", "N9 排序", "N5 选择列栏目", "N6 保存当前表格样式"}));
     }
 
     void layoutCommandsNeedTheSystemUser()
@@ -288,7 +293,10 @@ private Q_SLOTS:
         int pickers = 0;
         f.SetToolOpeners({{}, [&] { ++pickers; }, {}});
         QStringList opened;
-        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        ModalHook::push([&](QDialog* d) {
+            opened << d->objectName();
+            d->reject();
+        });
         Q_EMIT f.DBGrid1->doubleClicked(f.DBGrid1->model()->index(0, 0));
         QCOMPARE(opened.size(), 1);
         QCOMPARE(pickers, 0);
@@ -296,7 +304,10 @@ private Q_SLOTS:
         QCOMPARE(pickers, 1);
         f.SetToolOpeners({});
         // Without a picker the tool button falls back to the manager's command.
-        ModalHook::push([&](QDialog* d) { opened << d->objectName(); d->reject(); });
+        ModalHook::push([&](QDialog* d) {
+            opened << d->objectName();
+            d->reject();
+        });
         f.DoEdit();
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened[1], opened[0]);
@@ -308,7 +319,7 @@ private Q_SLOTS:
         THouseCenterFra f(mgr);
         f.Button1Click();
         QCOMPARE(f.TreeView1->topLevelItemCount(), 8);
-        const QStringList names = {"HouseDetailsFra", "HouseImageFra",  "HouseDealsFra",  "HouseContactFra",
+        const QStringList names = {"HouseDetailsFra", "HouseImageFra",  "HouseDealsFra", "HouseContactFra",
                                    "ClientMathGrid",  "HouseVisitGrid", "HouseDealGrid", "HouseChangePage"};
         for (int i = 0; i < names.size(); ++i) {
             f.TreeView1->setCurrentItem(f.TreeView1->topLevelItem(i));
@@ -422,8 +433,7 @@ private Q_SLOTS:
         QCOMPARE(chosen, none ? QString() : QStringLiteral("liuyang"));
         if (all) {
             // Clearing asks its own question: no empty name in the text.
-            const QString name =
-                Database().SelectValue("select Name from operator where LoginId='liuyang'").toString();
+            const QString name = Database().SelectValue("select Name from operator where LoginId='liuyang'").toString();
             QCOMPARE(Messages::lastText(), none ? TBrokerPickerFrm::kConfirmClearAll
                                                 : QString(TBrokerPickerFrm::kConfirmAll).replace("%s", name));
             QCOMPARE(ds->RecNo(), 0);
@@ -436,8 +446,9 @@ private Q_SLOTS:
         } else {
             QCOMPARE(Database().SelectValue("select Broker from house where Id=:Id", {{"Id", current}}).toString(),
                      chosen);
-            QVERIFY(count("select count(*) from house where abs(IsRecycle)=0 and DealType='租售' and Broker='liuyang'") <
-                    ds->RecordCount());
+            QVERIFY(
+                count("select count(*) from house where abs(IsRecycle)=0 and DealType='租售' and Broker='liuyang'") <
+                ds->RecordCount());
         }
     }
 

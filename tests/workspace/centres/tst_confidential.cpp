@@ -30,11 +30,11 @@
 #include "users/confidential.h"
 #include "users/operator.h"
 #include "workspace/centres/clientcenterfra.h"
-#include "workspace/grids/gridexport.h"
 #include "workspace/centres/housecenterfra.h"
-#include "workspace/grids/qxdbgrids.h"
 #include "workspace/editors/editoradapter.h"
 #include "workspace/editors/veditor.h"
+#include "workspace/grids/gridexport.h"
+#include "workspace/grids/qxdbgrids.h"
 
 using namespace Confidential;
 
@@ -169,21 +169,36 @@ private Q_SLOTS:
         QTest::addColumn<bool>("secret");
         QTest::addColumn<bool>("contact");
         // Right 4 lets every operator open the editor; it shows nothing by itself.
-        QTest::newRow("house, sa") << true << "sa" << "x" << 2 << true << true;
-        QTest::newRow("house, own broker") << true << ",4," << "op" << 2 << true << true;
-        QTest::newRow("house, right 4 only") << true << ",4," << "" << 1 << false << false;
-        QTest::newRow("house, right 16") << true << ",4,,16," << "" << 2 << true << false;
-        QTest::newRow("house, right 14") << true << ",4,,14," << "" << 2 << false << true;
-        QTest::newRow("house, rights 25 24, login shop") << true << ",4,,25,,24," << "" << 1 << true << true;
-        QTest::newRow("house, rights 25 24, other shop") << true << ",4,,25,,24," << "" << 2 << false << false;
-        QTest::newRow("house, rights 16 14, other broker") << true << ",4,,16,,14," << "x" << 1 << false << false;
-        QTest::newRow("client, sa") << false << "sa" << "x" << 2 << false << true;
-        QTest::newRow("client, own broker") << false << ",4," << "op" << 1 << false << true;
-        QTest::newRow("client, right 4 only") << false << ",4," << "" << 1 << false << false;
-        QTest::newRow("client, right 27") << false << ",4,,27," << "" << 1 << false << true;
-        QTest::newRow("client, right 26, login shop") << false << ",4,,26," << "" << 1 << false << true;
-        QTest::newRow("client, right 14 16 (house rights)") << false << ",4,,14,,16," << "" << 1 << false << false;
-        QTest::newRow("client, right 27, other broker") << false << ",4,,27," << "x" << 1 << false << false;
+        QTest::newRow("house, sa") << true << "sa"
+                                   << "x" << 2 << true << true;
+        QTest::newRow("house, own broker") << true << ",4,"
+                                           << "op" << 2 << true << true;
+        QTest::newRow("house, right 4 only") << true << ",4,"
+                                             << "" << 1 << false << false;
+        QTest::newRow("house, right 16") << true << ",4,,16,"
+                                         << "" << 2 << true << false;
+        QTest::newRow("house, right 14") << true << ",4,,14,"
+                                         << "" << 2 << false << true;
+        QTest::newRow("house, rights 25 24, login shop") << true << ",4,,25,,24,"
+                                                         << "" << 1 << true << true;
+        QTest::newRow("house, rights 25 24, other shop") << true << ",4,,25,,24,"
+                                                         << "" << 2 << false << false;
+        QTest::newRow("house, rights 16 14, other broker") << true << ",4,,16,,14,"
+                                                           << "x" << 1 << false << false;
+        QTest::newRow("client, sa") << false << "sa"
+                                    << "x" << 2 << false << true;
+        QTest::newRow("client, own broker") << false << ",4,"
+                                            << "op" << 1 << false << true;
+        QTest::newRow("client, right 4 only") << false << ",4,"
+                                              << "" << 1 << false << false;
+        QTest::newRow("client, right 27") << false << ",4,,27,"
+                                          << "" << 1 << false << true;
+        QTest::newRow("client, right 26, login shop") << false << ",4,,26,"
+                                                      << "" << 1 << false << true;
+        QTest::newRow("client, right 14 16 (house rights)") << false << ",4,,14,,16,"
+                                                            << "" << 1 << false << false;
+        QTest::newRow("client, right 27, other broker") << false << ",4,,27,"
+                                                        << "x" << 1 << false << false;
     }
     void everyPlaceShowsOnlyWhatTheRightsCover()
     {
@@ -278,8 +293,8 @@ private Q_SLOTS:
                 auto* box = centre->CurrentPage()->findChild<QLineEdit*>(name);
                 QVERIFY(box);
                 focus(box, true);
-                QCOMPARE(box->text(), secret ? stored(table, QString::fromLatin1(name).mid(3).chopped(1))
-                                             : THouseMgr::kNoRight);
+                QCOMPARE(box->text(),
+                         secret ? stored(table, QString::fromLatin1(name).mid(3).chopped(1)) : THouseMgr::kNoRight);
                 focus(box, false);
             }
         }
@@ -433,21 +448,23 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("masked");
         QTest::addColumn<QString>("shown");
         QTest::newRow("a value over two lines is masked whole")
-            << "联系人备注: \"一\r\n二\" → \"三\"\r\n物业名称: \"甲\" → \"乙\"\r\n" << QStringList{"LinkNote"}
-            << "联系人备注: (保密)\r\n物业名称: \"甲\" → \"乙\"\r\n";
+            << "联系人备注: \"一\r\n二\" → \"三\"\r\n物业名称: \"甲\" → \"乙\"\r\n"
+            << QStringList{"LinkNote"} << "联系人备注: (保密)\r\n物业名称: \"甲\" → \"乙\"\r\n";
         QTest::newRow("a label that begins another is not it")
-            << "联系人备注: \"甲\" → \"乙\"\r\n联系人: \"丙\" → \"丁\"\r\n" << QStringList{"Linkman"}
-            << "联系人备注: \"甲\" → \"乙\"\r\n联系人: (保密)\r\n";
+            << "联系人备注: \"甲\" → \"乙\"\r\n联系人: \"丙\" → \"丁\"\r\n"
+            << QStringList{"Linkman"} << "联系人备注: \"甲\" → \"乙\"\r\n联系人: (保密)\r\n";
         QTest::newRow("the last entry without a line break")
             << "物业名称: \"甲\" → \"乙\"\r\n保密地址: \"1\" → \"2\"" << QStringList{"DoorNo"}
             << "物业名称: \"甲\" → \"乙\"\r\n保密地址: (保密)";
-        QTest::newRow("nothing masked") << "保密地址: \"1\" → \"2\"\r\n" << QStringList{}
-                                        << "保密地址: \"1\" → \"2\"\r\n";
+        QTest::newRow("nothing masked") << "保密地址: \"1\" → \"2\"\r\n"
+                                        << QStringList{} << "保密地址: \"1\" → \"2\"\r\n";
         QTest::newRow("no entry at all") << "随便写的备注" << QStringList{"DoorNo"} << "随便写的备注";
         QTest::newRow("a line like an entry in the old value stays inside it")
-            << "联系电话: \"1\"\r\n物业名称: \"x\" → \"2\"\r\n" << QStringList{"LinkTel"} << "联系电话: (保密)\r\n";
+            << "联系电话: \"1\"\r\n物业名称: \"x\" → \"2\"\r\n"
+            << QStringList{"LinkTel"} << "联系电话: (保密)\r\n";
         QTest::newRow("a line like an entry needs a closing quote before it")
-            << "联系人备注: \"a\" → \"b\r\n物业名称: \"c\"\r\n" << QStringList{"LinkNote"} << "联系人备注: (保密)\r\n";
+            << "联系人备注: \"a\" → \"b\r\n物业名称: \"c\"\r\n"
+            << QStringList{"LinkNote"} << "联系人备注: (保密)\r\n";
     }
     void changeTextEntries()
     {

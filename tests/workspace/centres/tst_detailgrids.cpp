@@ -40,11 +40,11 @@ using TestUsers::loginAs;
 // Binds a new set of the named property's kind; the owner frees it.
 TRecordSet* bindProperty(TDetailGrid& g, const QString& property, QObject* owner)
 {
-#define BIND(Name, Type)         \
-    if (property == #Name) {     \
+#define BIND(Name, Type)           \
+    if (property == #Name) {       \
         auto* s = new Type(owner); \
-        g.Set##Name(s);          \
-        return s;                \
+        g.Set##Name(s);            \
+        return s;                  \
     }
     BIND(Visits, THouseVisitSet)
     BIND(ClientVisits, TClientVisitSet)
@@ -142,16 +142,29 @@ void addClient(int id, const QString& code, int room1, int room2, double area1, 
     Database().Execute(
         "insert into client(Id, Code, IsRecycle, Room1, Room2, Area1, Area2, Fund1, Fund2) values "
         "(:Id, :Code, :R, :Room1, :Room2, :Area1, :Area2, :Fund1, :Fund2)",
-        {{"Id", id}, {"Code", code}, {"R", recycled ? 1 : 0}, {"Room1", room1}, {"Room2", room2}, {"Area1", area1},
-         {"Area2", area2}, {"Fund1", fund1}, {"Fund2", fund2}});
+        {{"Id", id},
+         {"Code", code},
+         {"R", recycled ? 1 : 0},
+         {"Room1", room1},
+         {"Room2", room2},
+         {"Area1", area1},
+         {"Area2", area2},
+         {"Fund1", fund1},
+         {"Fund2", fund2}});
 }
 
 void addHouse(int id, const QString& code, int room, double area, double fund, double rent, bool recycled = false)
 {
-    Database().Execute("insert into house(Id, Code, IsRecycle, Room, BuildArea, Fund, RentFund) values "
-                       "(:Id, :Code, :R, :Room, :Area, :Fund, :Rent)",
-                       {{"Id", id}, {"Code", code}, {"R", recycled ? 1 : 0}, {"Room", room}, {"Area", area},
-                        {"Fund", fund}, {"Rent", rent}});
+    Database().Execute(
+        "insert into house(Id, Code, IsRecycle, Room, BuildArea, Fund, RentFund) values "
+        "(:Id, :Code, :R, :Room, :Area, :Fund, :Rent)",
+        {{"Id", id},
+         {"Code", code},
+         {"R", recycled ? 1 : 0},
+         {"Room", room},
+         {"Area", area},
+         {"Fund", fund},
+         {"Rent", rent}});
 }
 
 // The match fixture: clients by price range, houses by sale price and rent.
@@ -237,10 +250,7 @@ private Q_SLOTS:
         ModalHook::clear();
         m_opened.clear();
     }
-    void cleanup()
-    {
-        QCOMPARE(ModalHook::pending(), 0);
-    }
+    void cleanup() { QCOMPARE(ModalHook::pending(), 0); }
 
     // ----------------------------------------------------------- column sets
 
@@ -251,33 +261,40 @@ private Q_SLOTS:
         QTest::addColumn<bool>("autoWidth");
         const auto cols = [](const char* text) { return QString::fromLatin1(text).split(','); };
         QTest::newRow("Visits") << "Visits" << cols("VizDate 70,Details 330,VizType 80,Handman 60,Billman 60") << false;
-        QTest::newRow("ClientVisits") << "ClientVisits" << cols("VizDate 70,Details 300,VizType 80,Handman 60,Billman 60")
-                                      << false;
+        QTest::newRow("ClientVisits") << "ClientVisits"
+                                      << cols("VizDate 70,Details 300,VizType 80,Handman 60,Billman 60") << false;
         QTest::newRow("HouseChanges") << "HouseChanges" << cols("ChangeTime 120,ChangeDetails 400,Changer 70,Notes 150")
                                       << false;
-        QTest::newRow("ClientChanges") << "ClientChanges" << cols("ChangeTime 120,ChangeDetails 400,Changer 70,Notes 150")
-                                       << false;
+        QTest::newRow("ClientChanges") << "ClientChanges"
+                                       << cols("ChangeTime 120,ChangeDetails 400,Changer 70,Notes 150") << false;
         QTest::newRow("Deals") << "Deals"
-                               << cols("DealType 50,SignDate 70,ClientName 100,ClientTel 120,Content 150,Handman 70,"
-                                       "HintDate 70,ClientNote 150")
+                               << cols(
+                                      "DealType 50,SignDate 70,ClientName 100,ClientTel 120,Content 150,Handman 70,"
+                                      "HintDate 70,ClientNote 150")
                                << false;
-        QTest::newRow("HouseVisitHints")
-            << "HouseVisitHints" << cols("HouseCode 50,VizDate 60,Details 250,VizType 100,Handman 60,Billman 60") << true;
+        QTest::newRow("HouseVisitHints") << "HouseVisitHints"
+                                         << cols(
+                                                "HouseCode 50,VizDate 60,Details 250,VizType 100,Handman 60,Billman 60")
+                                         << true;
         QTest::newRow("ClientVisitHintSet")
             << "ClientVisitHintSet" << cols("ClientCode 50,VizDate 60,Details 250,VizType 100,Handman 60,Billman 60")
             << true;
-        QTest::newRow("DealHints") << "DealHints"
-                                   << cols("HouseCode 50,DealType 30,SignDate 60,ClientName 90,ClientTel 100,Content 180,"
-                                           "Handman 60,HintDate 60")
-                                   << true;
+        QTest::newRow("DealHints")
+            << "DealHints"
+            << cols(
+                   "HouseCode 50,DealType 30,SignDate 60,ClientName 90,ClientTel 100,Content 180,"
+                   "Handman 60,HintDate 60")
+            << true;
         QTest::newRow("OperatorSet") << "OperatorSet" << cols("LoginId 70,Name 80,Contact 100,Note 150") << false;
         QTest::newRow("HouseSet") << "HouseSet"
-                                  << cols("Code 50,HouseName 90,RoomTypeCalc 95,AreaCalc 60,DealType 35,Fund 50,"
-                                          "RentFund 60,FloorStr 50,Address 120,Billman 60,Broker 60")
+                                  << cols(
+                                         "Code 50,HouseName 90,RoomTypeCalc 95,AreaCalc 60,DealType 35,Fund 50,"
+                                         "RentFund 60,FloorStr 50,Address 120,Billman 60,Broker 60")
                                   << false;
         QTest::newRow("ClientSet") << "ClientSet"
-                                   << cols("Code 50,DealType 50,RoomCalc 60,AreaCalc 80,PriceCalc 80,Place 100,State 60,"
-                                           "ComeFrom 65,BillTime 70,Broker 65,Billman 65")
+                                   << cols(
+                                          "Code 50,DealType 50,RoomCalc 60,AreaCalc 80,PriceCalc 80,Place 100,State 60,"
+                                          "ComeFrom 65,BillTime 70,Broker 65,Billman 65")
                                    << false;
         QTest::newRow("Shops") << "Shops" << cols("Id 50,ShopName 120,Address 200,Tel 180,Manager 80") << false;
         QTest::newRow("Placards") << "Placards" << cols("Types 50,Subject 450,Publisher 50,PubTime 120,CommentCount 35")
@@ -376,14 +393,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         const QString time = QStringLiteral("2026-01-08 09:30:00");
-        QTest::newRow("visit reminder code") << "HouseVisitHints" << "HouseCode" << "FY00001";
-        QTest::newRow("visit reminder date") << "HouseVisitHints" << "VizDate" << time;
-        QTest::newRow("client reminder code") << "ClientVisitHintSet" << "ClientCode" << "KH00001";
-        QTest::newRow("deal reminder date") << "DealHints" << "SignDate" << time;
-        QTest::newRow("deal reminder code") << "DealHints" << "HouseCode" << "FY00001";
-        QTest::newRow("placard time") << "Placards" << "PubTime" << time;
-        QTest::newRow("comment time") << "Comments" << "AddTime" << time;
-        QTest::newRow("house visit date") << "Visits" << "VizDate" << time;
+        QTest::newRow("visit reminder code") << "HouseVisitHints"
+                                             << "HouseCode"
+                                             << "FY00001";
+        QTest::newRow("visit reminder date") << "HouseVisitHints"
+                                             << "VizDate" << time;
+        QTest::newRow("client reminder code") << "ClientVisitHintSet"
+                                              << "ClientCode"
+                                              << "KH00001";
+        QTest::newRow("deal reminder date") << "DealHints"
+                                            << "SignDate" << time;
+        QTest::newRow("deal reminder code") << "DealHints"
+                                            << "HouseCode"
+                                            << "FY00001";
+        QTest::newRow("placard time") << "Placards"
+                                      << "PubTime" << time;
+        QTest::newRow("comment time") << "Comments"
+                                      << "AddTime" << time;
+        QTest::newRow("house visit date") << "Visits"
+                                          << "VizDate" << time;
     }
     void codesAndDatesAreNotCut()
     {
@@ -434,7 +462,8 @@ private Q_SLOTS:
         QObject owner;
         TRecordChangeSlot slot;
         int current = 0;
-        Page page = makePage(kind, &slot, [&] { return current; }, &owner);
+        Page page = makePage(
+            kind, &slot, [&] { return current; }, &owner);
         // An empty manager: the owner Id 0, no rows.
         QVERIFY(slot.IsSet());
         QVERIFY(page.set->DataSet()->Active());
@@ -463,8 +492,10 @@ private Q_SLOTS:
         TRecordChangeSlot slot;
         const auto [first, second] = twoOwners("housevisits", "HouseId");
         int current = first;
-        Page older = makePage("house visits", &slot, [&] { return current; }, &owner);
-        Page newer = makePage("house visits", &slot, [&] { return current; }, &owner);
+        Page older = makePage(
+            "house visits", &slot, [&] { return current; }, &owner);
+        Page newer = makePage(
+            "house visits", &slot, [&] { return current; }, &owner);
         const int firstRows = detailCount("housevisits", "HouseId", first);
         const int secondRows = detailCount("housevisits", "HouseId", second);
         QCOMPARE(older.grid->RowCount(), firstRows);
@@ -505,7 +536,8 @@ private Q_SLOTS:
         QObject owner;
         TRecordChangeSlot slot;
         int current = 0;
-        Page page = makePage(kind, &slot, [&] { return current; }, &owner);
+        Page page = makePage(
+            kind, &slot, [&] { return current; }, &owner);
         current = twoOwners(page.table, page.ownerColumn).first;
         slot.Notify();
         QMenu* menu = page.editable() ? page.editable()->DetailMenu() : page.changes()->DetailMenu();
@@ -556,7 +588,8 @@ private Q_SLOTS:
     {
         QObject owner;
         TRecordChangeSlot slot;
-        Page page = makePage("house visits", &slot, [] { return 0; }, &owner);
+        Page page = makePage(
+            "house visits", &slot, [] { return 0; }, &owner);
         show(*page.grid);
         Q_EMIT page.grid->customContextMenuRequested(QPoint(10, 10));
         auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -585,7 +618,8 @@ private Q_SLOTS:
         QObject owner;
         TRecordChangeSlot slot;
         int current = 0;
-        Page page = makePage(kind, &slot, [&] { return current; }, &owner);
+        Page page = makePage(
+            kind, &slot, [&] { return current; }, &owner);
         current = twoOwners(page.table, page.ownerColumn).first;
         slot.Notify();
         QVERIFY(page.grid->RowCount() > 0);
@@ -613,7 +647,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("clients");
         QTest::newRow("120 万元 in 1,000,000-1,500,000; rent 0 in every range from 0")
             << 2 << 90.0 << 120.0 << 0.0 << QStringList{"K-million", "K-zero"};
-        QTest::newRow("upper bound included") << 2 << 90.0 << 150.0 << 0.0 << QStringList{"K-above", "K-million", "K-zero"};
+        QTest::newRow("upper bound included")
+            << 2 << 90.0 << 150.0 << 0.0 << QStringList{"K-above", "K-million", "K-zero"};
         QTest::newRow("rent only: the sale price 0 is in ranges from 0")
             << 2 << 90.0 << 0.0 << 2500.0 << QStringList{"K-rent", "K-zero"};
         QTest::newRow("rooms and area bound") << 4 << 110.0 << 120.0 << 0.0 << QStringList{"K-rooms"};
@@ -648,9 +683,8 @@ private Q_SLOTS:
         QTest::newRow("a million and more: sale prices only")
             << QList<double>{1, 3, 50, 120, 1000000, 1500000} << QStringList{"H-sale120"};
         QTest::newRow("0 to 0: only houses with a 0 in the compared values")
-            << QList<double>{2, 2, 90, 90, 0, 0}
-            << QStringList{"H-rent1000", "H-rent2000", "H-rent3500", "H-sale0.1", "H-sale0.2", "H-sale0.3",
-                           "H-sale0.35", "H-sale120"};
+            << QList<double>{2, 2, 90, 90, 0, 0} << QStringList{"H-rent1000", "H-rent2000", "H-rent3500", "H-sale0.1",
+                                                                "H-sale0.2",  "H-sale0.3",  "H-sale0.35", "H-sale120"};
         QTest::newRow("rooms bound") << QList<double>{5, 6, 50, 120, 1000, 3000} << QStringList{"H-rooms5"};
     }
     void houseMatchForClient()
@@ -706,8 +740,9 @@ private Q_SLOTS:
         loadMatchFixture();
         TRecordChangeSlot houseSlot, clientSlot;
         TClientMathGrid clientMatch(&houseSlot, [] { return std::optional<THouseMatchKey>({2, 90, 120, 0}); });
-        THouseMathGrid houseMatch(&clientSlot,
-                                  [] { return std::optional<TClientMatchKey>({1, 3, 50, 120, 1000, 3000}); });
+        THouseMathGrid houseMatch(&clientSlot, [] {
+            return std::optional<TClientMatchKey>({1, 3, 50, 120, 1000, 3000});
+        });
         show(clientMatch);
         doubleClickRow(clientMatch, 0);  // no event assigned: nothing happens
         QList<int> opened;

@@ -12,8 +12,8 @@
 #include "core/errors.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/options.h"
+#include "core/ui/modaldialog.h"
 #include "data/schema.h"
 #include "testdb.h"
 #include "testui.h"
@@ -46,7 +46,6 @@ QString columnOf(const QWidget* box)
 {
     return box->objectName().mid(3).chopped(1);
 }
-
 
 // Types into a box as a user does: focus in, text, focus out (which is what
 // hands a masked box's text to its property).
@@ -81,10 +80,11 @@ private Q_SLOTS:
         TClientEditorFrm ed;
         QCOMPARE(ed.windowTitle(), QStringLiteral("客户"));
         QCOMPARE(ed.DealType(), QStringLiteral("求购"));
-        for (const QString& v : {ed.Code(), ed.State(), ed.ComeFrom(), ed.Billman(), ed.Broker(), ed.Linkman(),
-                                 ed.LinkTel(), ed.LinkNote(), ed.Sex(), ed.IdCode(), ed.Address(), ed.Industry(),
-                                 ed.HouseName(), ed.Place(), ed.City(), ed.District(), ed.HouseType(), ed.Purpose(),
-                                 ed.Direction(), ed.Decoration(), ed.RoomCircum(), ed.LiveCircum(), ed.Note()})
+        for (const QString& v :
+             {ed.Code(),      ed.State(),      ed.ComeFrom(),   ed.Billman(),    ed.Broker(),    ed.Linkman(),
+              ed.LinkTel(),   ed.LinkNote(),   ed.Sex(),        ed.IdCode(),     ed.Address(),   ed.Industry(),
+              ed.HouseName(), ed.Place(),      ed.City(),       ed.District(),   ed.HouseType(), ed.Purpose(),
+              ed.Direction(), ed.Decoration(), ed.RoomCircum(), ed.LiveCircum(), ed.Note()})
             QVERIFY2(v.isEmpty(), qPrintable(v));
         QVERIFY(!ed.BillTime().isValid());
         QCOMPARE(ed.Room1(), 0);
@@ -94,10 +94,9 @@ private Q_SLOTS:
 
         // Pick lists come from the option lists of the database.
         TOptions options;
-        const std::pair<const char*, int> lists[] = {{"cmbCity1", 48},      {"cmbDistrict1", 0}, {"cmbHouseType1", 1},
-                                                     {"cmbDirection1", 3},  {"cmbDecoration1", 4},
-                                                     {"cmbPurpose1", 9},    {"cmbComeFrom1", 33},
-                                                     {"cmbState1", 43},     {"cmbIndustry1", 46}};
+        const std::pair<const char*, int> lists[] = {{"cmbCity1", 48},     {"cmbDistrict1", 0},   {"cmbHouseType1", 1},
+                                                     {"cmbDirection1", 3}, {"cmbDecoration1", 4}, {"cmbPurpose1", 9},
+                                                     {"cmbComeFrom1", 33}, {"cmbState1", 43},     {"cmbIndustry1", 46}};
         for (const auto& [name, list] : lists) {
             auto* box = child<QComboBox>(&ed, name);
             QStringList items;
@@ -214,10 +213,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("read");
-        QTest::newRow("buy") << "求购" << "求购";
-        QTest::newRow("rent") << "求租" << "求租";
-        QTest::newRow("other value selects rent") << "租售" << "求租";
-        QTest::newRow("empty selects rent") << "" << "求租";
+        QTest::newRow("buy") << "求购"
+                             << "求购";
+        QTest::newRow("rent") << "求租"
+                              << "求租";
+        QTest::newRow("other value selects rent") << "租售"
+                                                  << "求租";
+        QTest::newRow("empty selects rent") << ""
+                                            << "求租";
     }
     void dealType()
     {
@@ -237,15 +240,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         const QString integer = QStringLiteral("\"%1\" 不是有效的整数.");
         const QString number = QStringLiteral("\"%1\" 不是有效的数字.");
-        QTest::newRow("rooms") << "edtRoom1" << "3" << 3.0 << "";
-        QTest::newRow("rooms to below from") << "edtRoom2" << "2" << 2.0 << "";
-        QTest::newRow("empty reads 0") << "edtRoom1" << "" << 0.0 << "";
-        QTest::newRow("rooms in words") << "edtRoom1" << "三" << 0.0 << integer.arg("三");
-        QTest::newRow("fractional rooms") << "edtRoom2" << "2.5" << 0.0 << integer.arg("2.5");
-        QTest::newRow("area") << "edtArea1" << "85.5" << 85.5 << "";
-        QTest::newRow("area in words") << "edtArea2" << "八十" << 0.0 << number.arg("八十");
-        QTest::newRow("price") << "edtFund1" << "4500.25" << 4500.25 << "";
-        QTest::newRow("price with unit") << "edtFund2" << "12万" << 0.0 << number.arg("12万");
+        QTest::newRow("rooms") << "edtRoom1"
+                               << "3" << 3.0 << "";
+        QTest::newRow("rooms to below from") << "edtRoom2"
+                                             << "2" << 2.0 << "";
+        QTest::newRow("empty reads 0") << "edtRoom1"
+                                       << "" << 0.0 << "";
+        QTest::newRow("rooms in words") << "edtRoom1"
+                                        << "三" << 0.0 << integer.arg("三");
+        QTest::newRow("fractional rooms") << "edtRoom2"
+                                          << "2.5" << 0.0 << integer.arg("2.5");
+        QTest::newRow("area") << "edtArea1"
+                              << "85.5" << 85.5 << "";
+        QTest::newRow("area in words") << "edtArea2"
+                                       << "八十" << 0.0 << number.arg("八十");
+        QTest::newRow("price") << "edtFund1"
+                               << "4500.25" << 4500.25 << "";
+        QTest::newRow("price with unit") << "edtFund2"
+                                         << "12万" << 0.0 << number.arg("12万");
     }
     void numberBoxes()
     {
@@ -295,13 +307,34 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sex");
         QTest::addColumn<QString>("district");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("complete") << "赵先生" << "139" << "男" << "锦江区" << true;
-        QTest::newRow("name of blanks passes") << "  " << "139" << "男" << "锦江区" << true;
-        QTest::newRow("no name") << "" << "139" << "男" << "锦江区" << false;
-        QTest::newRow("telephone of blanks") << "赵先生" << "   " << "男" << "锦江区" << false;
-        QTest::newRow("no telephone") << "赵先生" << "" << "男" << "锦江区" << false;
-        QTest::newRow("no sex") << "赵先生" << "139" << "" << "锦江区" << false;
-        QTest::newRow("no district") << "赵先生" << "139" << "女" << "" << false;
+        QTest::newRow("complete") << "赵先生"
+                                  << "139"
+                                  << "男"
+                                  << "锦江区" << true;
+        QTest::newRow("name of blanks passes") << "  "
+                                               << "139"
+                                               << "男"
+                                               << "锦江区" << true;
+        QTest::newRow("no name") << ""
+                                 << "139"
+                                 << "男"
+                                 << "锦江区" << false;
+        QTest::newRow("telephone of blanks") << "赵先生"
+                                             << "   "
+                                             << "男"
+                                             << "锦江区" << false;
+        QTest::newRow("no telephone") << "赵先生"
+                                      << ""
+                                      << "男"
+                                      << "锦江区" << false;
+        QTest::newRow("no sex") << "赵先生"
+                                << "139"
+                                << ""
+                                << "锦江区" << false;
+        QTest::newRow("no district") << "赵先生"
+                                     << "139"
+                                     << "女"
+                                     << "" << false;
     }
     void closingCheck()
     {
@@ -409,14 +442,27 @@ private Q_SLOTS:
         }
         QCOMPARE(checked, 21);  // every text column but the memos, DealType and Addor
 
-        const QList<std::pair<QString, QString>> values = {
-            {"Code", ed.Code()},         {"State", ed.State()},         {"ComeFrom", ed.ComeFrom()},
-            {"Billman", ed.Billman()},   {"Linkman", ed.Linkman()},     {"LinkTel", ed.LinkTel()},
-            {"Sex", ed.Sex()},           {"IdCode", ed.IdCode()},       {"Address", ed.Address()},
-            {"Industry", ed.Industry()}, {"DealType", ed.DealType()},   {"HouseName", ed.HouseName()},
-            {"Place", ed.Place()},       {"City", ed.City()},           {"District", ed.District()},
-            {"HouseType", ed.HouseType()}, {"Purpose", ed.Purpose()},   {"Direction", ed.Direction()},
-            {"Decoration", ed.Decoration()}, {"RoomCircum", ed.RoomCircum()}, {"LiveCircum", ed.LiveCircum()}};
+        const QList<std::pair<QString, QString>> values = {{"Code", ed.Code()},
+                                                           {"State", ed.State()},
+                                                           {"ComeFrom", ed.ComeFrom()},
+                                                           {"Billman", ed.Billman()},
+                                                           {"Linkman", ed.Linkman()},
+                                                           {"LinkTel", ed.LinkTel()},
+                                                           {"Sex", ed.Sex()},
+                                                           {"IdCode", ed.IdCode()},
+                                                           {"Address", ed.Address()},
+                                                           {"Industry", ed.Industry()},
+                                                           {"DealType", ed.DealType()},
+                                                           {"HouseName", ed.HouseName()},
+                                                           {"Place", ed.Place()},
+                                                           {"City", ed.City()},
+                                                           {"District", ed.District()},
+                                                           {"HouseType", ed.HouseType()},
+                                                           {"Purpose", ed.Purpose()},
+                                                           {"Direction", ed.Direction()},
+                                                           {"Decoration", ed.Decoration()},
+                                                           {"RoomCircum", ed.RoomCircum()},
+                                                           {"LiveCircum", ed.LiveCircum()}};
         QCOMPARE(ed.Linkman().size(), 20);
         QStringList columns{"Id"};
         QStringList params{":Id"};
@@ -426,8 +472,8 @@ private Q_SLOTS:
             params << ":" + column;
             bound.append({column, value});
         }
-        Database().Execute(QStringLiteral("insert into client(%1) values (%2)").arg(columns.join(','), params.join(',')),
-                           bound);
+        Database().Execute(
+            QStringLiteral("insert into client(%1) values (%2)").arg(columns.join(','), params.join(',')), bound);
         QSqlQuery q = Database().Select(
             QStringLiteral("select %1 from client where Id=:Id").arg(columns.mid(1).join(',')), {{"Id", 9001}});
         QVERIFY(q.next());

@@ -14,13 +14,13 @@
 #include "testdb.h"
 #include "workspace/editors/attentioneditorfrm.h"
 #include "workspace/editors/clienteditorfrm.h"
-#include "workspace/notices/commenteditorfrm.h"
 #include "workspace/editors/dealeditorfrm.h"
 #include "workspace/editors/houseeditorfrm.h"
 #include "workspace/editors/noteseditorfrm.h"
+#include "workspace/editors/visiteditorfrm.h"
+#include "workspace/notices/commenteditorfrm.h"
 #include "workspace/notices/placardeditorfrm.h"
 #include "workspace/notices/shopeditorfrm.h"
-#include "workspace/editors/visiteditorfrm.h"
 
 namespace {
 const QColor kAqua(0, 255, 255);
@@ -71,33 +71,87 @@ private Q_SLOTS:
         QTest::addColumn<QString>("outcome");  // moves, keeps (a line break), confirms
         QTest::addColumn<QString>("next");     // where a move lands, when the layout fixes it
         const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
-        QTest::newRow("house sale box") << "house" << "cbSale1" << none << "moves" << "";
-        QTest::newRow("house rent box") << "house" << "cbRent1" << none << "moves" << "edtDealNote1";
-        QTest::newRow("house rent box, back") << "house" << "cbRent1" << shift << "moves" << "cbSale1";
-        QTest::newRow("house edit box") << "house" << "edtHouseName1" << none << "moves" << "edtAddress1";
-        QTest::newRow("house combo box") << "house" << "cmbCity1" << none << "moves" << "cmbDistrict1";
-        QTest::newRow("house memo") << "house" << "edtNote1" << none << "keeps" << "";
-        QTest::newRow("house page tabs") << "house" << "PageControl1" << none << "moves" << "cmbCity1";
-        QTest::newRow("client radio button") << "client" << "rbBuy1" << none << "moves" << "";
-        QTest::newRow("client memo") << "client" << "memNote1" << none << "keeps" << "";
-        QTest::newRow("visit check box") << "visit" << "CheckBox1" << none << "moves" << "";
-        QTest::newRow("visit date picker") << "visit" << "dtpVizDate1" << none << "moves" << "cmbVizType1";
-        QTest::newRow("deal radio button") << "deal" << "RadioButton2" << none << "moves" << "";
-        QTest::newRow("deal date picker") << "deal" << "dtpSignDate1" << none << "moves" << "";
-        QTest::newRow("deal reminder box") << "deal" << "CheckBox1" << none << "moves" << "";
-        QTest::newRow("watch radio button") << "attention" << "RadioButton1" << none << "moves" << "";
-        QTest::newRow("notes memo") << "notes" << "Memo1" << none << "keeps" << "";
-        QTest::newRow("placard combo box") << "placard" << "cmbReceiver1" << none << "moves" << "";
-        QTest::newRow("shop plain edit box") << "shop" << "edtShopName1" << none << "moves" << "edtManager1";
-        QTest::newRow("shop memo") << "shop" << "memProfile1" << none << "keeps" << "";
-        QTest::newRow("comment memo") << "comment" << "memContent1" << none << "keeps" << "";
-        QTest::newRow("OK button itself") << "deal" << "OkBtn1" << none << "confirms" << "";
-        QTest::newRow("Ctrl+Enter on a check box") << "deal" << "CheckBox1" << ctrl << "confirms" << "";
-        QTest::newRow("Ctrl+Enter on an edit box") << "deal" << "edtClientName1" << ctrl << "confirms" << "";
-        QTest::newRow("Ctrl+Enter on a combo box") << "visit" << "cmbHandman1" << ctrl << "confirms" << "";
-        QTest::newRow("Ctrl+Enter on a date picker") << "visit" << "dtpVizDate1" << ctrl << "confirms" << "";
-        QTest::newRow("Ctrl+Enter in a memo") << "visit" << "MmDetails1" << ctrl << "confirms" << "";
-        QTest::newRow("Ctrl+Enter in a plain edit box") << "shop" << "edtManager1" << ctrl << "confirms" << "";
+        QTest::newRow("house sale box") << "house"
+                                        << "cbSale1" << none << "moves"
+                                        << "";
+        QTest::newRow("house rent box") << "house"
+                                        << "cbRent1" << none << "moves"
+                                        << "edtDealNote1";
+        QTest::newRow("house rent box, back") << "house"
+                                              << "cbRent1" << shift << "moves"
+                                              << "cbSale1";
+        QTest::newRow("house edit box") << "house"
+                                        << "edtHouseName1" << none << "moves"
+                                        << "edtAddress1";
+        QTest::newRow("house combo box") << "house"
+                                         << "cmbCity1" << none << "moves"
+                                         << "cmbDistrict1";
+        QTest::newRow("house memo") << "house"
+                                    << "edtNote1" << none << "keeps"
+                                    << "";
+        QTest::newRow("house page tabs") << "house"
+                                         << "PageControl1" << none << "moves"
+                                         << "cmbCity1";
+        QTest::newRow("client radio button") << "client"
+                                             << "rbBuy1" << none << "moves"
+                                             << "";
+        QTest::newRow("client memo") << "client"
+                                     << "memNote1" << none << "keeps"
+                                     << "";
+        QTest::newRow("visit check box") << "visit"
+                                         << "CheckBox1" << none << "moves"
+                                         << "";
+        QTest::newRow("visit date picker") << "visit"
+                                           << "dtpVizDate1" << none << "moves"
+                                           << "cmbVizType1";
+        QTest::newRow("deal radio button") << "deal"
+                                           << "RadioButton2" << none << "moves"
+                                           << "";
+        QTest::newRow("deal date picker") << "deal"
+                                          << "dtpSignDate1" << none << "moves"
+                                          << "";
+        QTest::newRow("deal reminder box") << "deal"
+                                           << "CheckBox1" << none << "moves"
+                                           << "";
+        QTest::newRow("watch radio button") << "attention"
+                                            << "RadioButton1" << none << "moves"
+                                            << "";
+        QTest::newRow("notes memo") << "notes"
+                                    << "Memo1" << none << "keeps"
+                                    << "";
+        QTest::newRow("placard combo box") << "placard"
+                                           << "cmbReceiver1" << none << "moves"
+                                           << "";
+        QTest::newRow("shop plain edit box") << "shop"
+                                             << "edtShopName1" << none << "moves"
+                                             << "edtManager1";
+        QTest::newRow("shop memo") << "shop"
+                                   << "memProfile1" << none << "keeps"
+                                   << "";
+        QTest::newRow("comment memo") << "comment"
+                                      << "memContent1" << none << "keeps"
+                                      << "";
+        QTest::newRow("OK button itself") << "deal"
+                                          << "OkBtn1" << none << "confirms"
+                                          << "";
+        QTest::newRow("Ctrl+Enter on a check box") << "deal"
+                                                   << "CheckBox1" << ctrl << "confirms"
+                                                   << "";
+        QTest::newRow("Ctrl+Enter on an edit box") << "deal"
+                                                   << "edtClientName1" << ctrl << "confirms"
+                                                   << "";
+        QTest::newRow("Ctrl+Enter on a combo box") << "visit"
+                                                   << "cmbHandman1" << ctrl << "confirms"
+                                                   << "";
+        QTest::newRow("Ctrl+Enter on a date picker") << "visit"
+                                                     << "dtpVizDate1" << ctrl << "confirms"
+                                                     << "";
+        QTest::newRow("Ctrl+Enter in a memo") << "visit"
+                                              << "MmDetails1" << ctrl << "confirms"
+                                              << "";
+        QTest::newRow("Ctrl+Enter in a plain edit box") << "shop"
+                                                        << "edtManager1" << ctrl << "confirms"
+                                                        << "";
     }
     void enterInEveryEditor()
     {
@@ -146,11 +200,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("first");
-        QTest::newRow("house") << "house" << "edtHouseName1";
-        QTest::newRow("deal") << "deal" << "edtClientName1";
-        QTest::newRow("client") << "client" << "cmbDistrict1";
-        QTest::newRow("visit") << "visit" << "cmbVizType1";
-        QTest::newRow("placard") << "placard" << "cmbReceiver1";
+        QTest::newRow("house") << "house"
+                               << "edtHouseName1";
+        QTest::newRow("deal") << "deal"
+                              << "edtClientName1";
+        QTest::newRow("client") << "client"
+                                << "cmbDistrict1";
+        QTest::newRow("visit") << "visit"
+                               << "cmbVizType1";
+        QTest::newRow("placard") << "placard"
+                                 << "cmbReceiver1";
     }
     void leftBoxLosesTheFocusColour()
     {

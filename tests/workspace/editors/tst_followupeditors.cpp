@@ -4,10 +4,10 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QDateTimeEdit>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QtTest>
@@ -204,10 +204,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("read");
         QTest::addColumn<bool>("first");
-        QTest::newRow("exchange") << "置换" << "置换" << true;
-        QTest::newRow("lease") << "租赁" << "租赁" << false;
-        QTest::newRow("other value shows lease") << "出售" << "租赁" << false;
-        QTest::newRow("empty shows lease") << "" << "租赁" << false;
+        QTest::newRow("exchange") << "置换"
+                                  << "置换" << true;
+        QTest::newRow("lease") << "租赁"
+                               << "租赁" << false;
+        QTest::newRow("other value shows lease") << "出售"
+                                                 << "租赁" << false;
+        QTest::newRow("empty shows lease") << ""
+                                           << "租赁" << false;
     }
     void dealType()
     {
@@ -256,8 +260,9 @@ private Q_SLOTS:
         QCOMPARE(ed.VizType().size(), 10);
         QCOMPARE(ed.Handman().size(), 20);
         Database().Execute(
-            QStringLiteral("insert into housevisits(Id, HouseId, VizDate, VizType, Handman, Details, HintDate, HintDays) "
-                           "values (9001, 1, :VizDate, :VizType, :Handman, :Details, :HintDate, :HintDays)"),
+            QStringLiteral(
+                "insert into housevisits(Id, HouseId, VizDate, VizType, Handman, Details, HintDate, HintDays) "
+                "values (9001, 1, :VizDate, :VizType, :Handman, :Details, :HintDate, :HintDays)"),
             {{"VizDate", ed.VisDate()},
              {"VizType", ed.VizType()},
              {"Handman", ed.Handman()},

@@ -15,15 +15,15 @@
 #include "core/errors.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/money.h"
 #include "core/options.h"
+#include "core/ui/modaldialog.h"
 #include "data/schema.h"
 #include "testdb.h"
 #include "testui.h"
 #include "workspace/editors/houseeditorfrm.h"
-#include "workspace/pickers/multipickerfrm.h"
 #include "workspace/editors/qxctrls.h"
+#include "workspace/pickers/multipickerfrm.h"
 
 namespace {
 using TestUi::child;
@@ -49,7 +49,6 @@ void setTextOf(QWidget* w, const QString& text)
     else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
         m->setPlainText(text);
 }
-
 
 // A dialog that passes every closing check.
 void fillValid(THouseEditorFrm* ed)
@@ -99,28 +98,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("shown");
-        for (const char* p : {"Code", "Billman", "Broker", "HouseName", "Address", "Seat", "Stairs", "Door", "OtherArea",
-                              "PropNo", "DealNote", "Decorations", "Utilities", "HomeWirings", "Furnitures", "Markets",
-                              "Hospitals", "Traffics"})
+        for (const char* p :
+             {"Code", "Billman", "Broker", "HouseName", "Address", "Seat", "Stairs", "Door", "OtherArea", "PropNo",
+              "DealNote", "Decorations", "Utilities", "HomeWirings", "Furnitures", "Markets", "Hospitals", "Traffics"})
             QTest::newRow(p) << p << QStringLiteral("edt%1").arg(p) + "1" << QVariant("甲乙3") << "甲乙3";
-        for (const char* p : {"State", "ComeFrom", "City", "District", "Place", "HouseType", "Purpose", "Direction",
-                              "RightProp", "Burgage", "Keys", "MgrFundUnit", "RentFundUnit", "Decoration", "OutWall",
-                              "InnerWall", "FloorBoard", "WinDoor", "CanSchool", "CanSettle"})
+        for (const char* p :
+             {"State",     "ComeFrom",  "City",       "District", "Place",       "HouseType",    "Purpose",
+              "Direction", "RightProp", "Burgage",    "Keys",     "MgrFundUnit", "RentFundUnit", "Decoration",
+              "OutWall",   "InnerWall", "FloorBoard", "WinDoor",  "CanSchool",   "CanSettle"})
             QTest::newRow(p) << p << QStringLiteral("cmb%1").arg(p) + "1" << QVariant("不能") << "不能";
         for (const char* p : {"FloorB", "FloorCount", "Room", "Hall", "Bath", "Balcony", "BuildYear", "BuildMonth",
                               "DecorateYear", "DecorateMonth"})
             QTest::newRow(p) << p << QStringLiteral("edt%1").arg(p) + "1" << QVariant(7) << "7";
-        QTest::newRow("Floor below ground") << "Floor" << "edtFloor1" << QVariant(-2) << "-2";
-        QTest::newRow("BuildArea") << "BuildArea" << "edtBuildArea1" << QVariant(88.5) << "88.5";
+        QTest::newRow("Floor below ground") << "Floor"
+                                            << "edtFloor1" << QVariant(-2) << "-2";
+        QTest::newRow("BuildArea") << "BuildArea"
+                                   << "edtBuildArea1" << QVariant(88.5) << "88.5";
         for (const char* p : {"MgrFund", "Fund", "Price", "RentFund"})
             QTest::newRow(p) << p << QStringLiteral("edt%1").arg(p) + "1"
                              << QVariant::fromValue(Money::FromString("1234.5678")) << "1234.5678";
-        QTest::newRow("Note") << "Note" << "edtNote1" << QVariant("第一行\r\n第二行") << "第一行\n第二行";
-        QTest::newRow("BillTime") << "BillTime" << "edtBillTime1"
-                                  << QVariant(QDateTime(QDate(2026, 3, 1), QTime(8, 30))) << "2026-03-01 08:30:00";
-        for (const auto& [p, c] : {std::pair{"DoorNo", "edtDoorNo1"}, {"Linkman", "edtLinkman1"},
-                                   {"LinkTel", "edtLinkTel1"}, {"LinkNote", "MmLinkNote1"},
-                                   {"BasePrice", "edtBasePrice1"}, {"RentBasePrice", "edtRentBasePrice1"}})
+        QTest::newRow("Note") << "Note"
+                              << "edtNote1" << QVariant("第一行\r\n第二行") << "第一行\n第二行";
+        QTest::newRow("BillTime") << "BillTime"
+                                  << "edtBillTime1" << QVariant(QDateTime(QDate(2026, 3, 1), QTime(8, 30)))
+                                  << "2026-03-01 08:30:00";
+        for (const auto& [p, c] : {std::pair{"DoorNo", "edtDoorNo1"},
+                                   {"Linkman", "edtLinkman1"},
+                                   {"LinkTel", "edtLinkTel1"},
+                                   {"LinkNote", "MmLinkNote1"},
+                                   {"BasePrice", "edtBasePrice1"},
+                                   {"RentBasePrice", "edtRentBasePrice1"}})
             QTest::newRow(p) << p << c << QVariant("保密值") << "*****";
     }
     void propertiesRoundTrip()
@@ -220,10 +227,10 @@ private Q_SLOTS:
         TOptions options;
         THouseEditorFrm ed(&options);
         const std::pair<const char*, int> lists[] = {
-            {"cmbComeFrom1", 33}, {"cmbState1", 41},       {"cmbCity1", 48},       {"cmbDistrict1", 0},
-            {"cmbPlace1", 32},    {"cmbHouseType1", 1},    {"cmbDirection1", 3},   {"cmbDecoration1", 4},
-            {"cmbBurgage1", 40},  {"cmbRightProp1", 5},    {"cmbPurpose1", 9},     {"cmbOutWall1", 26},
-            {"cmbInnerWall1", 34}, {"cmbFloorBoard1", 27}, {"cmbWinDoor1", 35},    {"cmbCanSchool1", 28},
+            {"cmbComeFrom1", 33},    {"cmbState1", 41},       {"cmbCity1", 48},     {"cmbDistrict1", 0},
+            {"cmbPlace1", 32},       {"cmbHouseType1", 1},    {"cmbDirection1", 3}, {"cmbDecoration1", 4},
+            {"cmbBurgage1", 40},     {"cmbRightProp1", 5},    {"cmbPurpose1", 9},   {"cmbOutWall1", 26},
+            {"cmbInnerWall1", 34},   {"cmbFloorBoard1", 27},  {"cmbWinDoor1", 35},  {"cmbCanSchool1", 28},
             {"cmbMgrFundUnit1", 30}, {"cmbRentFundUnit1", 30}};
         auto itemsOf = [](QComboBox* c) {
             QStringList items;
@@ -251,12 +258,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("control");
-        QTest::newRow("DoorNo") << "DoorNo" << "edtDoorNo1";
-        QTest::newRow("Linkman") << "Linkman" << "edtLinkman1";
-        QTest::newRow("LinkTel") << "LinkTel" << "edtLinkTel1";
-        QTest::newRow("LinkNote") << "LinkNote" << "MmLinkNote1";
-        QTest::newRow("BasePrice") << "BasePrice" << "edtBasePrice1";
-        QTest::newRow("RentBasePrice") << "RentBasePrice" << "edtRentBasePrice1";
+        QTest::newRow("DoorNo") << "DoorNo"
+                                << "edtDoorNo1";
+        QTest::newRow("Linkman") << "Linkman"
+                                 << "edtLinkman1";
+        QTest::newRow("LinkTel") << "LinkTel"
+                                 << "edtLinkTel1";
+        QTest::newRow("LinkNote") << "LinkNote"
+                                  << "MmLinkNote1";
+        QTest::newRow("BasePrice") << "BasePrice"
+                                   << "edtBasePrice1";
+        QTest::newRow("RentBasePrice") << "RentBasePrice"
+                                       << "edtRentBasePrice1";
     }
     void confidentialBoxes()
     {
@@ -359,18 +372,64 @@ private Q_SLOTS:
         QTest::addColumn<QString>("area");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("message");
-        QTest::newRow("fund from price") << "edtFund1" << "" << "8000" << "75" << "60" << "";
-        QTest::newRow("fund rounded") << "edtFund1" << "" << "12345" << "88.88" << "109.7224" << "";
-        QTest::newRow("fund zero area") << "edtFund1" << "9" << "8000" << "" << "" << "";
-        QTest::newRow("price from fund") << "edtPrice1" << "60" << "" << "75" << "8000" << "";
-        QTest::newRow("price cut to whole yuan") << "edtPrice1" << "100" << "" << "3" << "333333" << "";
-        QTest::newRow("price cut toward zero") << "edtPrice1" << "-100" << "" << "3" << "-333333" << "";
+        QTest::newRow("fund from price") << "edtFund1"
+                                         << ""
+                                         << "8000"
+                                         << "75"
+                                         << "60"
+                                         << "";
+        QTest::newRow("fund rounded") << "edtFund1"
+                                      << ""
+                                      << "12345"
+                                      << "88.88"
+                                      << "109.7224"
+                                      << "";
+        QTest::newRow("fund zero area") << "edtFund1"
+                                        << "9"
+                                        << "8000"
+                                        << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("price from fund") << "edtPrice1"
+                                         << "60"
+                                         << ""
+                                         << "75"
+                                         << "8000"
+                                         << "";
+        QTest::newRow("price cut to whole yuan") << "edtPrice1"
+                                                 << "100"
+                                                 << ""
+                                                 << "3"
+                                                 << "333333"
+                                                 << "";
+        QTest::newRow("price cut toward zero") << "edtPrice1"
+                                               << "-100"
+                                               << ""
+                                               << "3"
+                                               << "-333333"
+                                               << "";
         const QString zero = info("建筑面积为0, 无法从售价算出单价.");
-        QTest::newRow("price empty area") << "edtPrice1" << "60" << "5" << "" << "5" << zero;
-        QTest::newRow("price zero area") << "edtPrice1" << "60" << "5" << "0" << "5" << zero;
+        QTest::newRow("price empty area") << "edtPrice1"
+                                          << "60"
+                                          << "5"
+                                          << ""
+                                          << "5" << zero;
+        QTest::newRow("price zero area") << "edtPrice1"
+                                         << "60"
+                                         << "5"
+                                         << "0"
+                                         << "5" << zero;
         // Bad input is the user's to correct: an information box, no fault report.
-        QTest::newRow("price bad area") << "edtPrice1" << "60" << "5" << "八十" << "5" << info("\"八十\" 不是有效的数字.");
-        QTest::newRow("fund bad price") << "edtFund1" << "7" << "8千" << "75" << "7" << info("\"8千\" 不是有效的数字.");
+        QTest::newRow("price bad area") << "edtPrice1"
+                                        << "60"
+                                        << "5"
+                                        << "八十"
+                                        << "5" << info("\"八十\" 不是有效的数字.");
+        QTest::newRow("fund bad price") << "edtFund1"
+                                        << "7"
+                                        << "8千"
+                                        << "75"
+                                        << "7" << info("\"8千\" 不是有效的数字.");
     }
     void priceHelpers()
     {
@@ -399,7 +458,8 @@ private Q_SLOTS:
         const QString m2 = info("城市、区域、物业名称、联系电话、建筑面积为必填项.");
         const QString m3 = info("出售房源必须填写售价及单价.");
         const QString m4 = info("出租房源必须填写租价.");
-        QTest::newRow("valid") << "" << "";
+        QTest::newRow("valid") << ""
+                               << "";
         QTest::newRow("no deal type") << "dealNone" << m1;
         QTest::newRow("deal type before the required fields") << "dealNone,city" << m1;
         QTest::newRow("no city") << "city" << m2;
@@ -407,12 +467,14 @@ private Q_SLOTS:
         QTest::newRow("blank telephone") << "telBlank" << m2;
         QTest::newRow("blank house name") << "nameBlank" << m2;
         QTest::newRow("no area") << "area" << m2;
-        QTest::newRow("area 0 passes") << "area0" << "";
+        QTest::newRow("area 0 passes") << "area0"
+                                       << "";
         QTest::newRow("required fields before prices") << "city,fund" << m2;
         QTest::newRow("sale without fund") << "fund" << m3;
         QTest::newRow("sale with blank unit price") << "priceBlank" << m3;
         QTest::newRow("rent without rent") << "rent" << m4;
-        QTest::newRow("rent with rent") << "rent,rentFund" << "";
+        QTest::newRow("rent with rent") << "rent,rentFund"
+                                        << "";
     }
     void closingChecks()
     {
@@ -478,12 +540,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("message");
-        QTest::newRow("floor") << "edtFloor1" << "五" << "Floor" << "\"五\" 不是有效的整数.";
-        QTest::newRow("floor decimal") << "edtFloorCount1" << "5.5" << "FloorCount" << "\"5.5\" 不是有效的整数.";
-        QTest::newRow("area") << "edtBuildArea1" << "八十" << "BuildArea" << "\"八十\" 不是有效的数字.";
-        QTest::newRow("fund") << "edtFund1" << "六十" << "Fund" << "\"六十\" 不是有效的数字.";
-        QTest::newRow("price") << "edtPrice1" << "8,000" << "Price" << "\"8,000\" 不是有效的数字.";
-        QTest::newRow("bill time") << "edtBillTime1" << "昨天" << "BillTime" << "\"昨天\" 不是有效的日期.";
+        QTest::newRow("floor") << "edtFloor1"
+                               << "五"
+                               << "Floor"
+                               << "\"五\" 不是有效的整数.";
+        QTest::newRow("floor decimal") << "edtFloorCount1"
+                                       << "5.5"
+                                       << "FloorCount"
+                                       << "\"5.5\" 不是有效的整数.";
+        QTest::newRow("area") << "edtBuildArea1"
+                              << "八十"
+                              << "BuildArea"
+                              << "\"八十\" 不是有效的数字.";
+        QTest::newRow("fund") << "edtFund1"
+                              << "六十"
+                              << "Fund"
+                              << "\"六十\" 不是有效的数字.";
+        QTest::newRow("price") << "edtPrice1"
+                               << "8,000"
+                               << "Price"
+                               << "\"8,000\" 不是有效的数字.";
+        QTest::newRow("bill time") << "edtBillTime1"
+                                   << "昨天"
+                                   << "BillTime"
+                                   << "\"昨天\" 不是有效的日期.";
     }
     void badNumbersFailOnRead()
     {
@@ -545,12 +625,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("list");
-        QTest::newRow("Utilities") << "Button1" << "edtUtilities1" << 36;
-        QTest::newRow("HomeWirings") << "Button3" << "edtHomeWirings1" << 7;
-        QTest::newRow("Furnitures") << "Button5" << "edtFurnitures1" << 37;
-        QTest::newRow("Markets") << "Button2" << "edtMarkets1" << 39;
-        QTest::newRow("Hospitals") << "Button4" << "edtHospitals1" << 38;
-        QTest::newRow("Traffics") << "Button6" << "edtTraffics1" << 10;
+        QTest::newRow("Utilities") << "Button1"
+                                   << "edtUtilities1" << 36;
+        QTest::newRow("HomeWirings") << "Button3"
+                                     << "edtHomeWirings1" << 7;
+        QTest::newRow("Furnitures") << "Button5"
+                                    << "edtFurnitures1" << 37;
+        QTest::newRow("Markets") << "Button2"
+                                 << "edtMarkets1" << 39;
+        QTest::newRow("Hospitals") << "Button4"
+                                   << "edtHospitals1" << 38;
+        QTest::newRow("Traffics") << "Button6"
+                                  << "edtTraffics1" << 10;
     }
     void facilityPickers()
     {

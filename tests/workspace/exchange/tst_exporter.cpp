@@ -106,10 +106,7 @@ private Q_SLOTS:
             m_ds.Post();
         }
     }
-    void cleanupTestCase()
-    {
-        QDesktopServices::unsetUrlHandler("file");
-    }
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler("file"); }
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -143,7 +140,8 @@ private Q_SLOTS:
             click(d, "NextBtn1");
         });
         QVERIFY(TDataExporterFrm::Execute(&m_ds, nullptr));
-        QCOMPARE(readAll(path), QByteArray("编号,[售价],备注,\r\nFY00001,85.5万,南北通透,\r\nFY00002,120万,近地铁,\r\n"));
+        QCOMPARE(readAll(path),
+                 QByteArray("编号,[售价],备注,\r\nFY00001,85.5万,南北通透,\r\nFY00002,120万,近地铁,\r\n"));
         QCOMPARE(Messages::lastText(), TDataExporterFrm::DoneText(2));
         QCOMPARE(Messages::lastText(), QStringLiteral("\r\n数据导出成功,共 2条记录,是否现在就打开?    "));
         QVERIFY(m_opener.urls.isEmpty());
@@ -204,12 +202,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("ext");
-        QTest::newRow("txt to csv") << "/data/houses.txt" << "rbCsv1" << "/data/houses.csv" << "CSV文件(*.csv)" << "csv";
-        QTest::newRow("no extension") << "houses" << "rbHtml1" << "houses.html" << "网页文件(*.htm *.html)" << "html";
-        QTest::newRow("dot in the folder") << "/a.b/houses" << "rbText1" << "/a.b/houses.txt" << "文本文件(*.txt)" << "txt";
-        QTest::newRow("two dots") << "报表.old.csv" << "rbExcel1" << "报表.old.xls" << "Microsoft Excel 电子表格 (*.xls)"
+        QTest::newRow("txt to csv") << "/data/houses.txt"
+                                    << "rbCsv1"
+                                    << "/data/houses.csv"
+                                    << "CSV文件(*.csv)"
+                                    << "csv";
+        QTest::newRow("no extension") << "houses"
+                                      << "rbHtml1"
+                                      << "houses.html"
+                                      << "网页文件(*.htm *.html)"
+                                      << "html";
+        QTest::newRow("dot in the folder") << "/a.b/houses"
+                                           << "rbText1"
+                                           << "/a.b/houses.txt"
+                                           << "文本文件(*.txt)"
+                                           << "txt";
+        QTest::newRow("two dots") << "报表.old.csv"
+                                  << "rbExcel1"
+                                  << "报表.old.xls"
+                                  << "Microsoft Excel 电子表格 (*.xls)"
                                   << "xls";
-        QTest::newRow("nothing typed") << "" << "rbCsv1" << "" << "CSV文件(*.csv)" << "csv";
+        QTest::newRow("nothing typed") << ""
+                                       << "rbCsv1"
+                                       << ""
+                                       << "CSV文件(*.csv)"
+                                       << "csv";
     }
     void formatSetsFilterAndExtension()
     {
@@ -329,8 +346,8 @@ private Q_SLOTS:
         auto* pages = frm.findChild<QTabWidget*>("PageControl1");
         auto state = [&] {
             return QStringList{QString::number(pages->currentIndex()), QString::number(pages->isTabVisible(0)),
-                               QString::number(pages->isTabVisible(1)), button(&frm, "PriorBtn1")->isEnabled() ? "1" : "0",
-                               button(&frm, "NextBtn1")->text()};
+                               QString::number(pages->isTabVisible(1)),
+                               button(&frm, "PriorBtn1")->isEnabled() ? "1" : "0", button(&frm, "NextBtn1")->text()};
         };
         QCOMPARE(state(), (QStringList{"0", "1", "0", "0", "下一步(&N)"}));
         click(&frm, "NextBtn1");
@@ -340,7 +357,8 @@ private Q_SLOTS:
         // "帮助" opens the dialog's own page.
         click(&frm, "HelpBtn1");
         QCOMPARE(m_opener.urls.size(), 1);
-        QVERIFY2(m_opener.urls.first().toLocalFile().endsWith("/export.html"), qPrintable(m_opener.urls.first().toString()));
+        QVERIFY2(m_opener.urls.first().toLocalFile().endsWith("/export.html"),
+                 qPrintable(m_opener.urls.first().toString()));
     }
 
     // The house list to .xls, read back as a spreadsheet program would:

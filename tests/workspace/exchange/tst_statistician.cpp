@@ -25,8 +25,8 @@
 #include "data/countset.h"
 #include "data/shopset.h"
 #include "testdb.h"
-#include "workspace/exchange/statisticianfrm.h"
 #include "workspace/editors/qxctrls.h"
+#include "workspace/exchange/statisticianfrm.h"
 
 namespace {
 int count(const QString& sql)
@@ -36,10 +36,14 @@ int count(const QString& sql)
 
 void addHouse(int id, const QVariant& district, const QDateTime& addTime, int shopId = 1)
 {
-    Database().Execute("insert into house(Id, IsRecycle, ShopId, Code, District, AddTime) "
-                       "values (:Id, 0, :ShopId, :Code, :District, :AddTime)",
-                       {{"Id", id}, {"ShopId", shopId}, {"Code", QString("T%1").arg(id)}, {"District", district},
-                        {"AddTime", addTime}});
+    Database().Execute(
+        "insert into house(Id, IsRecycle, ShopId, Code, District, AddTime) "
+        "values (:Id, 0, :ShopId, :Code, :District, :AddTime)",
+        {{"Id", id},
+         {"ShopId", shopId},
+         {"Code", QString("T%1").arg(id)},
+         {"District", district},
+         {"AddTime", addTime}});
 }
 
 // Item label and count per slice.
@@ -172,7 +176,8 @@ private Q_SLOTS:
     {
         addHouse(9001, QVariant(), QDateTime::currentDateTime());
         addHouse(9002, QString(""), QDateTime::currentDateTime());
-        const int empty = count("select count(*) from house where abs(IsRecycle)=0 and (District is null or District='')");
+        const int empty = count(
+            "select count(*) from house where abs(IsRecycle)=0 and (District is null or District='')");
         TStatisticianFrm& frm = open();
         choose(frm, "区域");
         QStringList unnamed;

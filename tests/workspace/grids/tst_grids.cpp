@@ -19,9 +19,10 @@
 #include "core/dataset.h"
 #include "core/datasetmodel.h"
 #include "core/filedialogs.h"
+#include "core/gridstyle.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/session.h"
+#include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "data/clientset.h"
 #include "data/eventset.h"
@@ -32,7 +33,6 @@
 #include "testusers.h"
 #include "users/operator.h"
 #include "workspace/grids/gridexport.h"
-#include "core/gridstyle.h"
 #include "workspace/grids/qxdbgrids.h"
 #include "workspace/grids/sortfrm.h"
 #include "workspace/grids/xvisiblefrm.h"
@@ -85,7 +85,6 @@ QString rightRefusal(int right)
 {
     return QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(%1).\t").arg(right);
 }
-
 
 // A grid whose store writes no row, as when another workstation removed it meanwhile.
 class TLostStoreGrid : public TqxDBGrid {
@@ -141,10 +140,7 @@ private Q_SLOTS:
         ModalHook::clear();
         m_opened.clear();
     }
-    void cleanup()
-    {
-        QCOMPARE(ModalHook::pending(), 0);
-    }
+    void cleanup() { QCOMPARE(ModalHook::pending(), 0); }
 
     // ----------------------------------------------------------- sorting
 
@@ -154,14 +150,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sort");
         QTest::addColumn<QString>("firstCode");
         QTest::addColumn<QStringList>("marks");  // field=mark after the clicks
-        QTest::newRow("once ascending") << QStringList{"Code"} << "Code" << "007" << QStringList{"Code=1"};
-        QTest::newRow("twice descending") << QStringList{"Code", "Code"} << "Code DESC " << "A002" << QStringList{"Code=2"};
-        QTest::newRow("thrice removes") << QStringList{"Code", "Code", "Code"} << "" << "A002" << QStringList{"Code=0"};
-        QTest::newRow("two columns") << QStringList{"Code", "Code", "BillTime"} << "Code DESC , BillTime" << "A002"
-                                     << QStringList{"Code=2", "BillTime=1"};
-        QTest::newRow("marking order") << QStringList{"Price", "Code"} << "Price, Code" << "007"
-                                       << QStringList{"Price=1", "Code=1"};
-        QTest::newRow("calculated has no button") << QStringList{"Twice"} << "" << "A002" << QStringList{"Twice=0"};
+        QTest::newRow("once ascending") << QStringList{"Code"} << "Code"
+                                        << "007" << QStringList{"Code=1"};
+        QTest::newRow("twice descending") << QStringList{"Code", "Code"} << "Code DESC "
+                                          << "A002" << QStringList{"Code=2"};
+        QTest::newRow("thrice removes") << QStringList{"Code", "Code", "Code"} << ""
+                                        << "A002" << QStringList{"Code=0"};
+        QTest::newRow("two columns") << QStringList{"Code", "Code", "BillTime"} << "Code DESC , BillTime"
+                                     << "A002" << QStringList{"Code=2", "BillTime=1"};
+        QTest::newRow("marking order") << QStringList{"Price", "Code"} << "Price, Code"
+                                       << "007" << QStringList{"Price=1", "Code=1"};
+        QTest::newRow("calculated has no button") << QStringList{"Twice"} << ""
+                                                  << "A002" << QStringList{"Twice=0"};
     }
     void titleClickBuildsSortText()
     {
@@ -343,18 +343,18 @@ private Q_SLOTS:
         QTest::newRow("listed first, later fields after")
             << "Price=True80\r\nCode=False70" << QStringList{"Price+", "Code-", "Note+", "BillTime+", "Twice+"}
             << QStringList{"Price+", "Code-", "Note-", "BillTime-", "Twice-"} << 70;
-        QTest::newRow("missing field skipped")
-            << "Gone=True50\r\nNote=False64\r\nCode=True90" << QStringList{"Note-", "Code+", "Price+", "BillTime+", "Twice+"}
-            << QStringList{"Note-", "Code+", "Price-", "BillTime-", "Twice-"} << 90;
+        QTest::newRow("missing field skipped") << "Gone=True50\r\nNote=False64\r\nCode=True90"
+                                               << QStringList{"Note-", "Code+", "Price+", "BillTime+", "Twice+"}
+                                               << QStringList{"Note-", "Code+", "Price-", "BillTime-", "Twice-"} << 90;
         QTest::newRow("non-numeric width keeps the default")
             << "Code=TrueABC\r\nNote=False64" << QStringList{"Code+", "Note-", "Price+", "BillTime+", "Twice+"}
             << QStringList{"Code+", "Note-", "Price-", "BillTime-", "Twice-"} << -1;
         QTest::newRow("width out of range keeps the default")
             << "Code=False99999999999" << all << QStringList{"Code+", "Note-", "Price-", "BillTime-", "Twice-"} << -1;
         QTest::newRow("garbled text") << "\x01\x02 no lines here\r\n==\r\nCode" << all << all << -1;
-        QTest::newRow("lower-case names and LF") << "note=False30\ncode=True40"
-                                                 << QStringList{"Note-", "Code+", "Price+", "BillTime+", "Twice+"}
-                                                 << QStringList{"Note-", "Code+", "Price-", "BillTime-", "Twice-"} << 40;
+        QTest::newRow("lower-case names and LF")
+            << "note=False30\ncode=True40" << QStringList{"Note-", "Code+", "Price+", "BillTime+", "Twice+"}
+            << QStringList{"Note-", "Code+", "Price-", "BillTime-", "Twice-"} << 40;
     }
     void storedStylesApplyPerColumn()
     {
@@ -377,7 +377,8 @@ private Q_SLOTS:
             const int expected = codeWidth < 0 ? grid->DefaultWidth(ds->FieldByName("Code")) : codeWidth;
             QCOMPARE(grid->Columns()[grid->ColumnIndex("Code")].Width, expected);
             // Columns not named keep their default width.
-            QCOMPARE(grid->Columns()[grid->ColumnIndex("BillTime")].Width, grid->DefaultWidth(ds->FieldByName("BillTime")));
+            QCOMPARE(grid->Columns()[grid->ColumnIndex("BillTime")].Width,
+                     grid->DefaultWidth(ds->FieldByName("BillTime")));
             for (const TGridColumn& c : grid->Columns())
                 QCOMPARE(grid->horizontalHeader()->isSectionHidden(ds->FieldByName(c.FieldName)->Index()), !c.Visible);
         }
@@ -503,19 +504,37 @@ private Q_SLOTS:
         TDataSet* ds = itemSet(&owner, empty ? QList<Item>{} : kItems.mid(0, 2));
         std::unique_ptr<TqxGridBase> g(detail ? static_cast<TqxGridBase*>(new TqxGridcx) : new TqxDBGrid);
         g->SetDataSet(ds);
-        g->ApplyLayout(detail ? "Note=True50\r\nCode=True50" : "Note=True50\r\nCode=True50\r\nPrice=False1\r\nBillTime=False1\r\nTwice=False1");
+        g->ApplyLayout(detail ? "Note=True50\r\nCode=True50"
+                              : "Note=True50\r\nCode=True50\r\nPrice=False1\r\nBillTime=False1\r\nTwice=False1");
         const QString path = m_dir.filePath(QString("out%1%2.html").arg(detail).arg(empty));
         answerFileDialog(path);
         Messages::queueAnswer(open);
         QVERIFY(CommandRunner::run([&] { g->SaveToHtmlClick(); }));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QStringList lines{"<html>", "<head>", "<meta charset=\"utf-8\">", "<title></title>", "</head>", "<body>", "<table>",
-                          "<tr>", "<td nowrap>备注&nbsp;</td>", "<td nowrap>编号&nbsp;</td>", "</tr>"};
+        QStringList lines{"<html>",
+                          "<head>",
+                          "<meta charset=\"utf-8\">",
+                          "<title></title>",
+                          "</head>",
+                          "<body>",
+                          "<table>",
+                          "<tr>",
+                          "<td nowrap>备注&nbsp;</td>",
+                          "<td nowrap>编号&nbsp;</td>",
+                          "</tr>"};
         if (!empty)
-            lines << "<tr>" << "<td nowrap>&lt;b&gt;&amp;甲&nbsp;</td>" << "<td nowrap>A002&nbsp;</td>" << "</tr>"
-                  << "<tr>" << "<td nowrap>普通&nbsp;</td>" << "<td nowrap>A001&nbsp;</td>" << "</tr>";
-        lines << "</table>" << "</body>" << "</html>";
+            lines << "<tr>"
+                  << "<td nowrap>&lt;b&gt;&amp;甲&nbsp;</td>"
+                  << "<td nowrap>A002&nbsp;</td>"
+                  << "</tr>"
+                  << "<tr>"
+                  << "<td nowrap>普通&nbsp;</td>"
+                  << "<td nowrap>A001&nbsp;</td>"
+                  << "</tr>";
+        lines << "</table>"
+              << "</body>"
+              << "</html>";
         QCOMPARE(QString::fromUtf8(f.readAll()), lines.join("\r\n") + "\r\n");
         QCOMPARE(Messages::shown().last().kind, MsgKind::ConfirmAction);
         QCOMPARE(Messages::lastText(), detail ? QString("\r\n导出成功, 共 2 条记录,是否现在就打开?    ")
@@ -600,7 +619,8 @@ private Q_SLOTS:
         QStringList items;
         for (QAction* a : g.PopupMenuQx()->actions())
             items << (a->isSeparator() ? "-" : a->text());
-        QCOMPARE(items, (QStringList{"排序", "-", "列选择", "保存表格样式", "-", "导出到Excel文档", "导出到Html网页文件"}));
+        QCOMPARE(items,
+                 (QStringList{"排序", "-", "列选择", "保存表格样式", "-", "导出到Excel文档", "导出到Html网页文件"}));
         QCOMPARE(g.ActionExport->text(), QString("导出"));
     }
 
@@ -610,9 +630,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("state");  // 0 never bound, 1 data set gone, 2 closed
         QTest::addColumn<QString>("text");
         QTest::newRow("list, no source") << false << 0 << "系统错误: 没有为DBGrid指定DataSource对象,请与作者联系!";
-        QTest::newRow("list, no data set") << false << 1 << "系统错误: 没有为DBGrid.DataSource指定DataSet对象,请与作者联系!";
+        QTest::newRow("list, no data set")
+            << false << 1 << "系统错误: 没有为DBGrid.DataSource指定DataSet对象,请与作者联系!";
         QTest::newRow("list, closed") << false << 2 << "系统提示: 请先打开数据再操作!";
-        QTest::newRow("detail, no data set") << true << 0 << "系统错误: 没有为TqxGridcx.DataSource指定DataSet对象,请与作者联系!";
+        QTest::newRow("detail, no data set")
+            << true << 0 << "系统错误: 没有为TqxGridcx.DataSource指定DataSet对象,请与作者联系!";
         QTest::newRow("detail, closed") << true << 2 << "系统提示: 请先打开数据再操作!";
     }
     void commandsNeedOpenData()
@@ -840,12 +862,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("value");  // what the column must show whole ("" when capped)
-        QTest::newRow("telephone, 100 characters") << "LinkTel" << "";
-        QTest::newRow("note, 250 characters") << "Note" << "";
-        QTest::newRow("code") << "Code" << "FY00001";
-        QTest::newRow("date and time") << "BillTime" << "2026-01-08 00:00:00";
-        QTest::newRow("number") << "BuildArea" << "108.5";
-        QTest::newRow("long title") << "FloorCount" << "总层数";
+        QTest::newRow("telephone, 100 characters") << "LinkTel"
+                                                   << "";
+        QTest::newRow("note, 250 characters") << "Note"
+                                              << "";
+        QTest::newRow("code") << "Code"
+                              << "FY00001";
+        QTest::newRow("date and time") << "BillTime"
+                                       << "2026-01-08 00:00:00";
+        QTest::newRow("number") << "BuildArea"
+                                << "108.5";
+        QTest::newRow("long title") << "FloorCount"
+                                    << "总层数";
     }
     void defaultWidthsFollowTheFont()
     {
@@ -855,7 +883,8 @@ private Q_SLOTS:
         const TField* f = houses.DataSet()->FieldByName(field);
         TqxDBGrid g;
         const QFontMetrics fm(g.font());
-        const int cap = fm.horizontalAdvance(QString(TqxGridBase::DefaultTextChars, QLatin1Char('x'))) + 4 * fm.averageCharWidth();
+        const int cap = fm.horizontalAdvance(QString(TqxGridBase::DefaultTextChars, QLatin1Char('x'))) +
+                        4 * fm.averageCharWidth();
         const int width = g.DefaultWidth(f);
         QVERIFY2(width <= cap, qPrintable(QString::number(width)));
         if (value.isEmpty())
@@ -889,7 +918,8 @@ private Q_SLOTS:
         TDataSet* ds = key == 0 ? houses.DataSet() : key == 2 ? clients.DataSet() : events.DataSet();
         // The house list's manager adds its decoration summary.
         if (key == 0)
-            ds->AddCalcField(TFieldKind::WideString, "DecorationCalc", 50, true, "装修描述", [](int) { return QVariant(); });
+            ds->AddCalcField(TFieldKind::WideString, "DecorationCalc", 50, true, "装修描述",
+                             [](int) { return QVariant(); });
         const QString style = TGridStyle::Load(key);
         QVERIFY(!style.isEmpty());
         QStringList shown, named;

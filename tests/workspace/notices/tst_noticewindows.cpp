@@ -21,34 +21,33 @@
 #include "core/commandrunner.h"
 #include "core/database.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/session.h"
+#include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "operations/eventmgr.h"
 #include "operations/hintmgr.h"
 #include "operations/placardmgr.h"
 #include "testdb.h"
+#include "testnotices.h"
 #include "testseam.h"
 #include "testui.h"
-#include "testnotices.h"
 #include "testusers.h"
 #include "users/operator.h"
-#include "workspace/notices/commentlistorfrm.h"
+#include "workspace/editors/qxctrls.h"
 #include "workspace/grids/detailgrid.h"
+#include "workspace/grids/qxdbgrids.h"
+#include "workspace/notices/commentlistorfrm.h"
 #include "workspace/notices/eventreportfrm.h"
 #include "workspace/notices/hintcenterfrm.h"
 #include "workspace/notices/noticewindows.h"
 #include "workspace/notices/placardlistorfrm.h"
-#include "workspace/editors/qxctrls.h"
-#include "workspace/grids/qxdbgrids.h"
 
 namespace {
-using TestUi::child;
 using TestNotices::addComment;
 using TestNotices::addPlacard;
+using TestUi::child;
 using TestUsers::loginAs;
 constexpr qint64 kHour = 3600;
-
 
 int count(const QString& sql, const TDBParameters& params = {})
 {
@@ -64,7 +63,6 @@ QDateTime dayAt(int daysFromToday, int hour)
 {
     return QDateTime(today().addDays(daysFromToday), QTime(hour, 0));
 }
-
 
 QStringList columnFields(const TqxGridBase* g)
 {
@@ -95,19 +93,21 @@ void shot(QWidget* w, const QString& name)
 
 void addVisitHint(const QString& table, const QString& ownerColumn, int id, int ownerId, const QDateTime& hintDate)
 {
-    Database().Execute(QStringLiteral("insert into %1(Id, %2, VizDate, VizType, Handman, Details, HintDate, HintDays, "
-                                      "Billman) values (:Id, :Owner, :HintDate, '电话', '张伟', '约看房', :HintDate, 1, "
-                                      "'lina')")
-                           .arg(table, ownerColumn),
-                       {{"Id", id}, {"Owner", ownerId}, {"HintDate", hintDate}});
+    Database().Execute(
+        QStringLiteral("insert into %1(Id, %2, VizDate, VizType, Handman, Details, HintDate, HintDays, "
+                       "Billman) values (:Id, :Owner, :HintDate, '电话', '张伟', '约看房', :HintDate, 1, "
+                       "'lina')")
+            .arg(table, ownerColumn),
+        {{"Id", id}, {"Owner", ownerId}, {"HintDate", hintDate}});
 }
 
 void addDealHint(int id, int houseId, const QDateTime& hintDate)
 {
-    Database().Execute("insert into deals(Id, HouseId, DealType, ClientName, ClientTel, SignDate, Content, HintDate, "
-                       "HintDays, Handman, Billman) values (:Id, :HouseId, '出售', '周先生', '13900002053', "
-                       ":HintDate, '过户', :HintDate, 1, '张伟', 'lina')",
-                       {{"Id", id}, {"HouseId", houseId}, {"HintDate", hintDate}});
+    Database().Execute(
+        "insert into deals(Id, HouseId, DealType, ClientName, ClientTel, SignDate, Content, HintDate, "
+        "HintDays, Handman, Billman) values (:Id, :HouseId, '出售', '周先生', '13900002053', "
+        ":HintDate, '过户', :HintDate, 1, '张伟', 'lina')",
+        {{"Id", id}, {"HouseId", houseId}, {"HintDate", hintDate}});
 }
 
 // Two house visits and one deal due; the client visit has passed.
@@ -127,8 +127,6 @@ QStringList radioCaptions(QWidget* d)
 }
 
 // ------------------------------------------------------------- announcements
-
-
 
 void click(QWidget* w, const char* name)
 {
@@ -154,12 +152,13 @@ void addLog()
                 {"lina", 0, 0, 30, EventCatalogue::Logout}};
     int n = 0;
     for (const auto& r : rows)
-        Database().Execute("insert into events(LoginId, EventTime, EventItem, EventResult, ReferHouseId, ReferClientId) "
-                           "values (:LoginId, :EventTime, :EventItem, :EventResult, 0, 0)",
-                           {{"LoginId", QString::fromUtf8(r.who)},
-                            {"EventTime", dayAt(r.day, r.hour).addSecs(r.sec)},
-                            {"EventItem", r.item},
-                            {"EventResult", QStringLiteral("e%1").arg(++n)}});
+        Database().Execute(
+            "insert into events(LoginId, EventTime, EventItem, EventResult, ReferHouseId, ReferClientId) "
+            "values (:LoginId, :EventTime, :EventItem, :EventResult, 0, 0)",
+            {{"LoginId", QString::fromUtf8(r.who)},
+             {"EventTime", dayAt(r.day, r.hour).addSecs(r.sec)},
+             {"EventItem", r.item},
+             {"EventResult", QStringLiteral("e%1").arg(++n)}});
 }
 
 TqxDBGrid* logGrid(QWidget* w)
@@ -232,7 +231,8 @@ private Q_SLOTS:
 
         click(&frm, "RadioButton3");
         QCOMPARE(grid->DataSet(), frm.HintMgr()->ClientVisitHintSet->DataSet());
-        QCOMPARE(columnFields(grid), (QStringList{"ClientCode", "VizDate", "Details", "VizType", "Handman", "Billman"}));
+        QCOMPARE(columnFields(grid),
+                 (QStringList{"ClientCode", "VizDate", "Details", "VizType", "Handman", "Billman"}));
         QCOMPARE(grid->RowCount(), 0);
 
         click(&frm, "RadioButton1");
@@ -305,7 +305,10 @@ private Q_SLOTS:
         QVERIFY(loginAs("wangfang"));
         addPlacard("五天前", "sa", dayAt(-5, 18));
         QStringList listed;
-        ModalHook::push([&](QDialog* d) { listed << "opened"; d->reject(); });
+        ModalHook::push([&](QDialog* d) {
+            listed << "opened";
+            d->reject();
+        });
         QVERIFY(!TPlacardMgr::ShowAtStartup());
         QVERIFY(listed.isEmpty());
         ModalHook::clear();
@@ -316,7 +319,8 @@ private Q_SLOTS:
         QCOMPARE(frm.windowTitle(), QStringLiteral("公告与评价中心"));
         TDataSet* ds = frm.PlacardMgr()->DataSet();
         QCOMPARE(frm.DetailGrid()->DataSet(), ds);
-        QCOMPARE(columnFields(frm.DetailGrid()), (QStringList{"Types", "Subject", "Publisher", "PubTime", "CommentCount"}));
+        QCOMPARE(columnFields(frm.DetailGrid()),
+                 (QStringList{"Types", "Subject", "Publisher", "PubTime", "CommentCount"}));
         QCOMPARE(columnValues(ds, "Subject"), (QStringList{"昨天", "四天前"}));
 
         frm.show();
@@ -456,7 +460,10 @@ private Q_SLOTS:
         addComment(id, "zhangwei", "收到", dayAt(-1, 10));
         addComment(id, "lina", "好的", dayAt(-1, 10));
         TPlacardListorFrm frm;
-        ModalHook::push([](QDialog* d) { click(d, "Button3"); d->reject(); });
+        ModalHook::push([](QDialog* d) {
+            click(d, "Button3");
+            d->reject();
+        });
         ModalHook::push([&](QDialog* d) {
             TDetailGrid* grid = qobject_cast<TCommentListorFrm*>(d)->DetailGrid();
             TDataSet* comments = grid->DataSet();
@@ -536,17 +543,27 @@ private Q_SLOTS:
         QTest::addColumn<int>("from");  // days from today; 99: unchecked
         QTest::addColumn<int>("to");
         QTest::addColumn<QStringList>("results");  // newest first
-        QTest::newRow("nothing set") << "" << "" << 99 << 99 << QStringList{"e5", "e4", "e3", "e2", "e1"};
-        QTest::newRow("quote in the name") << "o'brien" << "" << 99 << 99 << QStringList{"e1"};
-        QTest::newRow("percent is literal") << "100%" << "" << 99 << 99 << QStringList{"e2"};
-        QTest::newRow("percent alone matches nobody") << "%" << "" << 99 << 99 << QStringList{};
-        QTest::newRow("a name is matched whole") << "100" << "" << 99 << 99 << QStringList{};
-        QTest::newRow("chinese name") << "王芳" << "" << 99 << 99 << QStringList{"e3"};
+        QTest::newRow("nothing set") << ""
+                                     << "" << 99 << 99 << QStringList{"e5", "e4", "e3", "e2", "e1"};
+        QTest::newRow("quote in the name") << "o'brien"
+                                           << "" << 99 << 99 << QStringList{"e1"};
+        QTest::newRow("percent is literal") << "100%"
+                                            << "" << 99 << 99 << QStringList{"e2"};
+        QTest::newRow("percent alone matches nobody") << "%"
+                                                      << "" << 99 << 99 << QStringList{};
+        QTest::newRow("a name is matched whole") << "100"
+                                                 << "" << 99 << 99 << QStringList{};
+        QTest::newRow("chinese name") << "王芳"
+                                      << "" << 99 << 99 << QStringList{"e3"};
         QTest::newRow("event") << "" << EventCatalogue::Login << 99 << 99 << QStringList{"e4", "e1"};
-        QTest::newRow("from a day") << "" << "" << -2 << 99 << QStringList{"e5", "e3", "e2", "e1"};
-        QTest::newRow("to a day ends at its midnight") << "" << "" << 99 << -1 << QStringList{"e4", "e2", "e1"};
-        QTest::newRow("to today leaves out today") << "" << "" << 99 << 0 << QStringList{"e4", "e3", "e2", "e1"};
-        QTest::newRow("name and range") << "lina" << "" << -3 << -2 << QStringList{"e4"};
+        QTest::newRow("from a day") << ""
+                                    << "" << -2 << 99 << QStringList{"e5", "e3", "e2", "e1"};
+        QTest::newRow("to a day ends at its midnight") << ""
+                                                       << "" << 99 << -1 << QStringList{"e4", "e2", "e1"};
+        QTest::newRow("to today leaves out today") << ""
+                                                   << "" << 99 << 0 << QStringList{"e4", "e3", "e2", "e1"};
+        QTest::newRow("name and range") << "lina"
+                                        << "" << -3 << -2 << QStringList{"e4"};
     }
 
     void logFilters()
@@ -644,9 +661,10 @@ private Q_SLOTS:
     {
         QFETCH(int, houseId);
         QFETCH(int, clientId);
-        Database().Execute("insert into events(LoginId, EventTime, EventItem, EventResult, ReferHouseId, ReferClientId) "
-                           "values ('sa', :T, '修改房源', '成功', :H, :C)",
-                           {{"T", Database().ServerNow()}, {"H", houseId}, {"C", clientId}});
+        Database().Execute(
+            "insert into events(LoginId, EventTime, EventItem, EventResult, ReferHouseId, ReferClientId) "
+            "values ('sa', :T, '修改房源', '成功', :H, :C)",
+            {{"T", Database().ServerNow()}, {"H", houseId}, {"C", clientId}});
         QList<int> houses, clients;
         SetSeamEntry(&TUiSeam::showHouse, [&](int id) { houses << id; });
         SetSeamEntry(&TUiSeam::showClient, [&](int id) { clients << id; });

@@ -15,9 +15,9 @@
 #include "core/commandrunner.h"
 #include "core/database.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/session.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/modaldialog.h"
 #include "data/shopset.h"
 #include "testdb.h"
 #include "testusers.h"
@@ -114,10 +114,7 @@ class TestShops : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        ModalHook::setStrict(true);
-    }
+    void initTestCase() { ModalHook::setStrict(true); }
     void init()
     {
         TestDb::ReloadDelivered({"shops", "operator"});
@@ -127,10 +124,7 @@ private Q_SLOTS:
         Messages::clearShown();
         ModalHook::clear();
     }
-    void cleanup()
-    {
-        QCOMPARE(ModalHook::pending(), 0);
-    }
+    void cleanup() { QCOMPARE(ModalHook::pending(), 0); }
 
     void windowShowsTheSharedShops()
     {
@@ -160,7 +154,8 @@ private Q_SLOTS:
     {
         TShopListorFrm frm;
         showFrm(frm);
-        const Shop shop{"双流分店", "赵敏", "028-85880001", "028-85880002", "双流区东升街道1号", "610200", "新开\r\n分店"};
+        const Shop shop{"双流分店",          "赵敏",   "028-85880001", "028-85880002",
+                        "双流区东升街道1号", "610200", "新开\r\n分店"};
         ModalHook::push([&](QDialog* d) {
             QCOMPARE(d->windowTitle(), QString("分店"));
             // A new shop starts empty.
@@ -170,8 +165,8 @@ private Q_SLOTS:
         });
         press(frm, "ToolButton1");
         QCOMPARE(shopCount(), 3);
-        QCOMPARE(storedShop(3), (QStringList{shop.name, shop.manager, shop.tel, shop.fax, shop.address, shop.zip,
-                                             "新开\n分店"}));
+        QCOMPARE(storedShop(3),
+                 (QStringList{shop.name, shop.manager, shop.tel, shop.fax, shop.address, shop.zip, "新开\n分店"}));
         QCOMPARE(frm.Grid()->RowCount(), 3);
         QCOMPARE(SharedShopSet().IdFld->AsInteger(), 3);
         QCOMPARE(ShopNameOf(3), shop.name);
@@ -227,8 +222,8 @@ private Q_SLOTS:
             // The error was told; the typed values are still there.
             QCOMPARE(Messages::shown().size(), 1);
             QCOMPARE(Messages::shown().first().kind, MsgKind::Info);
-            QCOMPARE(boxesOf(d), (QStringList{typed.name, typed.manager, typed.tel, typed.fax, typed.address,
-                                              typed.zip, typed.profile}));
+            QCOMPARE(boxesOf(d), (QStringList{typed.name, typed.manager, typed.tel, typed.fax, typed.address, typed.zip,
+                                              typed.profile}));
             // Nothing was kept locally.
             QCOMPARE(ds->RecordCount(), 2);
             QCOMPARE(ds->state(), TDataSet::dsBrowse);
@@ -369,7 +364,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("check");
         QTest::addColumn<QStringList>("uncheck");
         QTest::addColumn<QStringList>("stored");
-        QTest::newRow("add one") << QStringList{"liuyang"} << QStringList{} << QStringList{"lina", "liuyang", "wangfang", "zhangwei"};
+        QTest::newRow("add one") << QStringList{"liuyang"} << QStringList{}
+                                 << QStringList{"lina", "liuyang", "wangfang", "zhangwei"};
         QTest::newRow("remove one") << QStringList{} << QStringList{"lina"} << QStringList{"wangfang", "zhangwei"};
         QTest::newRow("uncheck all: nobody may log in")
             << QStringList{} << QStringList{"wangfang", "zhangwei", "lina"} << QStringList{};

@@ -28,7 +28,6 @@ using TestUsers::loginAs;
 const int kHouse = 5;
 const int kClient = 950;
 
-
 int count(const QString& sql, const TDBParameters& params = {})
 {
     return VarToInt(Database().SelectValue(sql, params));
@@ -42,21 +41,25 @@ void ownFixture(const QString& broker)
     Database().Execute("update house set IsRecycle=0 where Id=:Id", {{"Id", kHouse}});
     // A client of its own, as some rows delete it.
     Database().Execute("delete from client where Id=:Id", {{"Id", kClient}});
-    Database().Execute("insert into client(Id, IsRecycle, ShopId, Code, Linkman, DealType, Broker, Addor, Billman) "
-                       "values (:Id, 0, 1, 'KH00950', '周女士', '求购', :B, :B, :B)",
-                       {{"Id", kClient}, {"B", broker}});
+    Database().Execute(
+        "insert into client(Id, IsRecycle, ShopId, Code, Linkman, DealType, Broker, Addor, Billman) "
+        "values (:Id, 0, 1, 'KH00950', '周女士', '求购', :B, :B, :B)",
+        {{"Id", kClient}, {"B", broker}});
     Database().Execute("delete from housevisits where HouseId=:Id", {{"Id", kHouse}});
     Database().Execute("delete from deals where HouseId=:Id", {{"Id", kHouse}});
     Database().Execute("delete from clientvisits where ClientId=:Id", {{"Id", kClient}});
-    Database().Execute("insert into housevisits(Id, HouseId, VizDate, VizType, Handman, Details, Billman) "
-                       "values (900, :Id, :D, '电话', :B, '约看', :B)",
-                       {{"Id", kHouse}, {"D", QDateTime(QDate(2026, 3, 1), QTime(10, 0))}, {"B", broker}});
-    Database().Execute("insert into deals(Id, HouseId, DealType, ClientName, SignDate, Handman, Billman) "
-                       "values (900, :Id, '出售', '赵先生', :D, :B, :B)",
-                       {{"Id", kHouse}, {"D", QDateTime(QDate(2026, 3, 2), QTime(0, 0))}, {"B", broker}});
-    Database().Execute("insert into clientvisits(Id, ClientId, VizDate, VizType, Handman, Details, Billman) "
-                       "values (900, :Id, :D, '电话', :B, '回访', :B)",
-                       {{"Id", kClient}, {"D", QDateTime(QDate(2026, 3, 1), QTime(10, 0))}, {"B", broker}});
+    Database().Execute(
+        "insert into housevisits(Id, HouseId, VizDate, VizType, Handman, Details, Billman) "
+        "values (900, :Id, :D, '电话', :B, '约看', :B)",
+        {{"Id", kHouse}, {"D", QDateTime(QDate(2026, 3, 1), QTime(10, 0))}, {"B", broker}});
+    Database().Execute(
+        "insert into deals(Id, HouseId, DealType, ClientName, SignDate, Handman, Billman) "
+        "values (900, :Id, '出售', '赵先生', :D, :B, :B)",
+        {{"Id", kHouse}, {"D", QDateTime(QDate(2026, 3, 2), QTime(0, 0))}, {"B", broker}});
+    Database().Execute(
+        "insert into clientvisits(Id, ClientId, VizDate, VizType, Handman, Details, Billman) "
+        "values (900, :Id, :D, '电话', :B, '回访', :B)",
+        {{"Id", kClient}, {"D", QDateTime(QDate(2026, 3, 1), QTime(10, 0))}, {"B", broker}});
 }
 
 // Queues a script that notes the dialog's class and presses `button`.
@@ -156,10 +159,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("table");
         QTest::addColumn<int>("added");
-        QTest::newRow("visit by the broker") << "" << 0 << "TVisitEditorFrm" << "housevisits" << 1;
-        QTest::newRow("deal by the broker") << "" << 1 << "TDealEditorFrm" << "deals" << 1;
-        QTest::newRow("new house, right 0") << ",0," << -1 << "THouseEditorFrm" << "house" << 0;
-        QTest::newRow("new house, no right 0") << "" << -1 << "" << "house" << 0;
+        QTest::newRow("visit by the broker") << "" << 0 << "TVisitEditorFrm"
+                                             << "housevisits" << 1;
+        QTest::newRow("deal by the broker") << "" << 1 << "TDealEditorFrm"
+                                            << "deals" << 1;
+        QTest::newRow("new house, right 0") << ",0," << -1 << "THouseEditorFrm"
+                                            << "house" << 0;
+        QTest::newRow("new house, no right 0") << "" << -1 << ""
+                                               << "house" << 0;
     }
     void housePalette()
     {
@@ -180,8 +187,7 @@ private Q_SLOTS:
         QCOMPARE(seen, dialog);
         QCOMPARE(count("select count(*) from " + table), before + added);
         if (dialog.isEmpty())
-            QCOMPARE(Messages::lastText(),
-                     QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(0).\t"));
+            QCOMPARE(Messages::lastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(0).\t"));
         delete p.data();
     }
 
@@ -280,12 +286,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("kinds");
         const QString visits = QStringLiteral("跟踪记录");
         const QString deals = QStringLiteral("成交记录");
-        QTest::newRow("house edit") << "THouseEditPickerFrm" << "修改" << "修改房源信息" << QStringList{visits, deals};
-        QTest::newRow("house drop") << "THouseDropPickerFrm" << "删除" << "删除房源及其相关信息"
-                                    << QStringList{visits, deals};
-        QTest::newRow("client edit") << "TClientEditPickerFrm" << "修改" << "修改客户信息" << QStringList{visits};
-        QTest::newRow("client drop") << "TClientDropPickerFrm" << "删除" << "删除客户及其相关信息"
-                                     << QStringList{visits};
+        QTest::newRow("house edit") << "THouseEditPickerFrm"
+                                    << "修改"
+                                    << "修改房源信息" << QStringList{visits, deals};
+        QTest::newRow("house drop") << "THouseDropPickerFrm"
+                                    << "删除"
+                                    << "删除房源及其相关信息" << QStringList{visits, deals};
+        QTest::newRow("client edit") << "TClientEditPickerFrm"
+                                     << "修改"
+                                     << "修改客户信息" << QStringList{visits};
+        QTest::newRow("client drop") << "TClientDropPickerFrm"
+                                     << "删除"
+                                     << "删除客户及其相关信息" << QStringList{visits};
     }
     void pickerLayouts()
     {
@@ -341,12 +353,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("editor");  // empty: a delete, confirmed
         QTest::addColumn<QString>("table");
-        QTest::newRow("house edit visit") << "house edit" << 0 << "TVisitEditorFrm" << "housevisits";
-        QTest::newRow("house edit deal") << "house edit" << 1 << "TDealEditorFrm" << "deals";
-        QTest::newRow("house drop visit") << "house drop" << 0 << "" << "housevisits";
-        QTest::newRow("house drop deal") << "house drop" << 1 << "" << "deals";
-        QTest::newRow("client edit visit") << "client edit" << 0 << "TVisitEditorFrm" << "clientvisits";
-        QTest::newRow("client drop visit") << "client drop" << 0 << "" << "clientvisits";
+        QTest::newRow("house edit visit") << "house edit" << 0 << "TVisitEditorFrm"
+                                          << "housevisits";
+        QTest::newRow("house edit deal") << "house edit" << 1 << "TDealEditorFrm"
+                                         << "deals";
+        QTest::newRow("house drop visit") << "house drop" << 0 << ""
+                                          << "housevisits";
+        QTest::newRow("house drop deal") << "house drop" << 1 << ""
+                                         << "deals";
+        QTest::newRow("client edit visit") << "client edit" << 0 << "TVisitEditorFrm"
+                                           << "clientvisits";
+        QTest::newRow("client drop visit") << "client drop" << 0 << ""
+                                           << "clientvisits";
     }
     void pickerDetailCommands()
     {
@@ -424,19 +442,46 @@ private Q_SLOTS:
         const QString house = QStringLiteral("select IsRecycle from house where Id=5");
         const QString houseRows = QStringLiteral("select count(*) from house where Id=5");
         const QString clientRows = QStringLiteral("select count(*) from client where Id=950");
-        QTest::newRow("house edit") << "house edit" << "op" << "" << "THouseEditorFrm" << false << house << 0;
-        QTest::newRow("house edit, refused") << "house edit" << "stranger" << "" << "" << false << house << 0;
+        QTest::newRow("house edit") << "house edit"
+                                    << "op"
+                                    << ""
+                                    << "THouseEditorFrm" << false << house << 0;
+        QTest::newRow("house edit, refused") << "house edit"
+                                             << "stranger"
+                                             << ""
+                                             << "" << false << house << 0;
         // The house goes into the recycle box; its row stays.
-        QTest::newRow("house drop recycles") << "house drop" << "op" << "" << "" << true << house << 1;
-        QTest::newRow("house drop keeps the row") << "house drop" << "op" << "" << "" << true << houseRows << 1;
-        QTest::newRow("house drop, refused") << "house drop" << "stranger" << "" << "" << false << house << 0;
-        QTest::newRow("client edit") << "client edit" << "op" << "" << "TClientEditorFrm" << false << clientRows << 1;
+        QTest::newRow("house drop recycles") << "house drop"
+                                             << "op"
+                                             << ""
+                                             << "" << true << house << 1;
+        QTest::newRow("house drop keeps the row") << "house drop"
+                                                  << "op"
+                                                  << ""
+                                                  << "" << true << houseRows << 1;
+        QTest::newRow("house drop, refused") << "house drop"
+                                             << "stranger"
+                                             << ""
+                                             << "" << false << house << 0;
+        QTest::newRow("client edit") << "client edit"
+                                     << "op"
+                                     << ""
+                                     << "TClientEditorFrm" << false << clientRows << 1;
         // The client is deleted for good, which needs the recycle-box right.
-        QTest::newRow("client drop deletes") << "client drop" << "op" << ",20," << "" << true << clientRows << 0;
-        QTest::newRow("client drop, sa") << "client drop" << "sa" << QString() << "" << true << clientRows << 0;
-        QTest::newRow("client drop, no right 20") << "client drop" << "op" << "" << "" << false << clientRows << 1;
-        QTest::newRow("client drop, others' client") << "client drop" << "stranger" << ",20," << "" << false
-                                                     << clientRows << 1;
+        QTest::newRow("client drop deletes") << "client drop"
+                                             << "op"
+                                             << ",20,"
+                                             << "" << true << clientRows << 0;
+        QTest::newRow("client drop, sa") << "client drop"
+                                         << "sa" << QString() << "" << true << clientRows << 0;
+        QTest::newRow("client drop, no right 20") << "client drop"
+                                                  << "op"
+                                                  << ""
+                                                  << "" << false << clientRows << 1;
+        QTest::newRow("client drop, others' client") << "client drop"
+                                                     << "stranger"
+                                                     << ",20,"
+                                                     << "" << false << clientRows << 1;
     }
     void pickerMainCommands()
     {

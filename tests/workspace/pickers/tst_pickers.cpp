@@ -10,14 +10,14 @@
 
 #include "core/errors.h"
 #include "core/messages.h"
-#include "core/ui/modaldialog.h"
 #include "core/options.h"
+#include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "data/shopset.h"
 #include "testdb.h"
 #include "workspace/editors/housefinderwfrm.h"
-#include "workspace/pickers/multipickerfrm.h"
 #include "workspace/editors/qxctrls.h"
+#include "workspace/pickers/multipickerfrm.h"
 
 namespace {
 using FinderRead = std::function<QVariant(const THouseFinderwFrm&)>;
@@ -130,9 +130,9 @@ private Q_SLOTS:
         THouseFinderwFrm f(&options);
         QCOMPARE(f.windowTitle(), QStringLiteral("房源查找"));
         QCOMPARE(f.findChild<QTabWidget*>("PageControl1")->currentIndex(), 0);
-        const std::pair<const char*, int> lists[] = {{"cmbCity1", 48}, {"cmbDistrict1", 0}, {"cmbPlace1", 32},
+        const std::pair<const char*, int> lists[] = {{"cmbCity1", 48},     {"cmbDistrict1", 0},  {"cmbPlace1", 32},
                                                      {"cmbHouseType1", 1}, {"cmbPropRight1", 5}, {"cmbCanSchool1", 28},
-                                                     {"cmbPurpose1", 9}, {"cmbComeFrom1", 33}, {"cmbState1", 41}};
+                                                     {"cmbPurpose1", 9},   {"cmbComeFrom1", 33}, {"cmbState1", 41}};
         for (const auto& [name, list] : lists) {
             auto* c = f.findChild<QComboBox*>(name);
             QVERIFY2(c, name);
@@ -175,25 +175,63 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("city 不限") << "cmbCity1" << "不限" << "City" << QVariant(QString());
-        QTest::newRow("city") << "cmbCity1" << "成都" << "City" << QVariant("成都");
-        QTest::newRow("house name trimmed") << "edtHouseName1" << " 锦城 " << "HouseName" << QVariant("锦城");
-        QTest::newRow("address as typed") << "edtAddress1" << " 春熙路 " << "Address" << QVariant(" 春熙路 ");
-        QTest::newRow("code as typed") << "edtCodes1" << "FY0 " << "Code" << QVariant("FY0 ");
-        QTest::newRow("keys 不限") << "edtKeys1" << "不限" << "Keys" << QVariant(QString());
-        QTest::newRow("visit handman") << "cmbVizman1" << "lina" << "VisitHandman" << QVariant("lina");
-        QTest::newRow("room") << "cmbRoomQty1" << "3" << "Room" << QVariant(3);
-        QTest::newRow("room 不限") << "cmbRoomQty1" << "不限" << "Room" << QVariant(-1);
-        QTest::newRow("hall 0") << "cmbHallQty1" << "0" << "Hall" << QVariant(0);
-        QTest::newRow("fund blanks") << "cmbFundBgn1" << " 50 " << "FundFrom" << QVariant(50);
-        QTest::newRow("rent to") << "cmbRentFund2" << "2500" << "RentTo" << QVariant(2500);
-        QTest::newRow("floor from basements") << "cmbFloor1" << "-1" << "FloorFrom" << QVariant(-1);
-        QTest::newRow("floor from -4") << "cmbFloor1" << "-4" << "FloorFrom" << QVariant(-4);
-        QTest::newRow("floor from 不限") << "cmbFloor1" << "不限" << "FloorFrom" << QVariant(-5);
-        QTest::newRow("floor to -1 no bound") << "cmbFloorCount1" << "-1" << "FloorTo" << QVariant(-1);
-        QTest::newRow("floor to") << "cmbFloorCount1" << "12" << "FloorTo" << QVariant(12);
-        QTest::newRow("area from") << "cmbBldAreaBgn1" << "90" << "AreaFrom" << QVariant(90);
-        QTest::newRow("build year") << "cmbBuildYear1" << "2005" << "BuildYearFrom" << QVariant(2005);
+        QTest::newRow("city 不限") << "cmbCity1"
+                                   << "不限"
+                                   << "City" << QVariant(QString());
+        QTest::newRow("city") << "cmbCity1"
+                              << "成都"
+                              << "City" << QVariant("成都");
+        QTest::newRow("house name trimmed") << "edtHouseName1"
+                                            << " 锦城 "
+                                            << "HouseName" << QVariant("锦城");
+        QTest::newRow("address as typed") << "edtAddress1"
+                                          << " 春熙路 "
+                                          << "Address" << QVariant(" 春熙路 ");
+        QTest::newRow("code as typed") << "edtCodes1"
+                                       << "FY0 "
+                                       << "Code" << QVariant("FY0 ");
+        QTest::newRow("keys 不限") << "edtKeys1"
+                                   << "不限"
+                                   << "Keys" << QVariant(QString());
+        QTest::newRow("visit handman") << "cmbVizman1"
+                                       << "lina"
+                                       << "VisitHandman" << QVariant("lina");
+        QTest::newRow("room") << "cmbRoomQty1"
+                              << "3"
+                              << "Room" << QVariant(3);
+        QTest::newRow("room 不限") << "cmbRoomQty1"
+                                   << "不限"
+                                   << "Room" << QVariant(-1);
+        QTest::newRow("hall 0") << "cmbHallQty1"
+                                << "0"
+                                << "Hall" << QVariant(0);
+        QTest::newRow("fund blanks") << "cmbFundBgn1"
+                                     << " 50 "
+                                     << "FundFrom" << QVariant(50);
+        QTest::newRow("rent to") << "cmbRentFund2"
+                                 << "2500"
+                                 << "RentTo" << QVariant(2500);
+        QTest::newRow("floor from basements") << "cmbFloor1"
+                                              << "-1"
+                                              << "FloorFrom" << QVariant(-1);
+        QTest::newRow("floor from -4") << "cmbFloor1"
+                                       << "-4"
+                                       << "FloorFrom" << QVariant(-4);
+        QTest::newRow("floor from 不限") << "cmbFloor1"
+                                         << "不限"
+                                         << "FloorFrom" << QVariant(-5);
+        QTest::newRow("floor to -1 no bound") << "cmbFloorCount1"
+                                              << "-1"
+                                              << "FloorTo" << QVariant(-1);
+        QTest::newRow("floor to") << "cmbFloorCount1"
+                                  << "12"
+                                  << "FloorTo" << QVariant(12);
+        QTest::newRow("area from") << "cmbBldAreaBgn1"
+                                   << "90"
+                                   << "AreaFrom" << QVariant(90);
+        QTest::newRow("build year") << "cmbBuildYear1"
+                                    << "2005"
+                                    << "BuildYearFrom" << QVariant(2005);
     }
     void finderValues()
     {
@@ -214,9 +252,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("value");
-        QTest::newRow("room") << "cmbRoomQty1" << "Room";
-        QTest::newRow("floor") << "cmbFloor1" << "FloorFrom";
-        QTest::newRow("fund") << "cmbFundBgn1" << "FundFrom";
+        QTest::newRow("room") << "cmbRoomQty1"
+                              << "Room";
+        QTest::newRow("floor") << "cmbFloor1"
+                               << "FloorFrom";
+        QTest::newRow("fund") << "cmbFundBgn1"
+                              << "FundFrom";
     }
     void finderNumberThatIsNoNumberFails()
     {
@@ -237,8 +278,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("check");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("bill") << "CheckBox1" << "dtpBilDateBgn1" << "dtpBilDateEnd1";
-        QTest::newRow("visit") << "CheckBox2" << "dtpVizDate1" << "dtpVizDate2";
+        QTest::newRow("bill") << "CheckBox1"
+                              << "dtpBilDateBgn1"
+                              << "dtpBilDateEnd1";
+        QTest::newRow("visit") << "CheckBox2"
+                               << "dtpVizDate1"
+                               << "dtpVizDate2";
     }
     void finderDateRangesCountOnlyWhenTicked()
     {

@@ -19,13 +19,15 @@
 #include <optional>
 
 #include "core/database.h"
-#include "core/keyvalue.h"
 #include "core/filedialogs.h"
+#include "core/keyvalue.h"
 #include "core/messages.h"
 #include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "data/houseimageset.h"
 #include "data/houseset.h"
+#include "imaging/photodecoder.h"
+#include "imaging/thumbnailloader.h"
 #include "testdb.h"
 #include "testpictures.h"
 #include "users/operator.h"
@@ -33,9 +35,7 @@
 #include "workspace/pictures/imagebox.h"
 #include "workspace/pictures/imagedlgfrm.h"
 #include "workspace/pictures/imgmgrfrm.h"
-#include "imaging/photodecoder.h"
 #include "workspace/pictures/qxphoto.h"
-#include "imaging/thumbnailloader.h"
 
 namespace {
 using TestPictures::Encoded;
@@ -90,7 +90,10 @@ class TestImageViews : public QObject {
 
     QTemporaryDir FDir;
     // The filter the last file question was shown with.
-    static QString lastFilter() { return FileDialogs::asked().isEmpty() ? QString() : FileDialogs::asked().last().filter; }
+    static QString lastFilter()
+    {
+        return FileDialogs::asked().isEmpty() ? QString() : FileDialogs::asked().last().filter;
+    }
     // Answers of the caption question, in order (nullopt: cancelled).
     static void answerCaptions(const QList<std::optional<QString>>& answers)
     {
@@ -109,7 +112,8 @@ class TestImageViews : public QObject {
 
     static QByteArray Stored(int id)
     {
-        return Database().SelectValue(QStringLiteral("select Photo from houseimages where Id=:Id"), {{"Id", id}})
+        return Database()
+            .SelectValue(QStringLiteral("select Photo from houseimages where Id=:Id"), {{"Id", id}})
             .toByteArray();
     }
     static QString StoredText(const QString& column, int id)
@@ -140,10 +144,7 @@ class TestImageViews : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(FDir.isValid());
-    }
+    void initTestCase() { QVERIFY(FDir.isValid()); }
     void init()
     {
         Messages::clearShown();
@@ -155,10 +156,7 @@ private Q_SLOTS:
         FileDialogs::clear();
         TextQuestions::clear();
     }
-    void cleanupTestCase()
-    {
-        QCOMPARE(ModalHook::unscripted(), 0);
-    }
+    void cleanupTestCase() { QCOMPARE(ModalHook::unscripted(), 0); }
 
     // Each tile shows its picture fitted by the rounded ratios: by height
     // when they tie (400 x 300 -> 112 x 84), centred, never nearer than 2 to
@@ -346,8 +344,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("captionGiven");
         QTest::addColumn<QString>("message");  // empty: stored
         QTest::newRow("bmp") << "a.bmp" << Encoded({30, 20}, Qt::red, "bmp") << true << "";
-        QTest::newRow("png cannot be shown") << "a.png" << Encoded({30, 20}, Qt::red, "png") << true
-                                             << PhotoDecoder::UnknownFormatText;
+        QTest::newRow("png cannot be shown")
+            << "a.png" << Encoded({30, 20}, Qt::red, "png") << true << PhotoDecoder::UnknownFormatText;
         QTest::newRow("damaged jpg") << "b.jpg" << QByteArray("\xff\xd8\xff\xe0garbage", 12) << true
                                      << PhotoDecoder::BadDataText;
         QTest::newRow("missing file") << "" << QByteArray() << true << "missing";
@@ -392,7 +390,8 @@ private Q_SLOTS:
             // The user's to correct: an information box with its Chinese text only.
             QCOMPARE(Messages::shown().last().kind, MsgKind::Info);
             if (message == QLatin1String("missing"))
-                QVERIFY2(Messages::lastText().startsWith(QStringLiteral("\r\n无法读取文件:\r\n")), qPrintable(Messages::lastText()));
+                QVERIFY2(Messages::lastText().startsWith(QStringLiteral("\r\n无法读取文件:\r\n")),
+                         qPrintable(Messages::lastText()));
             else
                 QCOMPARE(Messages::lastText(), QStringLiteral("\r\n") + message + QLatin1Char('\t'));
         }
@@ -531,15 +530,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("login");
         QTest::addColumn<QString>("rights");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("broker, key 3 on") << "zhangwei" << "lina" << true << "zhangwei" << "" << true;
-        QTest::newRow("broker, key 3 off") << "zhangwei" << "zhangwei" << false << "zhangwei" << "" << false;
-        QTest::newRow("broker, key 3 off, right 4") << "zhangwei" << "" << false << "zhangwei" << ",4," << true;
-        QTest::newRow("registrant of a brokered house") << "lina" << "zhangwei" << true << "zhangwei" << "" << false;
-        QTest::newRow("registrant, no broker") << "" << "zhangwei" << false << "zhangwei" << "" << true;
-        QTest::newRow("someone else, no broker") << "" << "lina" << true << "zhangwei" << ",0,,28," << false;
-        QTest::newRow("someone else, right 4") << "" << "lina" << true << "zhangwei" << ",4," << true;
-        QTest::newRow("another broker, right 4") << "lina" << "lina" << true << "zhangwei" << ",4," << true;
-        QTest::newRow("sa") << "lina" << "lina" << false << "sa" << "" << true;
+        QTest::newRow("broker, key 3 on") << "zhangwei"
+                                          << "lina" << true << "zhangwei"
+                                          << "" << true;
+        QTest::newRow("broker, key 3 off") << "zhangwei"
+                                           << "zhangwei" << false << "zhangwei"
+                                           << "" << false;
+        QTest::newRow("broker, key 3 off, right 4") << "zhangwei"
+                                                    << "" << false << "zhangwei"
+                                                    << ",4," << true;
+        QTest::newRow("registrant of a brokered house") << "lina"
+                                                        << "zhangwei" << true << "zhangwei"
+                                                        << "" << false;
+        QTest::newRow("registrant, no broker") << ""
+                                               << "zhangwei" << false << "zhangwei"
+                                               << "" << true;
+        QTest::newRow("someone else, no broker") << ""
+                                                 << "lina" << true << "zhangwei"
+                                                 << ",0,,28," << false;
+        QTest::newRow("someone else, right 4") << ""
+                                               << "lina" << true << "zhangwei"
+                                               << ",4," << true;
+        QTest::newRow("another broker, right 4") << "lina"
+                                                 << "lina" << true << "zhangwei"
+                                                 << ",4," << true;
+        QTest::newRow("sa") << "lina"
+                            << "lina" << false << "sa"
+                            << "" << true;
     }
     void editCheck()
     {
@@ -641,8 +658,8 @@ private Q_SLOTS:
     {
         const QByteArray big = Encoded({2400, 1800}, Qt::red, "jpg");
         Seed(1, QList<std::pair<QString, QByteArray>>(8, {".jpg", big}));
-        const QList<int> newIds = Seed(2, {{".jpg", Encoded({80, 60}, Qt::blue, "jpg")},
-                                           {".bmp", Encoded({80, 60}, Qt::blue, "bmp")}});
+        const QList<int> newIds = Seed(
+            2, {{".jpg", Encoded({80, 60}, Qt::blue, "jpg")}, {".bmp", Encoded({80, 60}, Qt::blue, "bmp")}});
         HousePictures p(QStringLiteral("1,2"));
         THouseImageFra page(p.Houses, p.Images);
         TImageBox* box = page.ImageBox();

@@ -65,7 +65,8 @@ void TfraSNOptions::CheckWidths() const
 {
     for (const Rule& r : m_rules) {
         if (r.Prefix->text().size() + r.Digits->value() + r.Suffix->text().size() > CodeWidth) {
-            ShowInfo(QStringLiteral("%1: 编号长度超过 %2 位,请减少前缀、中间位数或后缀.").arg(r.Caption).arg(CodeWidth));
+            ShowInfo(
+                QStringLiteral("%1: 编号长度超过 %2 位,请减少前缀、中间位数或后缀.").arg(r.Caption).arg(CodeWidth));
             throw SilentAbort();
         }
     }

@@ -5,17 +5,17 @@
 
 #include "core/commandrunner.h"
 #include "core/database.h"
-#include "core/ui/modaldialog.h"
 #include "core/options.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/modaldialog.h"
 #include "core/ui/options/fradefaultsql.h"
 #include "core/ui/options/fradgcoloroptions.h"
 #include "core/ui/options/frapicklist.h"
 #include "core/ui/options/frasnoptions.h"
-#include "tools/inputmethods.h"
 #include "data/taxset.h"
 #include "tools/fraratecfgor.h"
 #include "tools/frataxcfgor.h"
+#include "tools/inputmethods.h"
 #include "ui_optionsfrm.h"
 
 TOptionsContext TOptionsContext::FromDesktop()

@@ -19,8 +19,8 @@ class TOptionsFrm;
 
 // What the options dialog needs from its caller besides the option lists.
 struct TOptionsContext {
-    QString HouseSql;   // the statement the house list runs now
-    QString ClientSql;  // the same for the client list
+    QString HouseSql;          // the statement the house list runs now
+    QString ClientSql;         // the same for the client list
     QStringList InputMethods;  // what the desktop offers; empty: the stored text stays editable
     // Input methods from the desktop, no statements.
     static TOptionsContext FromDesktop();

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "controls.h"
 #include "core/database.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
@@ -27,15 +28,14 @@
 #include "core/ui/options/fradgcoloroptions.h"
 #include "core/ui/options/frapicklist.h"
 #include "core/ui/options/frasnoptions.h"
-#include "tools/inputmethods.h"
 #include "core/ui/options/optionsfrm.h"
 #include "data/taxset.h"
 #include "operations/rate.h"
 #include "operations/registermgr.h"
-#include "controls.h"
 #include "testdb.h"
 #include "tools/fraratecfgor.h"
 #include "tools/frataxcfgor.h"
+#include "tools/inputmethods.h"
 
 namespace {
 QString storedList(int key)
@@ -70,9 +70,10 @@ void logWrites(const QString& table, const QString& key)
 {
     const QString name = QStringLiteral("tst_log_") + table;
     if (TestDb::Current() == Engine::PostgreSQL) {
-        Database().ExecuteDirect(QStringLiteral("create function %1() returns trigger language plpgsql as $$ begin "
-                                                "insert into tst_log(what) values ('%2:' || NEW.%3); return NEW; end $$")
-                                     .arg(name, table, key.toLower()));
+        Database().ExecuteDirect(
+            QStringLiteral("create function %1() returns trigger language plpgsql as $$ begin "
+                           "insert into tst_log(what) values ('%2:' || NEW.%3); return NEW; end $$")
+                .arg(name, table, key.toLower()));
         Database().ExecuteDirect(QStringLiteral("create trigger %1 after insert or update on %2 for each row execute "
                                                 "function %1()")
                                      .arg(name, table));
@@ -181,10 +182,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("digits");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("preview");
-        QTest::newRow("letter and four digits") << "S" << 4 << "" << "S0001";
-        QTest::newRow("suffix only") << "" << 5 << "-A" << "00001-A";
-        QTest::newRow("one digit") << "FY" << 1 << "" << "FY1";
-        QTest::newRow("no digits") << "FY" << 0 << "X" << "FY1X";
+        QTest::newRow("letter and four digits") << "S" << 4 << ""
+                                                << "S0001";
+        QTest::newRow("suffix only") << "" << 5 << "-A"
+                                     << "00001-A";
+        QTest::newRow("one digit") << "FY" << 1 << ""
+                                   << "FY1";
+        QTest::newRow("no digits") << "FY" << 0 << "X"
+                                   << "FY1X";
     }
     void numberingPageLoadsAndPreviews()
     {
@@ -317,12 +322,19 @@ private Q_SLOTS:
                                 << "[Groups/0]\nName=默认\nDefault Layout=us\n[Groups/0/Items/0]\nName=keyboard-us\n"
                                    "Layout=\n[Groups/0/Items/1]\nName=pinyin\n[GroupOrder]\n0=默认\n"
                                 << QStringList{"keyboard-us", "pinyin"};
-        QTest::newRow("fcitx") << "fcitx" << "[Profile]\nEnabledIMList=fcitx-keyboard-us:True,pinyin:True,wubi:False\n"
+        QTest::newRow("fcitx") << "fcitx"
+                               << "[Profile]\nEnabledIMList=fcitx-keyboard-us:True,pinyin:True,wubi:False\n"
                                << QStringList{"fcitx-keyboard-us", "pinyin"};
-        QTest::newRow("ibus") << "gsettings" << "['libpinyin', 'xkb:us::eng']\n" << QStringList{"libpinyin", "xkb:us::eng"};
-        QTest::newRow("ibus, none") << "gsettings" << "@as []\n" << QStringList{};
-        QTest::newRow("ibus, broken names") << "gsettings" << "['a\nb', ' pinyin', 'pinyin', '']" << QStringList{"pinyin"};
-        QTest::newRow("fcitx5, empty file") << "fcitx5" << "" << QStringList{};
+        QTest::newRow("ibus") << "gsettings"
+                              << "['libpinyin', 'xkb:us::eng']\n"
+                              << QStringList{"libpinyin", "xkb:us::eng"};
+        QTest::newRow("ibus, none") << "gsettings"
+                                    << "@as []\n"
+                                    << QStringList{};
+        QTest::newRow("ibus, broken names") << "gsettings"
+                                            << "['a\nb', ' pinyin', 'pinyin', '']" << QStringList{"pinyin"};
+        QTest::newRow("fcitx5, empty file") << "fcitx5"
+                                            << "" << QStringList{};
     }
     void inputMethodsFromTheDesktop()
     {
@@ -387,9 +399,10 @@ private Q_SLOTS:
 
     void okStoresThePagesInOrder()
     {
-        Database().ExecuteDirect(TestDb::Current() == Engine::PostgreSQL
-                                     ? QStringLiteral("create table tst_log(seq serial primary key, what text)")
-                                     : QStringLiteral("create table tst_log(seq integer primary key autoincrement, what text)"));
+        Database().ExecuteDirect(
+            TestDb::Current() == Engine::PostgreSQL
+                ? QStringLiteral("create table tst_log(seq serial primary key, what text)")
+                : QStringLiteral("create table tst_log(seq integer primary key autoincrement, what text)"));
         logWrites("keyvalue", "KeyId");
         logWrites("rates", "TypId");
         logWrites("options", "Key");
@@ -409,9 +422,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("when");
-        QTest::newRow("a switch") << "keyvalue" << "new.KeyId=8";
-        QTest::newRow("the third loan table") << "rates" << "new.TypId=3";
-        QTest::newRow("the last list") << "options" << "new.List like 'ZZ%'";
+        QTest::newRow("a switch") << "keyvalue"
+                                  << "new.KeyId=8";
+        QTest::newRow("the third loan table") << "rates"
+                                              << "new.TypId=3";
+        QTest::newRow("the last list") << "options"
+                                       << "new.List like 'ZZ%'";
     }
     void errorDuringOkKeepsTheDialogAndWritesNothing()
     {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running agency needs.
 # Packages already present are skipped, so a second run is quick and offline.
+# Arguments name extra packages a helper script needs (e.g. clang for the
+# sanitizer and fuzzing builds).
 set -euo pipefail
 
 PKGS=(
@@ -14,6 +16,7 @@ PKGS=(
   dpkg-dev file appstream desktop-file-utils   # the Debian package, and the install test's validators
   poppler-utils
   python3-xlwt
+  "$@"
 )
 
 missing=()

@@ -78,8 +78,9 @@ QString SqlDialect::Rewrite(const QString& sql, Engine engine)
             const int e = sql.indexOf(QLatin1Char(']'), i + 1);
             if (e > i) {
                 const QString name = sql.mid(i + 1, e - i - 1);
-                if (pg)
-                    out += QLatin1Char('"') + name.toLower() + QLatin1Char('"');
+                if (pg)  // a quote inside the name is doubled, as a quoted name needs
+                    out += QLatin1Char('"') + name.toLower().replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                           QLatin1Char('"');
                 else
                     out += QLatin1Char('[') + name + QLatin1Char(']');
                 i = e + 1;
@@ -97,30 +98,38 @@ QString SqlDialect::Rewrite(const QString& sql, Engine engine)
             i += 6;
             if (!firstSelectSeen) {
                 firstSelectSeen = true;
-                // "select [distinct] top N" → limit N at the end
+                // "select [distinct] top N" → limit N at the end. A repeated
+                // "top N" or "distinct" goes with it (the first N counts), so
+                // that no "top" is left for a second rewriting to move.
                 int j = i;
-                while (j < n && sql[j].isSpace())
-                    ++j;
-                int distinctEnd = -1;
-                if (wordAt(sql, j, QLatin1String("distinct"))) {
-                    distinctEnd = j + 8;
-                    j = distinctEnd;
+                bool distinct = false;
+                int topEnd = -1;
+                for (;;) {
                     while (j < n && sql[j].isSpace())
                         ++j;
-                }
-                if (wordAt(sql, j, QLatin1String("top"))) {
+                    if (wordAt(sql, j, QLatin1String("distinct"))) {
+                        distinct = true;
+                        j += 8;
+                        continue;
+                    }
+                    if (!wordAt(sql, j, QLatin1String("top")))
+                        break;
                     int k = j + 3;
                     while (k < n && sql[k].isSpace())
                         ++k;
                     int d = k;
                     while (d < n && sql[d].isDigit())
                         ++d;
-                    if (d > k) {
+                    if (d == k || (d < n && isIdentChar(sql[d])))
+                        break;  // "top" is a name here, or N is not a whole number
+                    if (limit.isEmpty())
                         limit = sql.mid(k, d - k);
-                        if (distinctEnd > 0)
-                            out += QStringLiteral(" distinct");
-                        i = d;
-                    }
+                    j = topEnd = d;
+                }
+                if (topEnd > 0) {
+                    if (distinct)
+                        out += QStringLiteral(" distinct");
+                    i = topEnd;
                 }
             }
             continue;

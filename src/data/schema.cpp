@@ -1,5 +1,7 @@
 #include "data/schema.h"
 
+#include <array>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,14 +92,19 @@ QString Schema::TranslateDdl(const QString& statement, Engine engine)
         {"DATETIME", "timestamp(0)", "text"},
         {"BLOB", "bytea", "blob"},
     };
+    // Compiled once: compiling them per statement cost more than the replacing.
+    static const auto words = [] {
+        std::array<QRegularExpression, std::size(tokens)> re;
+        for (size_t i = 0; i < re.size(); ++i)
+            re[i] = QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(tokens[i].word)));
+        return re;
+    }();
     s.replace(text,
               pg ? QStringLiteral("\\1 varchar(\\2)") : QStringLiteral("\\1 varchar(\\2) check (length(\\1) <= \\2)"));
     s.replace(now, pg ? QStringLiteral("default localtimestamp(0)")
                       : QStringLiteral("default (datetime('now','localtime'))"));
-    for (const Token& t : tokens) {
-        const QRegularExpression re(QStringLiteral("\\b%1\\b").arg(QLatin1String(t.word)));
-        s.replace(re, QLatin1String(pg ? t.pg : t.lite));
-    }
+    for (size_t i = 0; i < words.size(); ++i)
+        s.replace(words[i], QLatin1String(pg ? tokens[i].pg : tokens[i].lite));
     return s;
 }
 

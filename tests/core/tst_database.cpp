@@ -68,6 +68,15 @@ private Q_SLOTS:
         QTest::newRow("distinct top") << "select distinct top 3 City from house"
                                       << "select distinct City from house limit 3"
                                       << "select distinct City from house limit 3";
+        QTest::newRow("repeated top and distinct: the first limit") << "select top 1 distinct top 2 Id from t"
+                                                                    << "select distinct Id from t limit 1"
+                                                                    << "select distinct Id from t limit 1";
+        QTest::newRow("top before a word that starts with a digit is a name") << "select top 1c from t"
+                                                                              << "select top 1c from t"
+                                                                              << "select top 1c from t";
+        QTest::newRow("quote in a bracketed name") << "select [a\"Like] from t"
+                                                   << "select [a\"Like] from t"
+                                                   << "select \"a\"\"like\" from t";
         QTest::newRow("trailing semicolon") << "select top 2 Id from t1 where [Note] is null order by Id desc;"
                                             << "select Id from t1 where [Note] is null order by Id desc limit 2"
                                             << "select Id from t1 where \"note\" is null order by Id desc limit 2";

@@ -1,0 +1,2 @@
+select top 1c
+select top 1

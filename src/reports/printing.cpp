@@ -50,6 +50,8 @@ void RebuildReportItems(QMenu* menu, int fixedItems, int groupId, const std::fun
     for (const auto& [id, title] : TRepSet::Titles(groupId)) {
         QAction* a = menu->addAction(title);
         a->setData(id);
-        QObject::connect(a, &QAction::triggered, menu, [print, id] { CommandRunner::run([&] { print(id); }); });
+        const int reportId = id;  // clang 14 cannot capture a structured binding
+        QObject::connect(a, &QAction::triggered, menu,
+                         [print, reportId] { CommandRunner::run([&] { print(reportId); }); });
     }
 }

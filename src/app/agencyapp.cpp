@@ -29,6 +29,7 @@
 #include "operations/rate.h"
 #include "operations/sn.h"
 #include "operations/uiseam.h"
+#include "reports/printing.h"
 #include "users/company.h"
 #include "users/companyinfofrm.h"
 #include "users/loginfrm.h"
@@ -144,6 +145,12 @@ void TAgencyApp::installUiSeam()
     seam.commentList = [main](TPlacardMgr& placards) { ShowCommentList(placards, main); };
     seam.pictureManager = [](THouseMgr& houses) { ShowImageManager(houses, *houses.Images); };
     seam.openFile = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    seam.printWithChoice = [](const TReportSources& sets, int groupId, const TReportVariables& variables) {
+        PrintWithChoice(sets, groupId, variables);
+    };
+    seam.printById = [](const TReportSources& sets, int reportId, const TReportVariables& variables) {
+        PrintById(sets, reportId, variables);
+    };
     UiSeam::Install(std::move(seam));
 }
 
@@ -180,6 +187,21 @@ void TAgencyApp::prepareMainWindow()
     m_main->SetCommand(QStringLiteral("miDetailPanel1"),
                        [this] { FrontCentre()->BtmPanel1->setVisible(!FrontCentre()->BtmPanel1->isVisible()); });
     m_main->SetOperateSource([this] { return FrontCentre()->pmDBGrid1; });
+    m_main->SetCommand(QStringLiteral("N25"), [this] {
+        if (VisibleList() == ReportGroup::Clients)
+            m_clientMgr->PrintDesign();
+        else if (VisibleList() == ReportGroup::Houses)
+            m_houseMgr->PrintDesign();
+    });
+    m_main->SetOutputSource([this](QMenu* output) {
+        const int group = VisibleList();
+        RebuildReportItems(output, TmainFrm::OutputFixedItems, group, [this, group](int reportId) {
+            if (group == ReportGroup::Clients)
+                m_clientMgr->Print(reportId);
+            else
+                m_houseMgr->Print(reportId);
+        });
+    });
     // "统一以左对齐方式显示数据": every column of both lists, numbers included.
     if (TKeyValue::GetBool(Keys::LeftAlignData)) {
         m_houseMgr->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -225,6 +247,16 @@ TfravListor* TAgencyApp::FrontCentre()
     if (m_main->View() == 1)
         return ClientCentre();
     return HouseCentre();
+}
+
+int TAgencyApp::VisibleList() const
+{
+    // A centre is created when its view is first chosen.
+    if (m_main && m_main->View() == 0 && m_houseCentre)
+        return ReportGroup::Houses;
+    if (m_main && m_main->View() == 1 && m_clientCentre)
+        return ReportGroup::Clients;
+    return ReportGroup::None;
 }
 
 void TAgencyApp::switchView(int view)

@@ -46,6 +46,9 @@ public:
     TClientCenterFra* ClientCentre();
     // The centre in front.
     TfravListor* FrontCentre();
+    // The template group of the list shown (ReportGroup::Houses or
+    // ::Clients), ReportGroup::None while neither is.
+    int VisibleList() const;
     // Open-by-Id: loads that one record and brings its centre to the front.
     void ShowHouse(int id);
     void ShowClient(int id);

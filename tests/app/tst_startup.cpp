@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/agencyapp.h"
@@ -23,6 +25,9 @@
 #include "core/utils.h"
 #include "operations/clientmgr.h"
 #include "operations/housemgr.h"
+#include "reports/previewfrm.h"
+#include "reports/reporterfrm.h"
+#include "reports/repset.h"
 #include "testdb.h"
 #include "users/operator.h"
 #include "workspace/centres/clientcenterfra.h"
@@ -43,6 +48,14 @@ void pushLogin(const QString& login, int shopRow, bool ok = true)
         d->findChild<QComboBox*>("cmbShop1")->setCurrentIndex(shopRow);
         ModalHook::clickButton(d, "OkBtn1");
     });
+}
+
+// sa's start: the login, then the company dialog and the tip of the day closed.
+void pushStartAsSa()
+{
+    pushLogin("sa", 0);
+    for (int i = 0; i < 2; ++i)
+        ModalHook::push([](QDialog* d) { d->reject(); });
 }
 
 QStringList events()
@@ -185,9 +198,7 @@ private Q_SLOTS:
     void centresAreWiredIntoTheMainWindow()
     {
         TAgencyApp app;
-        pushLogin("sa", 0);
-        for (int i = 0; i < 2; ++i)
-            ModalHook::push([](QDialog* d) { d->reject(); });
+        pushStartAsSa();
         QVERIFY(app.Start());
         TmainFrm* w = app.MainWindow();
         auto front = [w] { return qobject_cast<QStackedWidget*>(w->centralWidget())->currentWidget(); };
@@ -264,6 +275,104 @@ private Q_SLOTS:
         Messages::clearShown();
         w->Trigger("N4");
         QCOMPARE(Messages::lastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10).\t"));
+        w->close();
+    }
+
+    // "输出(&P)": its four items, then the templates of the list shown, the
+    // same after every opening; they print that list, behind the print rights.
+    void outputMenuFollowsTheVisibleList()
+    {
+        IniFile ini(Paths::CfgIniPath());
+        ini.writeBool("upgrade", "upgraded", true);
+        QVERIFY(ini.save(true));
+        const QStringList fixed{"导出...", "-", "打印设计...", "-"};
+        auto captions = [](QMenu* menu) {
+            Q_EMIT menu->aboutToShow();
+            QStringList out;
+            for (QAction* a : menu->actions())
+                out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            return out;
+        };
+        {
+            TAgencyApp beforeLogin;
+            QVERIFY(beforeLogin.PrepareForLogin());
+            QCOMPARE(captions(beforeLogin.MainWindow()->Menu("miOutput1")), fixed);  // no list is shown
+        }
+        TAgencyApp app;
+        pushStartAsSa();
+        QVERIFY(app.Start());
+        TmainFrm* w = app.MainWindow();
+        QMenu* output = w->Menu("miOutput1");
+        struct View {
+            const char* item;
+            int group;
+            const char* list;
+            const TDataSet* rows;
+        };
+        const View views[] = {{"miClient1", ReportGroup::Clients, "客户列表", app.ClientMgr().DataSet()},
+                              {"miHouse1", ReportGroup::Houses, "房源列表", app.HouseMgr().DataSet()}};
+        for (const View& v : views) {
+            w->Trigger(v.item);
+            QStringList titles;
+            for (const auto& [id, title] : TRepSet::Titles(v.group))
+                titles << title;
+            QVERIFY(titles.contains(v.list));
+            captions(output);
+            QCOMPARE(captions(output), fixed + titles);
+            // The list template previews every row of the list shown.
+            int printedRows = -1;
+            ModalHook::push([&](QDialog* d) {
+                auto* p = qobject_cast<TPreviewFrm*>(d);
+                QVERIFY(p);
+                p->FinishLayout();
+                const auto tables = ReportExport::Tables(p->Document());
+                printedRows = tables.isEmpty() ? 0 : int(tables.first().rows.size());
+                d->reject();
+            });
+            output->actions().at(fixed.size() + titles.indexOf(v.list))->trigger();
+            QCOMPARE(printedRows, v.rows->RecordCount());
+            // "打印设计..." opens the print dialog of the same group.
+            QStringList listed;
+            ModalHook::push([&](QDialog* d) {
+                QVERIFY(qobject_cast<TReporterFrm*>(d));
+                auto* list = d->findChild<QListWidget*>("ListBox1");
+                for (int i = 0; i < list->count(); ++i)
+                    listed << list->item(i)->text();
+                d->reject();
+            });
+            w->Trigger("N25");
+            QCOMPARE(listed, titles);
+        }
+
+        // Without 10003 the dialog still previews, its four tool buttons off;
+        // without 10002 nothing opens.
+        const int unscripted = ModalHook::unscripted();
+        TOperator op;  // sa holds every right: a broker from here on
+        QVERIFY(op.Load("zhangwei"));
+        op.Rights = ",10002,";
+        SetCurrentOperator(op, Session::ShopId());
+        bool previewed = false;
+        ModalHook::push([&](QDialog* d) {
+            for (const char* b : {"tbNew1", "tbDelete1", "tbRename1", "tbDesign1"})
+                QVERIFY(!d->findChild<QToolButton*>(b)->isEnabled());
+            ModalHook::push([&](QDialog* p) {
+                previewed = qobject_cast<TPreviewFrm*>(p) != nullptr;
+                p->reject();
+            });
+            QVERIFY(ModalHook::clickButton(d, "Button4"));
+        });
+        w->Trigger("N25");
+        QVERIFY(previewed);
+        op.Rights = ",";
+        SetCurrentOperator(op, Session::ShopId());
+        const QString refusal = QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10002).\t");
+        Messages::clearShown();
+        w->Trigger("N25");
+        QCOMPARE(Messages::lastText(), refusal);
+        Messages::clearShown();
+        output->actions().at(fixed.size())->trigger();
+        QCOMPARE(Messages::lastText(), refusal);
+        QCOMPARE(ModalHook::unscripted(), unscripted);
         w->close();
     }
 
@@ -356,9 +465,7 @@ private Q_SLOTS:
         QFETCH(bool, on);
         Database().Execute("update keyvalue set [Value]=:V, Vbool=:V where KeyId=5", {{"V", on ? 1 : 0}});
         TAgencyApp app;
-        pushLogin("sa", 0);
-        for (int i = 0; i < 2; ++i)
-            ModalHook::push([](QDialog* d) { d->reject(); });
+        pushStartAsSa();
         QVERIFY(app.Start());
         const Qt::Alignment number = on ? Qt::AlignLeft : Qt::AlignRight;
         for (TRegisterSet* set :

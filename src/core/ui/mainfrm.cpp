@@ -214,6 +214,10 @@ void TmainFrm::buildMenus()
     }
     if (auto* operate = menuBar()->findChild<QMenu*>(QStringLiteral("miOperate1")))
         ConnectCommand(operate, &QMenu::aboutToShow, this, &TmainFrm::RebuildOperateMenu);
+    QMenu* outputMenu = this->Menu(QStringLiteral("miOutput1"));
+    outputMenu->insertSeparator(m_actions.value(QStringLiteral("N25")));
+    outputMenu->addSeparator();
+    ConnectCommand(outputMenu, &QMenu::aboutToShow, this, &TmainFrm::RebuildOutputMenu);
     // The drop-down items of the tool button "输出".
     auto* output = new QMenu(this);
     output->setObjectName(QStringLiteral("pmOutput1"));
@@ -342,6 +346,13 @@ void TmainFrm::SetToolCommand(const QString& toolName, std::function<void()> com
     a->disconnect(this);
     a->setEnabled(true);
     connect(a, &QAction::triggered, this, [command = std::move(command)] { CommandRunner::run(command); });
+}
+
+void TmainFrm::RebuildOutputMenu()
+{
+    QMenu* output = Menu(QStringLiteral("miOutput1"));
+    if (m_outputSource)
+        m_outputSource(output);
 }
 
 void TmainFrm::RebuildOperateMenu()

@@ -138,6 +138,7 @@ private Q_SLOTS:
         THouseCenterFra* centre = m_app->HouseCentre();
         auto* cityBox = centre->findChild<QComboBox*>("cmbCity1");
         QCOMPARE(cityBox->findText(QStringLiteral("雅安")), -1);
+        cityBox->setEditText(QStringLiteral("德阳"));  // a criterion typed before
         TField* price = m_app->HouseMgr().PriceFld;
         const Qt::Alignment numberAlignment = Qt::AlignRight | Qt::AlignVCenter;
         QCOMPARE(price->Alignment(),
@@ -162,6 +163,7 @@ private Q_SLOTS:
         // The shared lists, the centre's find box and the open list follow without a restart.
         QVERIFY(m_app->Options().Choices(48).contains(QStringLiteral("雅安")));
         QVERIFY(cityBox->findText(QStringLiteral("雅安")) >= 0);
+        QCOMPARE(cityBox->currentText(), QStringLiteral("德阳"));
         QCOMPARE(price->Alignment(), numberAlignment);
 
         // "登记房源": the editor offers the new city and proposes a code of the new rule.

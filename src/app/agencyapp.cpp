@@ -224,9 +224,10 @@ void TAgencyApp::applyListAlignment()
     for (TDataSet* list : {m_houseMgr->DataSet(), m_clientMgr->DataSet()})
         for (int i = 0; i < list->FieldCount(); ++i) {
             TField* f = list->Field(i);
-            const Qt::Alignment own = m_ownAlignment.contains(f) ? m_ownAlignment.value(f)
-                                                                 : *m_ownAlignment.insert(f, f->Alignment());
-            f->SetAlignment(left ? Qt::AlignLeft | Qt::AlignVCenter : own);
+            auto own = m_ownAlignment.find(f);
+            if (own == m_ownAlignment.end())
+                own = m_ownAlignment.insert(f, f->Alignment());
+            f->SetAlignment(left ? Qt::AlignLeft | Qt::AlignVCenter : *own);
         }
     for (TfravListor* centre : {static_cast<TfravListor*>(m_houseCentre), static_cast<TfravListor*>(m_clientCentre)})
         if (centre)

@@ -9,7 +9,9 @@
 #include "app/startup.h"
 #include "core/commandrunner.h"
 #include "core/database.h"
+#include "core/dataset.h"
 #include "core/errors.h"
+#include "core/field.h"
 #include "core/inifile.h"
 #include "core/keyvalue.h"
 #include "core/options.h"
@@ -18,6 +20,7 @@
 #include "core/ui/aboutfrm.h"
 #include "core/ui/mainfrm.h"
 #include "core/ui/modaldialog.h"
+#include "core/ui/options/optionsfrm.h"
 #include "core/ui/tipsfrm.h"
 #include "data/eventset.h"
 #include "data/shopset.h"
@@ -30,6 +33,11 @@
 #include "operations/sn.h"
 #include "operations/uiseam.h"
 #include "reports/printing.h"
+#include "tools/calculatorfrm.h"
+#include "tools/desktop.h"
+#include "tools/docsfrm.h"
+#include "tools/toolmenus.h"
+#include "tools/toolsfrm.h"
 #include "users/company.h"
 #include "users/companyinfofrm.h"
 #include "users/loginfrm.h"
@@ -50,9 +58,8 @@
 #include "workspace/pickers/palettefrm.h"
 #include "workspace/pickers/recordpickerfrm.h"
 #include "workspace/pictures/imgmgrfrm.h"
-#include <QFrame>
 
-TAgencyApp::TAgencyApp() = default;
+TAgencyApp::TAgencyApp() : m_shell(&TShell::Desktop()) {}
 
 TAgencyApp::~TAgencyApp()
 {
@@ -120,6 +127,16 @@ bool TAgencyApp::PrepareForLogin()
     m_main->SetCommand(QStringLiteral("N16"), [this] { ShowEventReport(m_main.get()); });
     m_main->SetToolCommand(QStringLiteral("tbPlacard1"), [] { TPlacardMgr::PlacardCenterClick(); });
     m_main->SetCommand(QStringLiteral("N30"), [this] { ChangePassword(CurrentOperator(), m_main.get()); });
+    m_main->SetCommand(QStringLiteral("miOptions1"), [this] { OptionsClick(); });
+    m_main->SetCommand(QStringLiteral("miLoanCalc1"), [this] { TCalculatorFrm::Execute(m_main.get()); });
+    m_main->SetCommand(QStringLiteral("N12"), [this] {
+        TToolsFrm::Execute(m_main.get());
+        ToolMenus::RebuildToolMenu(m_main->Menu(QStringLiteral("miTools1")), *m_shell);
+    });
+    m_main->SetCommand(QStringLiteral("N22"), [this] {
+        TDocsFrm::Execute(m_main.get(), *m_shell);
+        ToolMenus::RebuildDocMenu(m_main->Menu(QStringLiteral("miDoc1")), *m_shell);
+    });
 
     offerUpgrade();
     if (hint)
@@ -131,7 +148,13 @@ void TAgencyApp::installUiSeam()
 {
     QWidget* main = m_main.get();
     TUiSeam seam;
-    seam.editor = [](EditorKind kind) -> std::unique_ptr<IEditor> { return MakeWorkspaceEditor(kind); };
+    // The editors fill their boxes from the shared option lists, read again
+    // as each one opens so that another workstation's changes show too.
+    seam.editor = [this](EditorKind kind) -> std::unique_ptr<IEditor> {
+        if (kind == EditorKind::House || kind == EditorKind::Client || kind == EditorKind::HouseFinder)
+            m_options->Reopen();
+        return MakeWorkspaceEditor(kind, m_options.get());
+    };
     seam.placardEditor = [] { return std::make_unique<TPlacardEditorFrm>(); };
     seam.commentEditor = [] { return std::make_unique<TCommentEditorFrm>(); };
     // Before the login the centres do not exist yet: nothing to show then.
@@ -210,12 +233,52 @@ void TAgencyApp::prepareMainWindow()
                 m_houseMgr->Print(reportId);
         });
     });
-    // "统一以左对齐方式显示数据": every column of both lists, numbers included.
-    if (TKeyValue::GetBool(Keys::LeftAlignData)) {
-        m_houseMgr->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_clientMgr->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    }
+    RebuildUserMenus();
+    applyListAlignment();
     switchView(0);
+}
+
+void TAgencyApp::RebuildUserMenus()
+{
+    ToolMenus::RebuildToolMenu(m_main->Menu(QStringLiteral("miTools1")), *m_shell);
+    ToolMenus::RebuildDocMenu(m_main->Menu(QStringLiteral("miDoc1")), *m_shell);
+}
+
+void TAgencyApp::applyListAlignment()
+{
+    // "统一以左对齐方式显示数据": every column of both lists, numbers included.
+    // Switched off, each column gets back the alignment it had before.
+    const bool left = TKeyValue::GetBool(Keys::LeftAlignData);
+    for (TDataSet* list : {m_houseMgr->DataSet(), m_clientMgr->DataSet()})
+        for (int i = 0; i < list->FieldCount(); ++i) {
+            TField* f = list->Field(i);
+            auto own = m_ownAlignment.find(f);
+            if (own == m_ownAlignment.end())
+                own = m_ownAlignment.insert(f, f->Alignment());
+            f->SetAlignment(left ? Qt::AlignLeft | Qt::AlignVCenter : *own);
+        }
+    for (TfravListor* centre : {static_cast<TfravListor*>(m_houseCentre), static_cast<TfravListor*>(m_clientCentre)})
+        if (centre)
+            centre->DBGrid1->viewport()->update();
+}
+
+void TAgencyApp::OptionsClick()
+{
+    // Another workstation may have changed the lists since they were read:
+    // the dialog starts from what is stored, so OK overwrites nothing newer.
+    m_options->Reopen();
+    TOptionsContext context = TOptionsContext::FromDesktop();
+    context.HouseSql = m_houseMgr->SqlText();
+    context.ClientSql = m_clientMgr->SqlText();
+    if (!TOptionsFrm::Execute(m_main.get(), *m_options, context))
+        return;
+    // The shared lists hold the new choices already; the boxes filled from
+    // them at creation and the list alignment follow now.
+    if (m_houseCentre)
+        m_houseCentre->ReloadOptions(*m_options);
+    if (m_clientCentre)
+        m_clientCentre->ReloadOptions(*m_options);
+    applyListAlignment();
 }
 
 THouseCenterFra* TAgencyApp::HouseCentre()
@@ -223,6 +286,8 @@ THouseCenterFra* TAgencyApp::HouseCentre()
     if (!m_houseCentre) {
         m_houseCentre = new THouseCenterFra(*m_houseMgr, m_options.get());
         m_houseCentre->OnOpenClient = [this](int id) { ShowClient(id); };
+        m_houseCentre->SetCalculator(
+            [this](double area, double price) { TCalculatorFrm::ExecuteForHouse(m_main.get(), area, price); });
         // The tool buttons "添加", "修改" and "删除" open the palettes and pickers.
         THouseCenterFra* c = m_houseCentre;
         c->SetToolOpeners({[this, c] { ShowHouseAddPalette(*m_houseMgr, c); },

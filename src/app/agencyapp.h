@@ -1,11 +1,13 @@
 #pragma once
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
 class TClientCenterFra;
+class TField;
 class TClientMgr;
 class THouseCenterFra;
 class THouseMgr;
@@ -13,6 +15,7 @@ class TfravListor;
 class TmainFrm;
 class TOptions;
 class TRate;
+class TShell;
 class TSN;
 
 // The whole start-up of agency in its order, the login step of the main
@@ -53,6 +56,15 @@ public:
     void ShowHouse(int id);
     void ShowClient(int id);
 
+    // "选项" on the shared option lists; after OK the find boxes and the
+    // list alignment follow at once.
+    void OptionsClick();
+    // The links of "工具(&T)" and the documents of "文档(&D)" after the fixed items.
+    void RebuildUserMenus();
+    // What the tool and document menus open through (tests record instead).
+    void SetShell(TShell& shell) { m_shell = &shell; }
+    TOptions& Options() const { return *m_options; }
+
     QDateTime LoginTime() const { return m_loginTime; }
     void SetLoginTime(const QDateTime& t) { m_loginTime = t; }
     QString LogoutText() const;
@@ -70,6 +82,8 @@ private:
     void switchView(int view);
     // "从 Excel 导入房源..." (0) or "...客户..." (1): the wizard, then the list reread.
     void importRows(int view);
+    // Key 5 onto both lists and their open grids.
+    void applyListAlignment();
     std::unique_ptr<THouseMgr> m_houseMgr;
     std::unique_ptr<TClientMgr> m_clientMgr;
     THouseCenterFra* m_houseCentre = nullptr;
@@ -78,6 +92,9 @@ private:
     std::unique_ptr<TRate> m_rate;
     std::unique_ptr<TOptions> m_options;
     std::unique_ptr<TmainFrm> m_main;
+    TShell* m_shell;
+    // The lists' columns' alignment before key 5 was applied.
+    QHash<const TField*, Qt::Alignment> m_ownAlignment;
     QDateTime m_loginTime;
     bool m_loggedIn = false;
 };

@@ -27,6 +27,8 @@ public:
     void DoDrop() override;
     void DoFind() override {}
 
+    // The find boxes filled from option lists take their lists again.
+    void ReloadOptions(TOptions& options);
     // "查 找", "重置"; a click on the deal-type list finds by it alone.
     void Button1Click();
     void ResetClick();

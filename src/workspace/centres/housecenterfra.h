@@ -21,6 +21,10 @@ public:
 
     using TOpenByIdEvent = std::function<void(int id)>;
     TOpenByIdEvent OnOpenClient;
+    // "购房计算器" opened with the current house's build area and unit price
+    // (both 0 on an empty list). The item stays disabled until one is given.
+    using TCalculatorEvent = std::function<void(double buildArea, double unitPrice)>;
+    void SetCalculator(TCalculatorEvent open);
 
     THouseMgr& Mgr() const { return m_mgr; }
 
@@ -28,6 +32,8 @@ public:
     QAction* ViewImageAction() override { return m_viewImage; }
     void DoFind() override;
 
+    // The find boxes filled from option lists take their lists again.
+    void ReloadOptions(TOptions& options);
     // "查 找", "重置".
     void Button1Click();
     void ResetClick();
@@ -51,4 +57,5 @@ private:
     std::unique_ptr<Ui::THouseFindPanel> ui;
     QAction* N4 = nullptr;
     QAction* m_viewImage = nullptr;
+    TCalculatorEvent m_calculator;
 };

@@ -57,6 +57,8 @@ public:
     int PageIndex() const { return m_pageIndex; }
     void SelectPage(int index);
 
+    // Replaces a find box's items, keeping its text.
+    static void setItemsKeepingText(QComboBox* box, const QStringList& items);
     // A combo box's criterion: empty or "不限" is none.
     static QString TextOf(const QComboBox* box);
     // Numeric criteria: none is -1; text that is no number (for IntOf, no
@@ -94,6 +96,7 @@ protected:
     void wireChanges(TChangeDetailGrid* grid);
     // Refills a find box's items each time it is entered, keeping the typed text.
     static void refillOnEntry(QComboBox* box, std::function<QStringList()> items);
+
     IRegisterCommands& m_commands;
     // Runs the palette or picker given for the tool button, else the fallback.
     void open(std::function<void()> TToolOpeners::*which, const std::function<void()>& fallback);

@@ -382,6 +382,8 @@ private Q_SLOTS:
         output->actions().at(fixed.size())->trigger();
         QCOMPARE(Messages::lastText(), refusal);
         QCOMPARE(ModalHook::unscripted(), unscripted);
+    }
+
     // The exchange entries: the tool button "导入" imports into the view in
     // front and the open list shows the new rows after it; the menu items
     // behind their rights.

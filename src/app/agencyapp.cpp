@@ -24,7 +24,11 @@
 #include "core/ui/tipsfrm.h"
 #include "data/eventset.h"
 #include "data/shopset.h"
+#include "maintenance/backup.h"
+#include "maintenance/cleardatafrm.h"
 #include "maintenance/dbupgradefrm.h"
+#include "maintenance/frmbackup.h"
+#include "maintenance/recycleboxfrm.h"
 #include "operations/clientmgr.h"
 #include "operations/hintmgr.h"
 #include "operations/housemgr.h"
@@ -137,6 +141,7 @@ bool TAgencyApp::PrepareForLogin()
         TDocsFrm::Execute(m_main.get(), *m_shell);
         ToolMenus::RebuildDocMenu(m_main->Menu(QStringLiteral("miDoc1")), *m_shell);
     });
+    wireMaintenance();
 
     offerUpgrade();
     if (hint)
@@ -195,6 +200,50 @@ void TAgencyApp::offerUpgrade()
     IniFile ini(Paths::CfgIniPath());
     ini.writeBool(section, key, true);
     ini.save(true);
+}
+
+void TAgencyApp::wireMaintenance()
+{
+    // The rights are the menu items' guards: 5 for clearing, the system user
+    // for backups, 20 for the recycle box (also its view-bar button).
+    m_main->SetCommand(QStringLiteral("N43"), [this] {
+        TClearDataFrm dlg(Database(), m_houseMgr.get(), m_clientMgr.get(), m_main.get());
+        ExecModal(&dlg);
+    });
+    m_main->SetCommand(QStringLiteral("N14"),
+                       [this] { TFrmBackup::EditBackupSettings(Database(), m_main.get(), [this] { RereadAll(); }); });
+    m_main->SetCommand(QStringLiteral("miRecycle1"), [this] {
+        bool restored = false;
+        {
+            TRecycleboxFrm box(m_main.get());
+            ExecModal(&box);
+            restored = box.Restored();
+        }
+        // A restored row belongs to a list again; the lists show it now.
+        if (restored)
+            rereadLists();
+    });
+}
+
+void TAgencyApp::rereadLists()
+{
+    m_houseMgr->Reopen();
+    m_clientMgr->Reopen();
+}
+
+void TAgencyApp::RereadAll()
+{
+    Company().Load();
+    SharedShopSet().OpenAll();
+    m_options->Reopen();
+    // The rights the restored data gives the operator; one it no longer
+    // knows keeps working with what it had until the next login.
+    TOperator op;
+    if (m_loggedIn && op.Load(CurrentOperator().LoginId))
+        SetCurrentOperator(op, Session::ShopId());
+    rereadLists();
+    if (m_main)
+        m_main->SetStatus(2, ShopNameOf(Session::ShopId()));
 }
 
 void TAgencyApp::prepareMainWindow()
@@ -401,7 +450,18 @@ void TAgencyApp::Closing()
     struct Disconnect {
         ~Disconnect() { Database().SetConnected(false); }
     } disconnect;
-    TEventSet::Log(QStringLiteral("登出系统"), LogoutText());
+    // The scheduled backup follows the log entry, also when that entry could
+    // not be written; it shows its own failure and the closing goes on.
+    std::exception_ptr logFailure;
+    try {
+        TEventSet::Log(QStringLiteral("登出系统"), LogoutText());
+    } catch (...) {
+        logFailure = std::current_exception();
+    }
+    if (Database().Connected())
+        TBackup(Database()).AutoBackup(today ? today() : QDate::currentDate());
+    if (logFailure)
+        std::rethrow_exception(logFailure);
 }
 
 void TAgencyApp::Reconnect()

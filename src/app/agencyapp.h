@@ -37,10 +37,13 @@ public:
 
     // The login step (first or re-login): log entries, status panels, help menu.
     bool LoginStep();
-    // Log-out entry and disconnect.
+    // Log-out entry, the scheduled backup, disconnect.
     void Closing();
     // After "连接失败": reopen the connection, reload the company and the shops.
     void Reconnect();
+    // After a restore replaced the data: everything the program holds from
+    // the database is read again, the open lists included.
+    void RereadAll();
 
     THouseMgr& HouseMgr() const { return *m_houseMgr; }
     TClientMgr& ClientMgr() const { return *m_clientMgr; }
@@ -69,6 +72,9 @@ public:
     void SetLoginTime(const QDateTime& t) { m_loginTime = t; }
     QString LogoutText() const;
 
+    // The day the closing backup goes by; today unless a test sets it.
+    std::function<QDate()> today;
+
     // Hints shown by the splash window (tests read them).
     std::function<void(const QString&)> hint;
 
@@ -79,6 +85,10 @@ private:
     // The first-start upgrade dialog, while cfg.ini says it was never shown.
     void offerUpgrade();
     void prepareMainWindow();
+    // The maintenance items of the file and view menus.
+    void wireMaintenance();
+    // The house and client lists that are open are read again.
+    void rereadLists();
     void switchView(int view);
     // "从 Excel 导入房源..." (0) or "...客户..." (1): the wizard, then the list reread.
     void importRows(int view);

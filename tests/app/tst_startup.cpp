@@ -86,12 +86,9 @@ private Q_SLOTS:
     {
         m_conn = TestDb::CurrentConnectionString();
         TestDb::GrantDemoShopRights();
-        // cfg.ini of the program folder points at this engine's test database.
-        QVERIFY(TestDb::PointConfigAtCurrent());
-        // Each engine's run starts as a fresh install: the upgrade was never offered.
-        IniFile ini(Paths::CfgIniPath());
-        ini.deleteKey("upgrade", "upgraded");
-        QVERIFY(ini.save(true));
+        // cfg.ini of the program folder points at this engine's test database,
+        // and each engine's run starts as a fresh install: the upgrade was never offered.
+        QVERIFY(TestDb::PrepareProgramStart(false));
     }
     void init()
     {

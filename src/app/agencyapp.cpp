@@ -39,6 +39,9 @@
 #include "workspace/centres/clientcenterfra.h"
 #include "workspace/centres/housecenterfra.h"
 #include "workspace/editors/editoradapter.h"
+#include "workspace/exchange/dataexporterfrm.h"
+#include "workspace/exchange/dataimporterfrm.h"
+#include "workspace/exchange/statisticianfrm.h"
 #include "workspace/grids/qxdbgrids.h"
 #include "workspace/notices/commenteditorfrm.h"
 #include "workspace/notices/noticewindows.h"
@@ -144,6 +147,8 @@ void TAgencyApp::installUiSeam()
     seam.placardCentre = [main](TPlacardMgr& placards) { ShowPlacardCentre(placards, main); };
     seam.commentList = [main](TPlacardMgr& placards) { ShowCommentList(placards, main); };
     seam.pictureManager = [](THouseMgr& houses) { ShowImageManager(houses, *houses.Images); };
+    // Grids and the recycle box keep no column choice of their own.
+    seam.exportDialog = [](TDataSet* dataSet, QWidget* parent) { TDataExporterFrm::Execute(dataSet, parent); };
     seam.openFile = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     seam.printWithChoice = [](const TReportSources& sets, int groupId, const TReportVariables& variables) {
         PrintWithChoice(sets, groupId, variables);
@@ -180,6 +185,9 @@ void TAgencyApp::prepareMainWindow()
     m_main->SetToolCommand(QStringLiteral("tbDelete1"), [this] { FrontCentre()->DoDrop(); });
     m_main->SetToolCommand(QStringLiteral("tbFind1"), [this] { FrontCentre()->DoFind(); });
     m_main->SetCommand(QStringLiteral("N4"), [this] { FrontCentre()->DoExport(); });
+    m_main->SetCommand(QStringLiteral("miImpHouse1"), [this] { importRows(0); });
+    m_main->SetCommand(QStringLiteral("miImpClient1"), [this] { importRows(1); });
+    m_main->SetCommand(QStringLiteral("N15"), [this] { TStatisticianFrm::Open(m_main.get()); });
     m_main->SetCommand(QStringLiteral("miExcel1"), [this] { FrontCentre()->CurrentGrid()->SaveToExcelClick(); });
     m_main->SetCommand(QStringLiteral("miHtml1"), [this] { FrontCentre()->CurrentGrid()->SaveToHtmlClick(); });
     m_main->SetCommand(QStringLiteral("miFindPanel1"),
@@ -266,6 +274,17 @@ void TAgencyApp::switchView(int view)
     else
         ClientCentre();
     m_main->SetView(view);
+}
+
+void TAgencyApp::importRows(int view)
+{
+    const bool imported = view == 0 ? THouseImporterFrm::Execute(m_main.get())
+                                    : TClientImporterFrm::Execute(m_main.get());
+    if (!imported)
+        return;
+    // The open list reads its rows again, so the imported ones show.
+    TRecordSet& list = view == 0 ? static_cast<TRecordSet&>(*m_houseMgr) : static_cast<TRecordSet&>(*m_clientMgr);
+    list.Reopen();
 }
 
 void TAgencyApp::ShowHouse(int id)

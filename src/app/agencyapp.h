@@ -68,6 +68,8 @@ private:
     void offerUpgrade();
     void prepareMainWindow();
     void switchView(int view);
+    // "从 Excel 导入房源..." (0) or "...客户..." (1): the wizard, then the list reread.
+    void importRows(int view);
     std::unique_ptr<THouseMgr> m_houseMgr;
     std::unique_ptr<TClientMgr> m_clientMgr;
     THouseCenterFra* m_houseCentre = nullptr;

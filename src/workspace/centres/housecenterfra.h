@@ -1,4 +1,5 @@
 #pragma once
+#include "core/keyvalue.h"
 #include "workspace/centres/listorfra.h"
 #include <functional>
 #include <memory>
@@ -41,6 +42,7 @@ public:
 
 protected:
     QWidget* createPage(int index, QWidget* parent) override;
+    const Keys::TextKey& exportColumnsKey() const override { return Keys::HouseExportColumns; }
 
 private:
     void addAnyItem();

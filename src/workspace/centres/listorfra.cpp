@@ -21,6 +21,7 @@
 #include "users/operator.h"
 #include "workspace/centres/assignbroker.h"
 #include "workspace/centres/detailgrids.h"
+#include "workspace/exchange/dataexporterfrm.h"
 #include "workspace/grids/qxdbgrids.h"
 
 namespace {
@@ -279,5 +280,8 @@ void TfravListor::refillOnEntry(QComboBox* box, std::function<QStringList()> ite
 
 void TfravListor::DoExport()
 {
-    DBGrid1->ExportClick();
+    TDataSet* ds = DBGrid1->DataSet();
+    if (!ds || !ds->Active())
+        return;
+    TDataExporterFrm::Execute(ds, this, &exportColumnsKey());
 }

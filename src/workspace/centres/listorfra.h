@@ -12,6 +12,9 @@ class IRegisterCommands;
 class TChangeDetailGrid;
 class TEditableDetailGrid;
 class TqxDBGrid;
+namespace Keys {
+struct TextKey;
+}
 
 // The base of the house and client centres: the find panel on top, the
 // list grid in the middle, the details area with its page selector at the
@@ -45,7 +48,8 @@ public:
     void DoEdit();
     virtual void DoDrop();
     virtual void DoFind() = 0;
-    // "导出...": the list grid hands its rows to the export.
+    // "导出...": the export dialog over the list's rows, preset with the
+    // column choice the list keeps and storing it back after OK.
     virtual void DoExport();
 
     // The details page on show (exactly one) and its node position.
@@ -72,6 +76,8 @@ public:
 
 protected:
     virtual QWidget* createPage(int index, QWidget* parent) = 0;
+    // The key-value row under which the list keeps its export column choice.
+    virtual const Keys::TextKey& exportColumnsKey() const = 0;
     // Fills the page selector; call once from the derived constructor.
     void setPages(const QStringList& nodes);
     // A popup item running through the command runner.

@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <QSqlQuery>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/agencyapp.h"
@@ -379,6 +379,7 @@ private Q_SLOTS:
         output->actions().at(fixed.size())->trigger();
         QCOMPARE(Messages::lastText(), refusal);
         QCOMPARE(ModalHook::unscripted(), unscripted);
+        w->close();
     }
 
     // The exchange entries: the tool button "导入" imports into the view in

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "core/errors.h"
+#include "core/keyblock.h"
 #include "core/messages.h"
 #include "core/utils.h"
 
@@ -128,9 +129,13 @@ QString TRecordSet::SqlName(const QString& column)
 
 int TRecordSet::NextKey(const QString& table, const QString& keyColumn)
 {
+    if (const int counted = TKeyBlock::Take(table, keyColumn))
+        return counted;
     // An empty table gives Null, read as 0.
-    return VarToInt(Database().SelectValue(QStringLiteral("select max(%1) from %2").arg(SqlName(keyColumn), table))) +
-           1;
+    const int key =
+        VarToInt(Database().SelectValue(QStringLiteral("select max(%1) from %2").arg(SqlName(keyColumn), table))) + 1;
+    TKeyBlock::Read(table, keyColumn, key);
+    return key;
 }
 
 namespace {

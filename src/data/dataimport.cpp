@@ -11,6 +11,7 @@
 
 #include "core/database.h"
 #include "core/errors.h"
+#include "core/keyblock.h"
 #include "core/session.h"
 #include "core/utils.h"
 #include "data/registerset.h"
@@ -316,6 +317,8 @@ int Finish(TRegisterSet& set, const QList<TImportMapping>& mapping, const CodeSo
     ds->DisableControls();
     try {
         TTransaction tx;
+        // The new rows' keys count on from one read; nothing else inserts here meanwhile.
+        const TKeyBlock keys(set.TableName(), set.IdFld->FieldName());
         for (int r = 0; r < rows; ++r) {
             ds->SetRecNo(r);
             checkRow(columns, r + 1);

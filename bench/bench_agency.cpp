@@ -2,7 +2,7 @@
 // yardstick run in the same process on the same data, then the query plans.
 //   bench_agency [--engine sqlite|postgres|both] [--houses N] [--clients N]
 //                [--visits N] [--deals N] [--changes N] [--rounds N] [--small]
-//                [--host H --port P --user U]
+//                [--only 9,10] [--host H --port P --user U]
 // The PostgreSQL server defaults to AGENCY_TEST_PGHOST/PORT/USER (the test
 // cluster's settings); scripts/bench.sh starts a throwaway one.
 #include <QApplication>
@@ -42,7 +42,9 @@ int main(int argc, char** argv)
                                         qEnvironmentVariable("AGENCY_TEST_PGPORT", QStringLiteral("5432")));
     const QCommandLineOption user = opt("user", "PostgreSQL user", "name",
                                         qEnvironmentVariable("AGENCY_TEST_PGUSER", QStringLiteral("postgres")));
-    p.addOptions({engine, houses, clients, visits, deals, changes, rounds, small, host, port, user});
+    const QCommandLineOption only = opt("only", "the measurement groups to run, by number (\"9,10\")", "list",
+                                        QString());
+    p.addOptions({engine, houses, clients, visits, deals, changes, rounds, small, only, host, port, user});
     p.process(app);
 
     QTextStream err(stderr);
@@ -58,6 +60,15 @@ int main(int argc, char** argv)
         !number(deals, &c.deals) || !number(changes, &c.changes) || !number(rounds, &c.rounds)) {
         err << "bench_agency: sizes must be whole numbers of at least 0\n";
         return 2;
+    }
+    for (const QString& g : p.value(only).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = g.trimmed().toInt(&ok);
+        if (!ok || n < 1 || n > 10) {
+            err << "bench_agency: --only takes group numbers from 1 to 10\n";
+            return 2;
+        }
+        c.only << n;
     }
     const QString e = p.value(engine);
     if (e == QLatin1String("both"))

@@ -285,16 +285,15 @@ public:
         dbs.UseLarge();
         SharedShopSet().OpenAll();
         Session::Set(QStringLiteral("sa"), 0);
-        lists();
-        searches();
-        sorting();
-        scrolling();
-        memory();
-        exports();
-        counting();
-        importing();
-        startup(dbs);
-        saving(dbs);
+        // By the numbers of the table, in the order they run.
+        const std::pair<int, std::function<void()>> groups[] = {
+            {1, [this] { lists(); }},          {2, [this] { searches(); }},  {3, [this] { sorting(); }},
+            {4, [this] { scrolling(); }},      {6, [this] { memory(); }},    {8, [this] { exports(); }},
+            {10, [this] { counting(); }},      {9, [this] { importing(); }}, {7, [this, &dbs] { startup(dbs); }},
+            {5, [this, &dbs] { saving(dbs); }}};
+        for (const auto& [group, run] : groups)
+            if (m_c.only.isEmpty() || m_c.only.contains(group))
+                run();
     }
 
 private:
@@ -630,15 +629,17 @@ private:
         const QList<TField*> columns = writeHouseWorkbook(source, path, rows);
         const int last = Database().SelectValue(QStringLiteral("select max(Id) from house")).toInt();
         auto drop = [last] { Database().Execute(QStringLiteral("delete from house where Id>:Id"), {{"Id", last}}); };
-        double reading = 0;
+        double reading = 0, filling = 0;
         auto import = [&] {
             QElapsedTimer t;
             t.start();
             const TSheetTable sheet = TWorkbookReader::Open(path)->ReadSheet(0);
             reading = elapsedMs(t);
+            t.restart();
             THouseSet set;
             const QList<TImportMapping> mapping = DataImport::BuildMapping(set, sheet.Columns);
             DataImport::FillPreview(set, sheet, mapping);
+            filling = elapsedMs(t);
             DataImport::Finish(set, mapping,
                                [] { return RegisterMgr::NextCode(QStringLiteral("house"), CodeRules::House, 20); });
         };
@@ -678,14 +679,16 @@ private:
             q.finish();
             tx.commit();
         };
-        double ours = 0, raw = 0, read = 0;
+        double ours = 0, raw = 0, read = 0, fill = 0;
         for (int r = 0; r < std::max(2, m_c.rounds); ++r) {
             QElapsedTimer t;
             t.start();
             import();
             const double x = elapsedMs(t);
-            if (r == 0 || x < ours)
+            if (r == 0 || x < ours) {
                 read = reading;
+                fill = filling;
+            }
             drop();
             t.restart();
             prepared();
@@ -695,7 +698,12 @@ private:
             raw = r == 0 ? y : std::min(raw, y);
         }
         add(QStringLiteral("9 import houses from .xlsx"), QStringLiteral("prepared inserts, one transaction"), ours,
-            raw, 1.5, QStringLiteral("%1 rows, %2 ms of it reading").arg(sheet.RowCount()).arg(read, 0, 'f', 0));
+            raw, 1.5,
+            QStringLiteral("%1 rows; %2 ms reading, %3 ms preview, %4 ms saving")
+                .arg(sheet.RowCount())
+                .arg(read, 0, 'f', 0)
+                .arg(fill, 0, 'f', 0)
+                .arg(ours - read - fill, 0, 'f', 0));
     }
 
     void memory()

@@ -22,6 +22,8 @@ struct Config {
     int saves = 15;
     // Rows of the workbook the import reads (at most the houses).
     int importRows = 10000;
+    // The numbered groups to measure (1 list open ... 10 counts); empty: all.
+    QList<int> only;
     // PostgreSQL server: host or socket folder, port, user.
     QString pgHost;
     QString pgPort;

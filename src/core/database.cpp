@@ -328,6 +328,46 @@ std::shared_ptr<TDatabase::Statement> TDatabase::run(const QString& sql, const T
         st->query = QSqlQuery(handle());
         st->query.setForwardOnly(true);
     }
+    QSqlQuery& q = st->query;
+    if (fresh && !q.prepare(st->text))
+        throw DbError(errorText(q.lastError()), sql);
+    // Runs what is bound; a failure names the statement and its values.
+    auto execute = [&]() -> std::shared_ptr<Statement> {
+        if (!q.exec()) {
+            m_statements.remove(sql);
+            const QSqlError e = q.lastError();
+            QVariantList bound;
+            for (int i = 0; i < st->names.size(); ++i)
+                bound << q.boundValue(i);
+            const QString err = failureText(e, sql, st->names, bound);
+            q.finish();
+            // A connection that went away is closed, so the next statement opens it again.
+            bool broken = e.type() == QSqlError::ConnectionError;
+            if (!broken && m_engine == Engine::PostgreSQL && !m_inTrans) {
+                QSqlQuery probe(handle());
+                broken = !probe.exec(QStringLiteral("select 1"));
+            }
+            if (broken)
+                Close();
+            throw DbError(err, sql);
+        }
+        if (keep && fresh) {
+            if (m_statements.size() >= kKept)
+                m_statements.clear();
+            m_statements.insert(sql, st);
+        }
+        return st;
+    };
+    // Values given once each in the statement's order (every save) are bound
+    // as they come; anything else goes by name below.
+    bool inOrder = blobs.isEmpty() && params.size() == st->names.size();
+    for (qsizetype i = 0; inOrder && i < params.size(); ++i)
+        inOrder = params[i].Name == st->names[i];
+    if (inOrder) {
+        for (qsizetype i = 0; i < params.size(); ++i)
+            q.bindValue(int(i), BindValue(params[i].Value));
+        return execute();
+    }
     // Values by name; the statement's own spelling is found at once, any
     // other is compared without case.
     QHash<QString, QVariant> values;
@@ -352,10 +392,6 @@ std::shared_ptr<TDatabase::Statement> TDatabase::run(const QString& sql, const T
         put(p.Name, BindValue(p.Value));
     for (const auto& b : blobs)
         put(b.Name, b.Data.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(b.Data));
-    QSqlQuery& q = st->query;
-    if (fresh && !q.prepare(st->text))
-        throw DbError(errorText(q.lastError()), sql);
-    QVariantList bound;
     for (int i = 0; i < st->names.size(); ++i) {
         auto v = values.constFind(st->names[i]);
         for (auto it = values.cbegin(); v == values.cend() && it != values.cend(); ++it)
@@ -364,29 +400,8 @@ std::shared_ptr<TDatabase::Statement> TDatabase::run(const QString& sql, const T
         if (v == values.cend())
             throw DbError(QStringLiteral("参数 %1 没有值").arg(st->names[i]), sql);
         q.bindValue(i, *v);
-        bound << *v;
     }
-    if (!q.exec()) {
-        m_statements.remove(sql);
-        const QSqlError e = q.lastError();
-        const QString err = failureText(e, sql, st->names, bound);
-        q.finish();
-        // A connection that went away is closed, so the next statement opens it again.
-        bool broken = e.type() == QSqlError::ConnectionError;
-        if (!broken && m_engine == Engine::PostgreSQL && !m_inTrans) {
-            QSqlQuery probe(handle());
-            broken = !probe.exec(QStringLiteral("select 1"));
-        }
-        if (broken)
-            Close();
-        throw DbError(err, sql);
-    }
-    if (keep && fresh) {
-        if (m_statements.size() >= kKept)
-            m_statements.clear();
-        m_statements.insert(sql, st);
-    }
-    return st;
+    return execute();
 }
 
 QSqlQuery TDatabase::prepared(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs)

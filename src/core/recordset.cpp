@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "core/errors.h"
+#include "core/keyblock.h"
 #include "core/messages.h"
 #include "core/utils.h"
 
@@ -128,43 +129,76 @@ QString TRecordSet::SqlName(const QString& column)
 
 int TRecordSet::NextKey(const QString& table, const QString& keyColumn)
 {
+    if (const int counted = TKeyBlock::Take(table, keyColumn))
+        return counted;
     // An empty table gives Null, read as 0.
-    return VarToInt(Database().SelectValue(QStringLiteral("select max(%1) from %2").arg(SqlName(keyColumn), table))) +
-           1;
+    const int key =
+        VarToInt(Database().SelectValue(QStringLiteral("select max(%1) from %2").arg(SqlName(keyColumn), table))) + 1;
+    TKeyBlock::Read(table, keyColumn, key);
+    return key;
 }
+
+namespace {
+// The insert and update texts of SaveRow for one table and column list,
+// built once: a bulk import saves thousands of rows through the same ones.
+struct TSaveStatements {
+    QString table;
+    QStringList names;  // the key first, then the columns
+    QString insert, update;
+};
+
+const TSaveStatements& saveStatements(const QString& table, const QList<TField*>& columns, TField* keyField)
+{
+    static TSaveStatements st;
+    const QString key = keyField->FieldName();
+    bool same = st.table == table && !st.names.isEmpty() && st.names.first() == key;
+    qsizetype n = 1;
+    for (qsizetype i = 0; same && i < columns.size(); ++i)
+        if (columns[i] != keyField)
+            same = n < st.names.size() && st.names[n++] == columns[i]->FieldName();
+    if (same && n == st.names.size())
+        return st;
+    st.table = table;
+    st.names = QStringList{key};
+    QStringList sets, names{TRecordSet::SqlName(key)}, values{QLatin1Char(':') + key};
+    for (TField* f : columns)
+        if (f != keyField) {
+            st.names << f->FieldName();
+            sets << TRecordSet::SqlName(f->FieldName()) + QStringLiteral("=:") + f->FieldName();
+            names << TRecordSet::SqlName(f->FieldName());
+            values << QLatin1Char(':') + f->FieldName();
+        }
+    st.update = QStringLiteral("update %1 set %2 where %3=:%4")
+                    .arg(table, sets.join(QStringLiteral(", ")), TRecordSet::SqlName(key), key);
+    st.insert = QStringLiteral("insert into %1(%2) values (%3)")
+                    .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    return st;
+}
+}  // namespace
 
 void TRecordSet::SaveRow(const QString& table, const QList<TField*>& columns, TField* keyField)
 {
     if (m_ds->state() == TDataSet::dsBrowse)
         m_ds->EditRecord();
     try {
+        const TSaveStatements& st = saveStatements(table, columns, keyField);
         const QString key = keyField->FieldName();
         int id = keyField->AsInteger();
+        const bool update = id != 0;
+        if (!update)
+            id = NextKey(table, key);
+        // In the statement's order, which binds fastest: the key goes last in
+        // the update, first in the insert.
         TDBParameters params;
+        params.reserve(columns.size() + 1);
+        if (!update)
+            params.append({key, id});
         for (TField* f : columns)
             if (f != keyField)
                 params.append({f->FieldName(), f->Value()});
-        QString sql;
-        if (id != 0) {
-            QStringList sets;
-            for (TField* f : columns)
-                if (f != keyField)
-                    sets << SqlName(f->FieldName()) + QStringLiteral("=:") + f->FieldName();
-            sql = QStringLiteral("update %1 set %2 where %3=:%4")
-                      .arg(table, sets.join(QStringLiteral(", ")), SqlName(key), key);
-        } else {
-            id = NextKey(table, key);
-            QStringList names{SqlName(key)}, values{QLatin1Char(':') + key};
-            for (TField* f : columns)
-                if (f != keyField) {
-                    names << SqlName(f->FieldName());
-                    values << QLatin1Char(':') + f->FieldName();
-                }
-            sql = QStringLiteral("insert into %1(%2) values (%3)")
-                      .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
-        }
-        params.append({key, id});
-        Database().Execute(sql, params);
+        if (update)
+            params.append({key, id});
+        Database().Execute(update ? st.update : st.insert, params);
         keyField->SetValue(id);
         m_ds->Post();
     } catch (...) {

@@ -11,6 +11,7 @@
 
 #include "core/database.h"
 #include "core/errors.h"
+#include "core/keyblock.h"
 #include "core/session.h"
 #include "core/utils.h"
 #include "data/registerset.h"
@@ -291,17 +292,33 @@ int Finish(TRegisterSet& set, const QList<TImportMapping>& mapping, const CodeSo
             fromSheet << m.Target;
     TField* code = ds->FindField(QStringLiteral("Code"));
     TField* addor = ds->FindField(QStringLiteral("Addor"));
-    // The preview as it is, to put back when the finish fails.
+    // The preview as it is, to put back when the finish fails: what the
+    // finish may change, which for a new row is its key, flags, code and
+    // operator, and for an update every stored value.
+    QList<TField*> touched{set.IdFld, set.IsRecycleFld, set.ShopIdFld};
+    for (TField* f : {code, addor})
+        if (f)
+            touched << f;
+    // Both lists begin with the key.
+    QList<TField*> all{set.IdFld};
+    for (TField* f : columns)
+        if (f != set.IdFld)
+            all << f;
     const int rows = ds->RecordCount();
     std::vector<QVariantList> before(static_cast<size_t>(rows));
+    auto changeable = [&](int r) -> const QList<TField*>& {
+        return VarToInt(set.IdFld->ValueAt(r)) != 0 ? all : touched;
+    };
     for (int r = 0; r < rows; ++r)
-        for (TField* f : columns)
+        for (TField* f : changeable(r))
             before[static_cast<size_t>(r)] << f->ValueAt(r);
     const int current = ds->RecNo();
 
     ds->DisableControls();
     try {
         TTransaction tx;
+        // The new rows' keys count on from one read; nothing else inserts here meanwhile.
+        const TKeyBlock keys(set.TableName(), set.IdFld->FieldName());
         for (int r = 0; r < rows; ++r) {
             ds->SetRecNo(r);
             checkRow(columns, r + 1);
@@ -320,10 +337,13 @@ int Finish(TRegisterSet& set, const QList<TImportMapping>& mapping, const CodeSo
     } catch (...) {
         ds->Cancel();
         for (int r = 0; r < rows; ++r) {
+            const QVariantList& values = before[static_cast<size_t>(r)];
+            // The key as it was tells which columns were kept.
+            const QList<TField*>& kept = VarToInt(values.first()) != 0 ? all : touched;
             ds->SetRecNo(r);
             ds->EditRecord();
-            for (qsizetype i = 0; i < columns.size(); ++i)
-                columns[i]->SetValue(before[static_cast<size_t>(r)][i]);
+            for (qsizetype i = 0; i < kept.size(); ++i)
+                kept[i]->SetValue(values[i]);
             ds->Post();
         }
         ds->SetRecNo(current);

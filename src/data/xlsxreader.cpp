@@ -11,85 +11,96 @@
 #include <zip.h>
 
 #include "core/errors.h"
+#include "data/xmlscanner.h"
 
 namespace {
 const QByteArray kOleSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
 // The text of a string item (<si> or <is>): every <t> except those of
-// phonetic runs. The reader stands on the item's start element.
-QString itemText(QXmlStreamReader& x)
+// phonetic runs. The scanner stands on the item's start element.
+QString itemText(TXmlScanner& x)
 {
     QString text;
-    const QStringView item = x.name();
-    const QString itemName = item.toString();
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isEndElement() && x.name() == itemName)
+    const std::string itemName(x.Name());
+    while (x.Next() != TXmlScanner::EndDocument && x.Current() != TXmlScanner::Invalid) {
+        if (x.IsEnd(itemName))
             break;
-        if (!x.isStartElement())
-            continue;
-        if (x.name() == QLatin1String("rPh"))
-            x.skipCurrentElement();
-        else if (x.name() == QLatin1String("t"))
-            text += x.readElementText();
+        if (x.IsStart("rPh"))
+            x.SkipCurrentElement();
+        else if (x.IsStart("t"))
+            text += x.ReadElementText();
     }
     return text;
 }
 
 // A whole number written in the file; fallback when it is none.
-int toInt(QStringView s, int fallback)
+int toInt(std::string_view s, int fallback)
 {
-    if (s.isEmpty() || s.size() > 9)
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+        s.remove_suffix(1);
+    if (s.empty() || s.size() > 9)
         return fallback;
     int n = 0;
-    for (QChar c : s) {
-        if (c < u'0' || c > u'9')
+    for (char c : s) {
+        if (c < '0' || c > '9')
             return fallback;
-        n = n * 10 + (c.unicode() - u'0');
+        n = n * 10 + (c - '0');
     }
     return n;
 }
 
 // A number as the file writes it ("128.5", "1.2E-3"), read without a locale.
-double toDouble(QStringView s, bool* ok)
+double toDouble(std::string_view s, bool* ok)
 {
-    char buf[64];
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+        s.remove_suffix(1);
     *ok = false;
-    if (s.isEmpty() || s.size() >= qsizetype(sizeof buf))
+    if (s.empty())
         return 0;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c > 0x7F)
-            return 0;
-        buf[i] = static_cast<char>(c);
-    }
+    // from_chars takes no leading plus sign.
+    if (s.front() == '+')
+        s.remove_prefix(1);
     double v = 0;
-    const char* end = buf + s.size();
-    const auto r = std::from_chars(buf, end, v);
+    const char* end = s.data() + s.size();
+    const auto r = std::from_chars(s.data(), end, v);
     *ok = r.ec == std::errc() && r.ptr == end && std::isfinite(v);
     return v;
 }
 
 // "B12" -> column 1, row 12 (1-based); false when it is no cell reference.
-bool parseRef(QStringView ref, int* column, int* row)
+bool parseRef(std::string_view ref, int* column, int* row)
 {
     qint64 col = 0;
-    qsizetype i = 0;
-    for (; i < ref.size() && ref[i].isLetter(); ++i) {
-        const char16_t c = ref[i].toUpper().unicode();
-        if (c < u'A' || c > u'Z')
-            return false;
-        col = col * 26 + (c - u'A' + 1);
+    size_t i = 0;
+    for (; i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z')); ++i) {
+        const char c = ref[i] >= 'a' ? char(ref[i] - 'a' + 'A') : ref[i];
+        col = col * 26 + (c - 'A' + 1);
         if (col > TWorkbookReader::MaxColumns)
             return false;
     }
-    bool ok = false;
-    const qint64 r = ref.mid(i).toLongLong(&ok);
-    if (i == 0 || !ok || r < 1 || r > TWorkbookReader::MaxRows)
+    if (i == 0 || i == ref.size() || ref.size() - i > 9)
+        return false;
+    qint64 r = 0;
+    for (size_t k = i; k < ref.size(); ++k) {
+        if (ref[k] < '0' || ref[k] > '9')
+            return false;
+        r = r * 10 + (ref[k] - '0');
+    }
+    if (r < 1 || r > TWorkbookReader::MaxRows)
         return false;
     *column = static_cast<int>(col - 1);
     *row = static_cast<int>(r);
     return true;
+}
+
+// The start of a raw text, for a message.
+QString shown(std::string_view s, size_t most = 40)
+{
+    return QString::fromUtf8(s.data(), qsizetype(std::min(s.size(), most)));
 }
 
 // A part name relative to the folder of the part that refers to it.
@@ -310,15 +321,12 @@ void TXlsxReader::readWorkbook()
 
 void TXlsxReader::readSharedStrings(const QString& name)
 {
-    QXmlStreamReader x(part(name));
-    x.setNamespaceProcessing(false);
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement() && x.name() == QLatin1String("si"))
+    TXmlScanner x(part(name));
+    while (x.Next() != TXmlScanner::EndDocument && x.Current() != TXmlScanner::Invalid)
+        if (x.IsStart("si"))
             m_strings << itemText(x);
-    }
-    if (x.hasError())
-        fail(QStringLiteral("%1 已损坏(%2)").arg(name, x.errorString()));
+    if (x.Current() == TXmlScanner::Invalid)
+        fail(QStringLiteral("%1 已损坏(%2)").arg(name, x.ErrorString()));
 }
 
 void TXlsxReader::readStyles(const QString& name)
@@ -346,12 +354,12 @@ void TXlsxReader::readStyles(const QString& name)
         fail(QStringLiteral("%1 已损坏(%2)").arg(name, x.errorString()));
 }
 
-QVariant TXlsxReader::numberValue(QStringView text, int style) const
+QVariant TXlsxReader::numberValue(std::string_view text, int style) const
 {
     bool ok = false;
-    const double v = toDouble(text.trimmed(), &ok);
+    const double v = toDouble(text, &ok);
     if (!ok)
-        fail(QStringLiteral("数值 \"%1\" 无法识别").arg(text.left(40).toString()));
+        fail(QStringLiteral("数值 \"%1\" 无法识别").arg(shown(text)));
     const NumberKind kind = style >= 0 && style < m_styleKinds.size() ? m_styleKinds[style] : NumberKind::Plain;
     // Serial days up to 9999-12-31; anything else stays a number.
     if (kind == NumberKind::Plain || v < 0 || v > 2958465.0)
@@ -364,10 +372,11 @@ QVariant TXlsxReader::numberValue(QStringView text, int style) const
     QDate base = m_date1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
     if (!m_date1904 && days < 61)
         base = base.addDays(1);
-    const QDateTime dt = QDateTime(base, QTime(0, 0)).addDays(static_cast<qint64>(days)).addSecs(seconds);
+    // One date-time built once: each local one costs a time-zone lookup.
+    const QDate day = base.addDays(static_cast<qint64>(days) + seconds / 86400);
     if (seconds == 0 && kind == NumberKind::Date)
-        return dt.date();
-    return dt;
+        return day;
+    return QDateTime(day, QTime::fromMSecsSinceStartOfDay(static_cast<int>(seconds % 86400) * 1000));
 }
 
 TSheetTable TXlsxReader::ReadSheet(int index)
@@ -375,34 +384,59 @@ TSheetTable TXlsxReader::ReadSheet(int index)
     if (index < 0 || index >= m_sheetParts.size())
         return {};
     const QString name = m_sheetParts[index];
-    QXmlStreamReader x(part(name));
-    // Elements are told apart by their local names; the namespaces cost time here.
-    x.setNamespaceProcessing(false);
-    QString v;
+    TXmlScanner x(part(name));
     QList<QVariantList> rows;
     int rowNo = 0;
     auto damaged = [&](const QString& what) {
         fail(QStringLiteral("工作表 %1 已损坏(%2)").arg(m_sheetNames[index], what));
     };
-    while (!x.atEnd()) {
-        x.readNext();
-        if (!x.isStartElement())
+    // A value's text: most are one run without entities, read in place.
+    std::string_view raw;
+    QByteArray joined;
+    auto readValue = [&] {
+        raw = {};
+        bool copied = false;
+        while (x.Next() != TXmlScanner::EndDocument && x.Current() != TXmlScanner::Invalid) {
+            if (x.Current() == TXmlScanner::EndElement)
+                break;
+            if (x.Current() == TXmlScanner::StartElement) {
+                x.SkipCurrentElement();
+                continue;
+            }
+            std::string_view piece;
+            if (!copied && raw.empty() && x.PlainText(&piece)) {
+                raw = piece;
+                continue;
+            }
+            if (!copied) {
+                joined = QByteArray(raw.data(), qsizetype(raw.size()));
+                copied = true;
+            }
+            QString t;
+            x.AppendText(t);
+            joined += t.toUtf8();
+        }
+        if (copied)
+            raw = std::string_view(joined.constData(), size_t(joined.size()));
+    };
+    while (x.Next() != TXmlScanner::EndDocument) {
+        if (x.Current() == TXmlScanner::Invalid)
+            damaged(x.ErrorString());
+        if (x.Current() != TXmlScanner::StartElement)
             continue;
-        if (x.name() == QLatin1String("row")) {
-            bool ok = false;
-            const int r = x.attributes().value(QLatin1String("r")).toInt(&ok);
-            rowNo = ok ? r : rowNo + 1;
+        if (x.Name() == "row") {
+            const int r = toInt(x.RawAttribute("r"), -1);
+            rowNo = r >= 0 ? r : rowNo + 1;
             if (rowNo < 1 || rowNo > MaxRows)
                 damaged(QStringLiteral("行号 %1").arg(rowNo));
             continue;
         }
-        if (x.name() != QLatin1String("c"))
+        if (x.Name() != "c")
             continue;
-        const auto a = x.attributes();
         int col = -1, r = rowNo;
-        const QStringView ref = a.value(QLatin1String("r"));
-        if (!ref.isEmpty() && !parseRef(ref, &col, &r))
-            damaged(QStringLiteral("单元格 %1").arg(ref.toString().left(20)));
+        const std::string_view ref = x.RawAttribute("r");
+        if (!ref.empty() && !parseRef(ref, &col, &r))
+            damaged(QStringLiteral("单元格 %1").arg(shown(ref, 20)));
         if (r < 1)
             r = rowNo = 1;
         if (rows.size() < r) {
@@ -415,55 +449,47 @@ TSheetTable TXlsxReader::ReadSheet(int index)
             col = static_cast<int>(row.size());
         if (col >= MaxColumns)
             damaged(QStringLiteral("列数"));
-        const QStringView type = a.value(QLatin1String("t"));
-        const int style = toInt(a.value(QLatin1String("s")), 0);
-        const bool inlineText = type == QLatin1String("inlineStr");
+        const std::string type(x.RawAttribute("t"));
+        const int style = toInt(x.RawAttribute("s"), 0);
+        const bool inlineText = type == "inlineStr";
         bool hasV = false;
         QVariant cell;
-        v.clear();
-        while (!x.atEnd()) {
-            x.readNext();
-            if (x.isEndElement() && x.name() == QLatin1String("c"))
+        while (x.Next() != TXmlScanner::EndDocument && x.Current() != TXmlScanner::Invalid) {
+            if (x.IsEnd("c"))
                 break;
-            if (!x.isStartElement())
+            if (x.Current() != TXmlScanner::StartElement)
                 continue;
-            if (x.name() == QLatin1String("v")) {
-                // The value's text, without a string of its own per cell.
-                while (!x.atEnd()) {
-                    x.readNext();
-                    if (x.isEndElement())
-                        break;
-                    if (x.isCharacters())
-                        v += x.text();
-                    else if (x.isStartElement())
-                        x.skipCurrentElement();
-                }
+            if (x.Name() == "v") {
+                readValue();
                 hasV = true;
-            } else if (x.name() == QLatin1String("is")) {
+            } else if (x.Name() == "is") {
                 cell = itemText(x);
             } else {
-                x.skipCurrentElement();
+                x.SkipCurrentElement();
             }
         }
+        if (x.Current() == TXmlScanner::Invalid)
+            damaged(x.ErrorString());
         if (inlineText) {
             // the text was read from <is>
         } else if (!hasV) {
             cell = QVariant();
-        } else if (type == QLatin1String("s")) {
-            const int i = toInt(QStringView(v).trimmed(), -1);
+        } else if (type == "s") {
+            const int i = toInt(raw, -1);
             if (i < 0 || i >= m_strings.size())
-                damaged(QStringLiteral("共享字符串 %1").arg(v.left(20)));
+                damaged(QStringLiteral("共享字符串 %1").arg(shown(raw, 20)));
             cell = m_strings[i];
-        } else if (type == QLatin1String("b")) {
-            const QStringView b = QStringView(v).trimmed();
-            cell = b == QLatin1String("1") || b == QLatin1String("true");
-        } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
-            cell = v;
-        } else if (type == QLatin1String("d")) {
-            const QDateTime dt = QDateTime::fromString(v.trimmed(), Qt::ISODate);
-            cell = dt.isValid() ? QVariant(dt) : QVariant(v);
+        } else if (type == "b") {
+            const int b = toInt(raw, -1);
+            cell = b == 1 || raw == "true";
+        } else if (type == "str" || type == "e") {
+            cell = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+        } else if (type == "d") {
+            const QString text = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+            const QDateTime dt = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+            cell = dt.isValid() ? QVariant(dt) : QVariant(text);
         } else {
-            cell = numberValue(v, style);
+            cell = numberValue(raw, style);
         }
         if (row.size() <= col) {
             if (row.capacity() <= col)
@@ -472,7 +498,5 @@ TSheetTable TXlsxReader::ReadSheet(int index)
         }
         row[col] = cell;
     }
-    if (x.hasError())
-        damaged(x.errorString());
     return MakeTable(std::move(rows));
 }

@@ -2,13 +2,15 @@
 #include <QByteArray>
 #include <QHash>
 #include <QSet>
+#include <string_view>
 
 #include "data/workbookreader.h"
 
 struct zip;
 
 // Excel 2007 and later workbooks (.xlsx): a zip archive (libzip) of XML
-// parts (QXmlStreamReader). Shared and inline strings, numbers, dates by
+// parts (QXmlStreamReader for the small ones, TXmlScanner for the sheets
+// and the shared strings). Shared and inline strings, numbers, dates by
 // their number format (both date systems), booleans, formula results,
 // errors as their text, empty cells; each sheet is read when asked for.
 class TXlsxReader : public TWorkbookReader {
@@ -39,7 +41,7 @@ private:
     void readWorkbook();
     void readSharedStrings(const QString& part);
     void readStyles(const QString& part);
-    QVariant numberValue(QStringView text, int style) const;
+    QVariant numberValue(std::string_view text, int style) const;
 
     QByteArray m_bytes;
     QString m_name;

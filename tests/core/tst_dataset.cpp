@@ -7,6 +7,7 @@
 
 #include "core/datasetmodel.h"
 #include "core/errors.h"
+#include "core/keyblock.h"
 #include "core/messages.h"
 #include "core/recordset.h"
 #include "core/sorttext.h"
@@ -516,6 +517,31 @@ private Q_SLOTS:
         QCOMPARE(VarToStr(Database().SelectValue("select Code from items where Id=1")), QStringLiteral("first"));
         b.Save();  // a second try takes the next free key
         QCOMPARE(b.IdFld->AsInteger(), 2);
+    }
+
+    // A key block counts its table's keys on from one read, through saves
+    // too; another key column, and the time after the block, read the table.
+    void keyBlockCountsOnFromOneRead()
+    {
+        Database().Execute("insert into items(Id, Code) values (7, 'seven')");
+        QCOMPARE(TRecordSet::NextKey("items"), 8);
+        QCOMPARE(TRecordSet::NextKey("items"), 8);  // nothing inserted: the same again
+        {
+            const TKeyBlock block("items");
+            QCOMPARE(TRecordSet::NextKey("items"), 8);
+            QCOMPARE(TRecordSet::NextKey("items"), 9);
+            QCOMPARE(TRecordSet::NextKey("ITEMS", "id"), 10);  // names without case
+            QCOMPARE(TRecordSet::NextKey("items", "Price"), 1);
+            TItemSet set;
+            set.Query("select * from items");
+            set.DataSet()->Append();
+            set.CodeFld->SetValue("counted");
+            set.IdFld->SetValue(0);
+            set.Save();
+            QCOMPARE(set.IdFld->AsInteger(), 11);
+        }
+        Database().Execute("insert into items(Id, Code) values (20, 'twenty')");
+        QCOMPARE(TRecordSet::NextKey("items"), 21);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "data/dataimport.h"
 #include "data/houseset.h"
 #include "data/xlsxreader.h"
+#include "data/xmlscanner.h"
 
 namespace {
 QString fixture(const QString& name)
@@ -231,6 +232,44 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         const QString message = refusal(file);
         QVERIFY2(message.contains(reason) && message.contains(file), qPrintable(message));
+    }
+
+    // The scanner under the sheets and shared strings: each case is a part
+    // whose text (every <t>, attribute "v" of <a>) reads as given, or the
+    // reason it is refused.
+    void scannerReadsWhatSheetsHold_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("text");  // "!" + the reason when refused
+        QTest::newRow("entities") << QByteArray("<r><t>a&lt;b&gt;&amp;&quot;&apos;&#20013;&#x6587;</t></r>")
+                                  << "a<b>&\"'中文";
+        QTest::newRow("unknown entity kept") << QByteArray("<r><t>R&amp;D &nbsp; &</t></r>") << "R&D &nbsp; &";
+        QTest::newRow("cdata, comment, instruction")
+            << QByteArray("<?xml version=\"1.0\"?><!-- x --><r><t><![CDATA[<b>&amp;]]></t></r>") << "<b>&amp;";
+        QTest::newRow("line ends") << QByteArray("<r><t>一\r\n二\r三</t></r>") << "一\n二\n三";
+        QTest::newRow("prefixes, attributes, empty elements")
+            << QByteArray(
+                   "\xEF\xBB\xBF<x:r xmlns:x=\"u\"><x:a v='1&amp;2'/><x:t xml:space=\"preserve\"> 甲 </x:t></x:r>")
+            << "1&2 甲 ";
+        QTest::newRow("mismatched end") << QByteArray("<r><t>a</r></t>") << "!结束标记与开始标记不符";
+        QTest::newRow("cut short") << QByteArray("<r><t>a</t>") << "!文件意外结束";
+        QTest::newRow("open tag") << QByteArray("<r><t a=\"1\"") << "!标记不完整";
+        QTest::newRow("unquoted attribute") << QByteArray("<r a=1/>") << "!属性值没有引号";
+        QTest::newRow("document type") << QByteArray("<!DOCTYPE r [<!ENTITY e \"x\">]><r/>") << "!不读取文档类型声明";
+    }
+    void scannerReadsWhatSheetsHold()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, text);
+        TXmlScanner x(xml);
+        QString read;
+        while (x.Next() != TXmlScanner::EndDocument && x.Current() != TXmlScanner::Invalid) {
+            if (x.IsStart("t"))
+                read += x.ReadElementText();
+            else if (x.IsStart("a"))
+                read += x.Attribute("v");
+        }
+        QCOMPARE(x.Current() == TXmlScanner::Invalid ? "!" + x.ErrorString() : read, text);
     }
 
     void otherExtensionsAreRefused()

@@ -1,0 +1,33 @@
+#include "core/keyblock.h"
+
+TKeyBlock* TKeyBlock::s_current = nullptr;
+
+TKeyBlock::TKeyBlock(const QString& table, const QString& keyColumn)
+    : m_table(table), m_key(keyColumn), m_outer(s_current)
+{
+    s_current = this;
+}
+
+TKeyBlock::~TKeyBlock()
+{
+    s_current = m_outer;
+}
+
+bool TKeyBlock::covers(const QString& table, const QString& keyColumn) const
+{
+    return m_table.compare(table, Qt::CaseInsensitive) == 0 && m_key.compare(keyColumn, Qt::CaseInsensitive) == 0;
+}
+
+int TKeyBlock::Take(const QString& table, const QString& keyColumn)
+{
+    TKeyBlock* b = s_current;
+    if (!b || b->m_next == 0 || !b->covers(table, keyColumn))
+        return 0;
+    return b->m_next++;
+}
+
+void TKeyBlock::Read(const QString& table, const QString& keyColumn, int key)
+{
+    if (TKeyBlock* b = s_current; b && b->covers(table, keyColumn))
+        b->m_next = key + 1;
+}

@@ -20,6 +20,7 @@
 #include "core/ui/modaldialog.h"
 #include "core/ui/tipsfrm.h"
 #include "data/eventset.h"
+#include "data/initialscolumns.h"
 #include "data/shopset.h"
 #include "maintenance/dbupgradefrm.h"
 #include "operations/clientmgr.h"
@@ -298,6 +299,7 @@ void TAgencyApp::Reconnect()
     QString error;
     if (!Database().TryConnect(Database().ConnectionString(), &error))
         throw AgencyError(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(error));
+    InitialsColumns::Ensure(Database());
     Company().Load();
     SharedShopSet().OpenAll();
 }

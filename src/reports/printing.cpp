@@ -47,6 +47,8 @@ void RebuildReportItems(QMenu* menu, int fixedItems, int groupId, const std::fun
         if (actions[i]->parent() == menu)
             delete actions[i];
     }
+    if (groupId == ReportGroup::None)
+        return;
     for (const auto& [id, title] : TRepSet::Titles(groupId)) {
         QAction* a = menu->addAction(title);
         a->setData(id);

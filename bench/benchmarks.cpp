@@ -393,6 +393,14 @@ private:
         advanced.VisitHandman = handman;
         statement(
             QStringLiteral("2 house advanced search"), 1.2, houses, [&] { return houses.Find(advanced); }, true);
+        // Latin letters in the name box: the name and its pinyin initials.
+        THouseCriteria initials;
+        initials.HouseName = VarToStr(
+                                 Database().SelectValue(QStringLiteral("select HouseNamePy from house where Id=1")))
+                                 .section(QLatin1Char(' '), 0, 0)
+                                 .left(2);
+        statement(
+            QStringLiteral("2 house search by initials"), 1.2, houses, [&] { return houses.Find(initials); }, true);
         statement(
             QStringLiteral("2 houses matching a client"), 1.2, houses,
             [&] { return houses.MatchForClient(2, 3, 70, 110, 500000, 1500000); }, true);
@@ -405,6 +413,13 @@ private:
         cq.Price = 1000000;
         statement(
             QStringLiteral("2 client quick search"), 1.2, clients, [&] { return clients.Find(cq); }, true);
+        TClientCriteria byInitials;
+        byInitials.Linkman = VarToStr(Database().SelectValue(QStringLiteral("select LinkmanPy from client where Id=1")))
+                                 .section(QLatin1Char(' '), 0, 0)
+                                 .left(2);
+        statement(
+            QStringLiteral("2 client search by initials"), 1.2, clients, [&] { return clients.Find(byInitials); },
+            true);
         statement(
             QStringLiteral("2 clients matching a house"), 1.2, clients,
             [&] { return clients.MatchForHouse(3, 95, 1000000, 3000); }, true);

@@ -17,6 +17,7 @@
 #include "core/recordset.h"
 #include "core/sqldialect.h"
 #include "core/utils.h"
+#include "data/initialscolumns.h"
 #include "data/schema.h"
 #include "operations/sn.h"
 
@@ -397,6 +398,8 @@ public:
         }
         houses();
         clients();
+        // The initials as the program's saves would have written them.
+        InitialsColumns::FillMissing(m_db);
         visits(true);
         visits(false);
         deals();

@@ -16,6 +16,7 @@ PKGS=(
   dpkg-dev file appstream desktop-file-utils   # the Debian package, and the install test's validators
   poppler-utils
   python3-xlwt
+  bzip2 unicode-data              # Unihan readings, turned into the pinyin table at build time
   "$@"
 )
 

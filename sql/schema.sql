@@ -83,7 +83,12 @@ create table house (
   -- No statement of the program writes AddTime: the database stamps it.
   AddTime DATETIME default NOW,
   ComeFrom TEXT(20),
-  Imagex BLOB
+  Imagex BLOB,
+  -- Pinyin initials of the names the find panels search, written by every
+  -- save: one spelling per reading of polyphonic characters, space-separated.
+  HouseNamePy TEXT(255),
+  AddressPy TEXT(255),
+  BrokerPy TEXT(255)
 );
 
 -- Clients looking for a house to buy or rent.
@@ -124,7 +129,10 @@ create table client (
   ComeFrom TEXT(20),
   Billman TEXT(20),
   BillTime DATETIME,
-  Broker TEXT(20)
+  Broker TEXT(20),
+  -- Pinyin initials, as in house.
+  LinkmanPy TEXT(255),
+  BrokerPy TEXT(255)
 );
 
 -- Follow-ups of a house.

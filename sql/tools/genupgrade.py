@@ -32,6 +32,10 @@ RELEASES = [
 # Keyed settings: the older file's rows replace those with the same key.
 MERGED = {"options": "[Key]", "keyvalue": "KeyId", "syscols": "F02", "rates": "TypId"}
 
+# Columns the older releases' files lack: the pinyin initials, which the
+# program fills itself once the rows are in.
+DERIVED = {"HouseNamePy", "AddressPy", "BrokerPy", "LinkmanPy"}
+
 
 def tables():
     text = open(SCHEMA, encoding="utf-8").read()
@@ -42,7 +46,9 @@ def tables():
             line = line.strip()
             if not line or line.startswith("--"):
                 continue
-            cols.append(line.split()[0].rstrip(","))
+            col = line.split()[0].rstrip(",")
+            if col not in DERIVED:
+                cols.append(col)
         out.append((m.group(1), cols))
     return out
 

@@ -23,6 +23,7 @@
 #include "core/ui/options/optionsfrm.h"
 #include "core/ui/tipsfrm.h"
 #include "data/eventset.h"
+#include "data/initialscolumns.h"
 #include "data/shopset.h"
 #include "maintenance/backup.h"
 #include "maintenance/cleardatafrm.h"
@@ -474,6 +475,7 @@ void TAgencyApp::Reconnect()
     QString error;
     if (!Database().TryConnect(Database().ConnectionString(), &error))
         throw AgencyError(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(error));
+    InitialsColumns::Ensure(Database());
     Company().Load();
     SharedShopSet().OpenAll();
 }

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/agencyapp.h"
+#include "app/jobs.h"
 #include "app/startup.h"
 #include "buildconfig.h"
 #include "core/commandline.h"
@@ -12,9 +13,17 @@ int main(int argc, char* argv[])
 {
     const TCommandLine commandLine({QStringLiteral("agency"),
                                     QStringLiteral("房产中介管理系统: 房源, 客户, 带看, 成交与提醒."),
-                                    QStringLiteral(AGENCY_APP_ID), QStringLiteral(":/icons/agency.svg")});
+                                    QStringLiteral(AGENCY_APP_ID), QStringLiteral(":/icons/agency.svg"), true});
     if (const auto code = commandLine.AnswerInfo(argc, argv))
         return *code;
+    if (commandLine.WantsJob(argc, argv)) {
+        // A job from cron: no display, no window.
+        QCoreApplication app(argc, argv);
+        if (const auto code = commandLine.Apply(QCoreApplication::arguments()))
+            return *code;
+        Startup::InitApplication();
+        return Jobs::Run(commandLine.Parse(QCoreApplication::arguments(), true));
+    }
     const auto app = GuiStart::CreateApplication(argc, argv, commandLine.Program());
     if (const auto code = commandLine.Apply(QApplication::arguments()))
         return *code;

@@ -7,11 +7,13 @@
 #include "core/configer.h"
 #include "core/connectionstring.h"
 #include "core/database.h"
+#include "core/errors.h"
 #include "core/inifile.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/qttranslator.h"
 #include "core/ui/dbconfigfrm.h"
+#include "data/initialscolumns.h"
 #include "data/schema.h"
 
 void Startup::InitApplication()
@@ -52,6 +54,13 @@ bool Startup::ConnectDatabase(const std::function<void(const QString&)>& hint)
         hint(QStringLiteral("正在连接数据库,请稍候..."));
     if (!RunConnectLoop(&EnsureDefaultDatabase))
         return false;
+    try {
+        // A database made before the pinyin initials existed gets them once.
+        InitialsColumns::Ensure(Database());
+    } catch (const AgencyError& e) {
+        ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(e.message()));
+        return false;
+    }
     if (hint)
         hint(QStringLiteral("连接成功,正在创建公共对象..."));
     return true;

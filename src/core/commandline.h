@@ -21,13 +21,27 @@ public:
     // AGENCY_HOME for this program and every program it starts.
     std::optional<int> Apply(const QStringList& arguments) const;
 
+    // A job run without a display: "backup FILE", "restore FILE",
+    // "export houses|clients FILE", "check".
+    struct TJob {
+        QString name;  // empty: no job, the program starts its windows
+        QString list;  // export: "houses" or "clients"
+        QString file;  // absolute
+    };
+
     struct TParsed {
         bool help = false;
         bool version = false;
         bool homeGiven = false;
-        QString home;   // absolute, as given (not yet checked)
-        QString error;  // the mistake in one line; empty when none
+        QString home;  // absolute, as given (not yet checked)
+        TJob job;
+        QString user;      // --user: the operator a job logs in as
+        bool yes = false;  // --yes: a restore asks nothing
+        QString error;     // the mistake in one line; empty when none
     };
+    // True when the arguments name a job (before the application object
+    // exists: the program then starts without a display).
+    bool WantsJob(int argc, char** argv) const;
     // strict: unknown options and stray arguments are mistakes.
     TParsed Parse(const QStringList& arguments, bool strict) const;
     // A usable program folder for --home (created when missing), else the

@@ -7,4 +7,5 @@ struct TProgramInfo {
     QString summary;    // one line under the usage line of --help
     QString desktopId;  // base name of its menu entry (<desktopId>.desktop)
     QString icon;       // its window icon, a resource path
+    bool jobs = false;  // takes the jobs without a display (backup, restore, export, check)
 };

@@ -220,11 +220,18 @@ void TRecordSet::DeleteRow(const QString& table, TField* keyField)
 
 void TRecordSet::UpdateCurrent(TField* field, const QVariant& value, const QString& sql, const TDBParameters& params)
 {
+    UpdateCurrent({{field, value}}, sql, params);
+}
+
+void TRecordSet::UpdateCurrent(const QList<std::pair<TField*, QVariant>>& values, const QString& sql,
+                               const TDBParameters& params)
+{
     if (!m_ds->Active() || m_ds->IsEmpty())
         return;
     m_ds->EditRecord();
     try {
-        field->SetValue(value);
+        for (const auto& [field, value] : values)
+            field->SetValue(value);
         Database().Execute(sql, params);
     } catch (...) {
         m_ds->Cancel();

@@ -54,6 +54,9 @@ public:
     // then posts; a failing statement cancels the local edit and propagates.
     // Nothing happens on an empty set.
     void UpdateCurrent(TField* field, const QVariant& value, const QString& sql, const TDBParameters& params);
+    // The same for several fields of the row, stored by one statement.
+    void UpdateCurrent(const QList<std::pair<TField*, QVariant>>& values, const QString& sql,
+                       const TDBParameters& params);
 
     // Column name as written in statements (reserved words in brackets).
     static QString SqlName(const QString& column);

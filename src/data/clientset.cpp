@@ -55,6 +55,8 @@ TClientSet::TClientSet(QObject* owner)
     RoomCalcFld = calc(&RoomCalcFld, "RoomCalc", "[户型]");
     AreaCalcFld = calc(&AreaCalcFld, "AreaCalc", "[面积]");
     PriceCalcFld = calc(&PriceCalcFld, "PriceCalc", "[价格]");
+    LinkmanPyFld = addInitials(LinkmanFld);
+    BrokerPyFld = addInitials(BrokerFld);
 
     setWrittenColumns({AddTimeFld});
 }
@@ -100,7 +102,7 @@ int TClientSet::Find(const TClientCriteria& c)
         w.append(QStringLiteral(" and BillTime>=") + Database().DateLiteral(c.BillFrom));
     if (c.BillTo.isValid())
         w.append(QStringLiteral(" and BillTime<=") + Database().DateLiteral(c.BillTo));
-    w.contains(QStringLiteral("Linkman"), c.Linkman);
+    w.containsOrInitials(QStringLiteral("Linkman"), c.Linkman);
     w.contains(QStringLiteral("LinkTel"), c.LinkTel);
     w.contains(QStringLiteral("HouseName"), c.HouseName);
     w.contains(QStringLiteral("Purpose"), c.Purpose);
@@ -110,7 +112,7 @@ int TClientSet::Find(const TClientCriteria& c)
     w.contains(QStringLiteral("Code"), c.Code);
     w.equals(QStringLiteral("ComeFrom"), c.ComeFrom);
     w.equals(QStringLiteral("Billman"), c.Billman);
-    w.equals(QStringLiteral("Broker"), c.Broker);
+    w.equalsOrInitials(QStringLiteral("Broker"), c.Broker);
     w.contains(QStringLiteral("Note"), c.Note);
     w.contains(QStringLiteral("District"), c.District);
     w.equals(QStringLiteral("City"), c.City);

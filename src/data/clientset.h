@@ -11,7 +11,7 @@ struct TClientCriteria {
     double Price = -1;                          // yuan, within Fund1..Fund2
     QDate BillFrom;                             // invalid: not given
     QDate BillTo;
-    QString Linkman;    // contains
+    QString Linkman;    // contains; Latin letters alone also match the initials
     QString LinkTel;    // contains
     QString HouseName;  // contains
     QString Purpose;    // contains
@@ -21,7 +21,7 @@ struct TClientCriteria {
     QString Code;       // contains
     QString ComeFrom;
     QString Billman;
-    QString Broker;
+    QString Broker;    // Latin letters alone also match the initials
     QString Note;      // contains
     QString District;  // contains
     QString City;
@@ -69,6 +69,7 @@ public:
     TField* RoomCalcFld;
     TField* AreaCalcFld;
     TField* PriceCalcFld;
+    TField* LinkmanPyFld;  // pinyin initials
 
     // The display text of a calculated field for one physical row.
     virtual QVariant CalcFields(const TField* field, int phys) const;

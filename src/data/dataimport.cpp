@@ -148,7 +148,8 @@ QList<TImportMapping> BuildMapping(const TRegisterSet& set, const QStringList& s
 {
     QList<TImportMapping> out;
     for (TField* f : set.StoredColumns())
-        out.append({f, sheetColumns.contains(f->DisplayLabel()) ? f->DisplayLabel() : QString()});
+        if (!set.IsInitials(f))
+            out.append({f, sheetColumns.contains(f->DisplayLabel()) ? f->DisplayLabel() : QString()});
     return out;
 }
 

@@ -124,6 +124,10 @@ THouseSet::THouseSet(QObject* owner)
     ComeFromFld = text("ComeFrom", 20, true, "来源");
     ImagexFld = AddField(K::Blob, "Imagex", -1, false, "户型图");
 
+    HouseNamePyFld = addInitials(HouseNameFld);
+    AddressPyFld = addInitials(AddressFld);
+    BrokerPyFld = addInitials(BrokerFld);
+
     setWrittenColumns({AddTimeFld, ImagexFld});
 }
 
@@ -191,8 +195,8 @@ int THouseSet::Find(const THouseCriteria& c)
     }
     w.equals(QStringLiteral("District"), c.District);
     w.equals(QStringLiteral("Place"), c.Place);
-    w.contains(QStringLiteral("HouseName"), c.HouseName);
-    w.contains(QStringLiteral("Address"), c.Address);
+    w.containsOrInitials(QStringLiteral("HouseName"), c.HouseName);
+    w.containsOrInitials(QStringLiteral("Address"), c.Address);
     if (c.Room >= 0)
         w.add(QStringLiteral("Room=:Room"), "Room", c.Room);
     if (c.Hall >= 0)
@@ -232,7 +236,7 @@ int THouseSet::Find(const THouseCriteria& c)
     w.equals(QStringLiteral("State"), c.State);
     if (c.BuildYearFrom >= 0)
         atLeast("BuildYear", "BuildYearFrom", c.BuildYearFrom);
-    w.equals(QStringLiteral("Broker"), c.Broker);
+    w.equalsOrInitials(QStringLiteral("Broker"), c.Broker);
     w.equals(QStringLiteral("ComeFrom"), c.ComeFrom);
     if (!c.VisitHandman.isEmpty())
         w.add(QStringLiteral("Id in (select HouseId from housevisits where Handman=:VisitHandman)"), "VisitHandman",

@@ -8,8 +8,8 @@ struct THouseCriteria {
     QString DealType = QStringLiteral("全部");  // "出售", "出租", "租售"; anything else: all
     QString District;
     QString Place;
-    QString HouseName;  // contains
-    QString Address;    // contains
+    QString HouseName;  // contains; Latin letters alone also match the initials
+    QString Address;    // contains; Latin letters alone also match the initials
     int Room = -1;
     int Hall = -1;
     int Bath = -1;
@@ -33,7 +33,7 @@ struct THouseCriteria {
     QString Code;  // contains
     QString State;
     int BuildYearFrom = -1;
-    QString Broker;
+    QString Broker;  // Latin letters alone also match the initials
     QString ComeFrom;
     QString VisitHandman;
     QDate VisitFrom;  // governs both visit bounds
@@ -129,6 +129,8 @@ public:
     TField* AddTimeFld;
     TField* ComeFromFld;
     TField* ImagexFld;
+    TField* HouseNamePyFld;  // pinyin initials
+    TField* AddressPyFld;
 
     // The display text of a calculated field for one physical row.
     virtual QVariant CalcFields(const TField* field, int phys) const;

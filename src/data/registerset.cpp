@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/pinyin.h"
 #include "core/session.h"
 #include "core/sqldialect.h"
 #include "data/shopset.h"
@@ -27,6 +28,22 @@ void TRegisterSet::setWrittenColumns(const QList<TField*>& notWritten)
     }
 }
 
+TField* TRegisterSet::addInitials(TField* name)
+{
+    TField* f = AddField(TFieldKind::WideString, name->FieldName() + QStringLiteral("Py"), Pinyin::kWidth, false,
+                         name->DisplayLabel() + QStringLiteral("(拼音首字母)"));
+    m_initials.append(std::pair<TField*, TField*>(name, f));
+    return f;
+}
+
+bool TRegisterSet::IsInitials(const TField* f) const
+{
+    for (const auto& [name, initials] : m_initials)
+        if (initials == f)
+            return true;
+    return false;
+}
+
 void TRegisterSet::OpenById(int id)
 {
     if (m_ds->Active() && m_ds->Locate(QStringLiteral("Id"), id))
@@ -46,6 +63,8 @@ void TRegisterSet::Save()
     // Stored as a flag and a key, never as Null.
     IsRecycleFld->SetValue(IsRecycleFld->AsBoolean());
     ShopIdFld->SetValue(ShopIdFld->AsInteger());
+    for (const auto& [name, initials] : std::as_const(m_initials))
+        initials->SetValue(Pinyin::Initials(name->AsString()));
     SaveRow(m_table, m_written, IdFld);
 }
 
@@ -61,8 +80,10 @@ void TRegisterSet::SetRecycle(bool recycled)
 
 void TRegisterSet::ChangeBroker(const QString& newBroker)
 {
-    UpdateCurrent(BrokerFld, newBroker, QStringLiteral("update %1 set Broker=:NewBroker where Id=:Id").arg(m_table),
-                  {{"NewBroker", newBroker}, {"Id", IdFld->AsInteger()}});
+    const QString initials = Pinyin::Initials(newBroker);
+    UpdateCurrent({{BrokerFld, newBroker}, {BrokerPyFld, initials}},
+                  QStringLiteral("update %1 set Broker=:NewBroker, BrokerPy=:BrokerPy where Id=:Id").arg(m_table),
+                  {{"NewBroker", newBroker}, {"BrokerPy", initials}, {"Id", IdFld->AsInteger()}});
 }
 
 bool TRegisterSet::dropCurrent()
@@ -124,6 +145,34 @@ void TRegisterSet::TWhere::contains(const QString& column, const QString& value)
     if (!value.isEmpty())
         add(SqlName(column) + QStringLiteral(" like :") + column + QStringLiteral(" escape '\\'"), column,
             SqlDialect::ContainsPattern(value));
+}
+
+void TRegisterSet::TWhere::containsOrInitials(const QString& column, const QString& value)
+{
+    QString letters;
+    if (!Pinyin::IsInitialsQuery(value, &letters)) {
+        contains(column, value);
+        return;
+    }
+    const QString py = column + QStringLiteral("Py");
+    m_sql += QStringLiteral(" and (%1 like :%2 escape '\\' or %3 like :%3)").arg(SqlName(column), column, py);
+    bind(column, SqlDialect::ContainsPattern(value));
+    bind(py, SqlDialect::ContainsPattern(letters));
+}
+
+void TRegisterSet::TWhere::equalsOrInitials(const QString& column, const QString& value)
+{
+    QString letters;
+    if (!Pinyin::IsInitialsQuery(value, &letters)) {
+        equals(column, value);
+        return;
+    }
+    // Spellings are separated by single spaces: framed by one more on each
+    // side, "% zs %" finds a whole one.
+    const QString py = column + QStringLiteral("Py");
+    m_sql += QStringLiteral(" and (%1=:%2 or (' ' || %3 || ' ') like :%3)").arg(SqlName(column), column, py);
+    bind(column, value);
+    bind(py, QStringLiteral("% ") + letters + QStringLiteral(" %"));
 }
 
 int TRegisterSet::TWhere::open(TRecordSet& set, const QString& orderBy)

@@ -18,6 +18,7 @@ public:
     TShopIdFld* ShopIdFld = nullptr;
     TLookupField* ShopNameFld = nullptr;
     TField* BrokerFld = nullptr;
+    TField* BrokerPyFld = nullptr;  // the broker's pinyin initials
 
     // Makes the loaded row current, or reopens with that row alone.
     virtual void OpenById(int id);
@@ -37,6 +38,8 @@ public:
     // The key and the columns a save writes.
     QList<TField*> StoredColumns() const { return m_written; }
     QString TableName() const { return m_table; }
+    // A pinyin initials column: written by every save from its name, never entered.
+    bool IsInitials(const TField* f) const;
 
 Q_SIGNALS:
     // The cursor moved to another record (the managers emit it); sender is
@@ -48,6 +51,8 @@ protected:
     TRegisterSet(QObject* owner, const QString& table, const QString& ownerColumn, const QStringList& detailTables);
     // Call at the end of the derived constructor: every stored field but these is written.
     void setWrittenColumns(const QList<TField*>& notWritten);
+    // A hidden field for the pinyin initials of a name field, set by every save.
+    TField* addInitials(TField* name);
     // Deletes the current row and its detail rows in one transaction.
     bool dropCurrent();
 
@@ -59,6 +64,12 @@ protected:
         void equals(const QString& column, const QString& value);
         // LIKE with the text's own wildcards taken literally.
         void contains(const QString& column, const QString& value);
+        // The same, and when only Latin letters are typed also the initials
+        // column (column + "Py") containing them.
+        void containsOrInitials(const QString& column, const QString& value);
+        // equals(), and when only Latin letters are typed also one spelling
+        // of the initials being exactly them.
+        void equalsOrInitials(const QString& column, const QString& value);
         // Adds the text as it stands (date literals of the connection).
         void append(const QString& text) { m_sql += text; }
         void bind(const QString& name, const QVariant& value) { m_params.append({name, value}); }
@@ -74,4 +85,5 @@ private:
     QString m_ownerColumn;
     QStringList m_detailTables;
     QList<TField*> m_written;
+    QList<std::pair<TField*, TField*>> m_initials;  // name, its initials
 };

@@ -1,4 +1,5 @@
 #include "data/schema.h"
+#include "data/initialscolumns.h"
 
 #include <array>
 
@@ -173,8 +174,10 @@ void Schema::Create(TDatabase& db, bool withDeliveredData)
         db.ExecuteDirect(TranslateDdl(st, db.engine()));
     for (const QString& st : data)
         db.ExecuteDirect(st);
-    if (withDeliveredData)
+    if (withDeliveredData) {
         LoadDeliveredTemplates(db);
+        InitialsColumns::FillMissing(db);
+    }
     tx.commit();
 }
 

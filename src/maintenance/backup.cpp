@@ -15,6 +15,7 @@
 #include "core/paths.h"
 #include "core/pgtools.h"
 #include "core/utils.h"
+#include "data/initialscolumns.h"
 #include "data/schema.h"
 
 namespace {
@@ -127,6 +128,8 @@ void TBackup::RestoreFrom(const QString& file)
         restoreLocal(file);
     else
         restoreServer(file);
+    // A backup made before the initials columns existed gets them now.
+    InitialsColumns::Ensure(m_db);
 }
 
 bool TBackup::AutoBackup(const QDate& today)

@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/paths.h"
+#include "data/initialscolumns.h"
 #include "maintenance/upgradescript.h"
 
 namespace {
@@ -172,6 +173,12 @@ TDBUpgrader::Result TDBUpgrader::RunScript(const QString& scriptFile, const QStr
             continue;
         if (const auto failed = execute(l.text))
             return *failed;
+    }
+    try {
+        // The copied rows come without initials; the same transaction fills them.
+        InitialsColumns::FillMissing(m_db);
+    } catch (const AgencyError& e) {
+        return fail(errorText(e), QStringLiteral("initials"));
     }
     try {
         tx->commit();

@@ -12,6 +12,14 @@ namespace {
 const TProgramInfo kProgram{
     QStringLiteral("agency"), QStringLiteral("房产中介管理系统."), QStringLiteral("com.example.agency"), {}};
 
+// agency, which also takes the jobs.
+TProgramInfo withJobs()
+{
+    TProgramInfo p = kProgram;
+    p.jobs = true;
+    return p;
+}
+
 QStringList line(const QString& arguments)
 {
     return QStringList{QStringLiteral("agency")} + arguments.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -148,6 +156,90 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("程序文件夹: /home/a/.local/share/agency\n")));
         QVERIFY(text.contains(QStringLiteral("共享文件夹: /usr/share/agency\n")));
         QVERIFY(text.contains(QStringLiteral("AGENCY_HOME")));
+    }
+
+    void parsesTheJobs_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("job");  // name|list|file name
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no job") << "--home /tmp/a"
+                                << "||"
+                                << "" << false << "";
+        QTest::newRow("backup") << "backup /tmp/x.bak --user sa"
+                                << "backup||/tmp/x.bak"
+                                << "sa" << false << "";
+        QTest::newRow("restore, relative file") << "restore x.bak --yes --user=sa"
+                                                << "restore||@cwd/x.bak"
+                                                << "sa" << true << "";
+        QTest::newRow("export houses") << "export houses /tmp/h.xlsx --user lina"
+                                       << "export|houses|/tmp/h.xlsx"
+                                       << "lina" << false << "";
+        QTest::newRow("export clients as csv") << "export clients /tmp/c.CSV"
+                                               << "export|clients|/tmp/c.CSV"
+                                               << "" << false << "";
+        QTest::newRow("check") << "check"
+                               << "check||"
+                               << "" << false << "";
+        QTest::newRow("backup without file") << "backup"
+                                             << "||"
+                                             << "" << false << "任务 backup 需要一个文件";
+        QTest::newRow("export of what") << "export deals /tmp/d.csv"
+                                        << "||"
+                                        << "" << false << "任务 export 需要 houses 或 clients";
+        QTest::newRow("export to an unknown format") << "export houses /tmp/h.pdf"
+                                                     << "||"
+                                                     << "" << false << "任务 export 需要一个 .csv, .xlsx 或 .html 文件";
+        QTest::newRow("check with more") << "check now"
+                                         << "||"
+                                         << "" << false << "多余的参数 \"now\"";
+        QTest::newRow("unknown job") << "serve"
+                                     << "||"
+                                     << "" << false << "多余的参数 \"serve\"";
+    }
+    void parsesTheJobs()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(QString, job);
+        QFETCH(QString, user);
+        QFETCH(bool, yes);
+        QFETCH(QString, error);
+        job.replace(QStringLiteral("@cwd"), QDir::currentPath());
+        const TCommandLine cmd(withJobs());
+        const TCommandLine::TParsed p = cmd.Parse(line(arguments), true);
+        QCOMPARE(p.error.section(QStringLiteral(", 用 "), 0, 0), error);
+        QCOMPARE(p.job.name + '|' + p.job.list + '|' + p.job.file, job);
+        QCOMPARE(p.user, user);
+        QCOMPARE(p.yes, yes);
+        QStringList argv = line(arguments);
+        std::vector<QByteArray> bytes;
+        std::vector<char*> ptrs;
+        for (const QString& a : argv)
+            bytes.push_back(a.toLocal8Bit());
+        for (QByteArray& b : bytes)
+            ptrs.push_back(b.data());
+        // A job word starts the program without a display, whatever follows.
+        const bool jobWord = QStringList{"backup", "restore", "export", "check"}.contains(arguments.section(' ', 0, 0));
+        QCOMPARE(cmd.WantsJob(int(ptrs.size()), ptrs.data()), jobWord);
+        // The wizard takes no jobs: a job word is a stray argument there.
+        if (!p.job.name.isEmpty())
+            QVERIFY(
+                TCommandLine(kProgram).Parse(line(arguments), true).error.startsWith(QStringLiteral("多余的参数")) ||
+                TCommandLine(kProgram).Parse(line(arguments), true).error.startsWith(QStringLiteral("未知的选项")));
+    }
+
+    void helpListsTheJobs()
+    {
+        const QString text = TCommandLine(withJobs()).HelpText(QStringLiteral("/a"), QStringLiteral("/b"));
+        QVERIFY(text.startsWith(QStringLiteral("用法: agency [选项] [任务]\n")));
+        for (const char* word : {"--user", "--yes", "AGENCY_PASSWORD", "backup <文件>", "restore <文件>",
+                                 "export houses|clients <文件>", "check"})
+            QVERIFY2(text.contains(QString::fromUtf8(word)), word);
+        QVERIFY(!TCommandLine(kProgram)
+                     .HelpText(QStringLiteral("/a"), QStringLiteral("/b"))
+                     .contains(QStringLiteral("--user")));
     }
 
     void failureLineSaysWhatIsMissing_data()

@@ -85,6 +85,19 @@ inline void FillColumns(const QList<TField*>& columns, int round)
         columns[i]->SetValue(DistinctValue(columns[i], i, round));
 }
 
+// A new record saved through a house or client set; returns its Id.
+template <class Set>
+int AddRecord(const QVariantMap& values)
+{
+    Set s;
+    s.OpenById(0);
+    s.DataSet()->Append();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        s.DataSet()->FieldByName(it.key())->SetValue(it.value());
+    s.Save();
+    return s.IdFld->AsInteger();
+}
+
 // The current row of `back` holds the values FillColumns gave in that round.
 inline void CompareColumns(TRecordSet& back, const QList<TField*>& columns, int round)
 {

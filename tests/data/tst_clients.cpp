@@ -6,6 +6,7 @@
 
 #include "core/errors.h"
 #include "core/messages.h"
+#include "core/pinyin.h"
 #include "core/session.h"
 #include "core/utils.h"
 #include "data/clientset.h"
@@ -63,13 +64,7 @@ TClientCriteria criteria(const QVariantMap& m)
 
 int addClient(const QVariantMap& values)
 {
-    TClientSet s;
-    s.OpenEmpty();
-    s.DataSet()->Append();
-    for (auto it = values.begin(); it != values.end(); ++it)
-        s.DataSet()->FieldByName(it.key())->SetValue(it.value());
-    s.Save();
-    return s.IdFld->AsInteger();
+    return Checks::AddRecord<TClientSet>(values);
 }
 }  // namespace
 
@@ -315,10 +310,12 @@ private Q_SLOTS:
         QVERIFY(s.DataSet()->Active());
         QCOMPARE(s.DataSet()->RecordCount(), 0);
         QList<TField*> written;
+        // The initials are derived from their names, not filled in.
         for (TField* f : s.StoredColumns())
-            if (f != s.IdFld)
+            if (f != s.IdFld && f != s.LinkmanPyFld && f != s.BrokerPyFld)
                 written << f;
         QCOMPARE(written.size(), 34);
+        QCOMPARE(s.StoredColumns().size(), 37);
         QVERIFY(!written.contains(s.AddTimeFld));
 
         s.DataSet()->Append();
@@ -339,6 +336,8 @@ private Q_SLOTS:
         back.DataSet()->Close();
         back.OpenById(id);
         Checks::CompareColumns(back, written, 1);
+        QCOMPARE(back.LinkmanPyFld->AsString(), Pinyin::Initials(back.LinkmanFld->AsString()));
+        QCOMPARE(back.BrokerPyFld->AsString(), Pinyin::Initials(back.BrokerFld->AsString()));
         QCOMPARE(back.AddTimeFld->Value(), entered);
     }
 

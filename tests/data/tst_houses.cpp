@@ -8,6 +8,7 @@
 
 #include "core/errors.h"
 #include "core/messages.h"
+#include "core/pinyin.h"
 #include "core/session.h"
 #include "core/utils.h"
 #include "data/houseset.h"
@@ -173,7 +174,7 @@ private Q_SLOTS:
     void savedColumnsLeaveOutKeyEntryTimeAndPicture()
     {
         THouseSet s;
-        QCOMPARE(s.StoredColumns().size(), 69);  // 68 written columns plus the key
+        QCOMPARE(s.StoredColumns().size(), 72);  // 68 written columns, three initials and the key
         QVERIFY(!s.StoredColumns().contains(s.AddTimeFld));
         QVERIFY(!s.StoredColumns().contains(s.ImagexFld));
         QVERIFY(!s.StoredColumns().contains(s.ShopNameFld));
@@ -522,8 +523,10 @@ private Q_SLOTS:
         THouseSet s;
         s.OpenById(0);
         QList<TField*> written;
+        // The initials are derived from their names, not filled in.
+        const QList<TField*> initials{s.HouseNamePyFld, s.AddressPyFld, s.BrokerPyFld};
         for (TField* f : s.StoredColumns())
-            if (f != s.IdFld)
+            if (f != s.IdFld && !initials.contains(f))
                 written << f;
         QCOMPARE(written.size(), 68);
 
@@ -552,6 +555,9 @@ private Q_SLOTS:
         back.DataSet()->Close();
         back.OpenById(id);
         Checks::CompareColumns(back, written, 1);
+        QCOMPARE(back.HouseNamePyFld->AsString(), Pinyin::Initials(back.HouseNameFld->AsString()));
+        QCOMPARE(back.AddressPyFld->AsString(), Pinyin::Initials(back.AddressFld->AsString()));
+        QCOMPARE(back.BrokerPyFld->AsString(), Pinyin::Initials(back.BrokerFld->AsString()));
         QCOMPARE(back.ImagexFld->AsBytes(), QByteArray("plan"));
         QCOMPARE(columnOf(id, "AddTime"), entered);
     }

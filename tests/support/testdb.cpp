@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "core/modalhook.h"
 #include "core/paths.h"
+#include "data/initialscolumns.h"
 #include "data/schema.h"
 
 namespace {
@@ -137,6 +138,9 @@ void TestDb::ReloadDelivered(const QStringList& tables)
             if (head.compare(QStringLiteral("insert into ") + t, Qt::CaseInsensitive) == 0)
                 Database().ExecuteDirect(st);
     }
+    // As a new database has them.
+    if (tables.contains(QStringLiteral("house")) || tables.contains(QStringLiteral("client")))
+        InitialsColumns::FillMissing(Database());
 }
 
 void TestDb::ReloadAllDelivered()

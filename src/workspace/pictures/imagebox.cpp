@@ -1,7 +1,16 @@
 #include "workspace/pictures/imagebox.h"
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QShortcut>
+#include <QUrl>
 
 #include "core/commandrunner.h"
 #include "core/errors.h"
@@ -19,7 +28,23 @@
 
 namespace {
 const QSize TileSize(TqxPhoto::DefaultWidth, TqxPhoto::DefaultHeight);
+
+// The local files of a drop from the desktop's file manager.
+QStringList localFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+    return files;
 }
+
+bool takes(const QMimeData* data)
+{
+    return !localFiles(data).isEmpty() || (data && data->hasImage());
+}
+}  // namespace
 
 TImageBox::TImageBox(THouseSet& houses, THouseImageSet& images, QWidget* parent)
     : QScrollArea(parent),
@@ -48,6 +73,11 @@ TImageBox::TImageBox(THouseSet& houses, THouseImageSet& images, QWidget* parent)
     FTileMenu->addSeparator();
     item(FTileMenu, "miDelete1", QStringLiteral("删除"), &TImageBox::DeleteClick);
     item(FBoxMenu, "miAdd2", QStringLiteral("添加"), &TImageBox::AddClick);
+    // Pictures come by drag and drop from the desktop, and by Ctrl+V.
+    viewport()->setAcceptDrops(true);
+    auto* paste = new QShortcut(QKeySequence::Paste, this);
+    paste->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(paste, &QShortcut::activated, this, [this] { Run(&TImageBox::PasteClick); });
 
     ConnectCommand(FLoader, &ThumbnailLoader::thumbnailReady, this, [this](quint64, int id, const QImage& image) {
         if (TqxPhoto* tile = TileOf(id)) {
@@ -216,8 +246,11 @@ void TImageBox::AddClick()
     QString caption;
     if (!AskCaption(&caption))
         return;
-    const QByteArray bytes = PictureDialogs::ReadFile(fileName);
-    const QString ext = PictureDialogs::ExtOf(fileName);
+    addPicture(PictureDialogs::ReadFile(fileName), PictureDialogs::ExtOf(fileName), caption);
+}
+
+void TImageBox::addPicture(const QByteArray& bytes, const QString& ext, const QString& caption)
+{
     // Only a picture that can be shown is stored, so none vanishes once added.
     QString error;
     const QImage thumbnail = PhotoDecoder::Thumbnail(bytes, ext, TileSize, &error);
@@ -229,6 +262,96 @@ void TImageBox::AddClick()
     tile->SetThumbnail(thumbnail);
     Arrange();
     ensureWidgetVisible(tile);
+}
+
+int TImageBox::AddFiles(const QStringList& files)
+{
+    if (FHouses.DataSet()->IsEmpty() || files.isEmpty())
+        return 0;
+    CheckEdit();
+    QProgressDialog progress(QStringLiteral("正在添加图片..."), QStringLiteral("取消"), 0, int(files.size()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    QStringList failed;
+    int added = 0;
+    for (int i = 0; i < files.size() && !progress.wasCanceled(); ++i) {
+        progress.setValue(i);
+        const QString& file = files.at(i);
+        const QFileInfo info(file);
+        try {
+            addPicture(PictureDialogs::ReadFile(file), PictureDialogs::ExtOf(file),
+                       info.completeBaseName().left(FImages.SubjectFld->Size()));
+            ++added;
+        } catch (const AgencyError& e) {
+            // One bad file stops nothing: it is named at the end.
+            failed << info.fileName() + QStringLiteral(": ") + e.message().simplified();
+        }
+    }
+    progress.setValue(int(files.size()));
+    if (!failed.isEmpty())
+        ShowInfo(QStringLiteral("以下图片没有添加:\r\n") + failed.join(QStringLiteral("\r\n")));
+    return added;
+}
+
+void TImageBox::addImage(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // JPEG has no alpha: transparent parts turn white, not black.
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, image);
+    if (!flat.save(&buffer, "JPEG", 90))
+        throw InputError(QStringLiteral("无法把图片保存为 JPEG."));
+    QString caption;
+    if (!AskCaption(&caption))
+        return;
+    addPicture(bytes, QStringLiteral(".jpg"), caption);
+}
+
+void TImageBox::PasteClick()
+{
+    if (FHouses.DataSet()->IsEmpty())
+        return;
+    CheckEdit();
+    const QImage image = QGuiApplication::clipboard()->image();
+    if (image.isNull()) {
+        ShowInfo(QStringLiteral("剪贴板中没有图片."));
+        return;
+    }
+    addImage(image);
+}
+
+void TImageBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (takes(event->mimeData()) && !FHouses.DataSet()->IsEmpty())
+        event->acceptProposedAction();
+}
+
+void TImageBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (takes(event->mimeData()) && !FHouses.DataSet()->IsEmpty())
+        event->acceptProposedAction();
+}
+
+void TImageBox::dropEvent(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    const QStringList files = localFiles(data);
+    const QImage image = files.isEmpty() && data && data->hasImage() ? qvariant_cast<QImage>(data->imageData())
+                                                                     : QImage();
+    if (files.isEmpty() && image.isNull())
+        return;
+    event->acceptProposedAction();
+    CommandRunner::run([&] {
+        if (!files.isEmpty()) {
+            AddFiles(files);
+        } else if (!FHouses.DataSet()->IsEmpty()) {
+            CheckEdit();
+            addImage(image);
+        }
+    });
 }
 
 void TImageBox::RenameClick()

@@ -4,6 +4,7 @@
 #include <QSize>
 #include <QString>
 
+class QImage;
 class QMenu;
 class THouseImageSet;
 class THouseSet;
@@ -52,6 +53,12 @@ public:
     void DeleteClick();
     // Shows the selected picture; each OK replaces the stored picture.
     void OpenClick();
+    // Files dropped from the desktop: each through the checks of "添加",
+    // captioned with its name, under one progress dialog; those that cannot
+    // be added are listed by name at the end. Returns how many were added.
+    int AddFiles(const QStringList& files);
+    // Ctrl+V: the clipboard's image, stored as a JPEG, captioned as "添加" asks.
+    void PasteClick();
     // Runs one of the operations above as a user command.
     void Run(void (TImageBox::*command)());
 
@@ -62,6 +69,9 @@ Q_SIGNALS:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -72,6 +82,9 @@ private:
     void LoadMissing();
     int RowOf(int id) const;
     bool AskCaption(QString* caption);
+    // Stores a picture that can be shown and gives it a tile; InputError when it cannot.
+    void addPicture(const QByteArray& bytes, const QString& ext, const QString& caption);
+    void addImage(const QImage& image);
 
     THouseSet& FHouses;
     THouseImageSet& FImages;

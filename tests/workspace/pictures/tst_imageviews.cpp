@@ -4,11 +4,13 @@
 // house switch while thumbnails are still being decoded.
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QImageWriter>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -395,6 +397,82 @@ private Q_SLOTS:
             else
                 QCOMPARE(Messages::lastText(), QStringLiteral("\r\n") + message + QLatin1Char('\t'));
         }
+    }
+
+    // Three files dropped from the file manager, one damaged: the other two
+    // are stored with their names as captions; the damaged one is named.
+    void dropFiles_data()
+    {
+        QTest::addColumn<QString>("rights");  // of lina, who is not the broker; "sa": sa
+        QTest::addColumn<int>("added");
+        QTest::newRow("allowed") << "sa" << 2;
+        QTest::newRow("refused as for 添加") << ",0,,24," << 0;
+    }
+    void dropFiles()
+    {
+        QFETCH(QString, rights);
+        QFETCH(int, added);
+        if (rights != QLatin1String("sa"))
+            LoginAs(QStringLiteral("lina"), rights);
+        const QByteArray jpg = Encoded({30, 20}, Qt::red, "jpg");
+        const QByteArray bmp = Encoded({30, 20}, Qt::blue, "bmp");
+        const QStringList files{File(QStringLiteral("客厅.jpg"), jpg),
+                                File(QStringLiteral("damaged.jpg"), QByteArray("\xff\xd8\xff\xe0garbage", 12)),
+                                File(QStringLiteral("卧室.bmp"), bmp)};
+        HousePictures p;
+        TImageBox box(p.Houses, p.Images);
+        box.Reload();
+        QTRY_VERIFY(!box.Loading());
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString& f : files)
+            urls << QUrl::fromLocalFile(f);
+        mime.setUrls(urls);
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box.viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box.viewport(), &drop);
+
+        QCOMPARE(Count(1), added);
+        QCOMPARE(box.Tiles().size(), added);
+        QCOMPARE(Messages::shown().size(), 1);
+        if (added == 0) {
+            QCOMPARE(Messages::lastText(), RightsText());
+            return;
+        }
+        QCOMPARE(box.Tiles()[0]->Caption(), QStringLiteral("客厅"));
+        QCOMPARE(box.Tiles()[1]->Caption(), QStringLiteral("卧室"));
+        QCOMPARE(Stored(box.Tiles()[0]->Tag()), jpg);
+        QCOMPARE(StoredText("Ext", box.Tiles()[1]->Tag()), QStringLiteral(".bmp"));
+        QCOMPARE(Messages::lastText(),
+                 QStringLiteral("\r\n以下图片没有添加:\r\ndamaged.jpg: %1\t").arg(PhotoDecoder::BadDataText));
+    }
+
+    // Ctrl+V with a picture on the clipboard stores it as a JPEG.
+    void pasteStoresAJpeg()
+    {
+        QImage image(40, 30, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QGuiApplication::clipboard()->setImage(image);
+        answerCaptions({QStringLiteral("剪贴")});
+        HousePictures p;
+        TImageBox box(p.Houses, p.Images);
+        box.Reload();
+        QTRY_VERIFY(!box.Loading());
+        box.Run(&TImageBox::PasteClick);
+        QCOMPARE(Count(1), 1);
+        QCOMPARE(box.Tiles().size(), 1);
+        QCOMPARE(box.Tiles()[0]->Caption(), QStringLiteral("剪贴"));
+        QCOMPARE(StoredText("Ext", box.Tiles()[0]->Tag()), QStringLiteral(".jpg"));
+        QVERIFY(Stored(box.Tiles()[0]->Tag()).startsWith("\xff\xd8"));
+        QTRY_VERIFY(box.Tiles()[0]->HasPicture());
+        QVERIFY(Reddish(CentreColour(box.Tiles()[0])));
+        // Nothing on the clipboard: told, nothing stored.
+        QGuiApplication::clipboard()->clear();
+        box.Run(&TImageBox::PasteClick);
+        QCOMPARE(Count(1), 1);
+        QCOMPARE(Messages::lastText(), QStringLiteral("\r\n剪贴板中没有图片.\t"));
     }
 
     // Open (double click), then "载入" a JPEG over a bitmap and "确定": the

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "core/ui/presenters.h"
+#include "core/ui/pubfrm.h"
 
 namespace {
 struct HeldMessage {
@@ -94,5 +95,6 @@ std::unique_ptr<QApplication> GuiStart::CreateApplication(int& argc, char** argv
     if (!program.icon.isEmpty())
         QApplication::setWindowIcon(QIcon(program.icon));
     Presenters::Install();
+    TPubFrm::Install(app.get());
     return app;
 }

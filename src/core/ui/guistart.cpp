@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/ui/helpviewer.h"
 #include "core/ui/presenters.h"
 #include "core/ui/pubfrm.h"
 
@@ -96,5 +97,6 @@ std::unique_ptr<QApplication> GuiStart::CreateApplication(int& argc, char** argv
         QApplication::setWindowIcon(QIcon(program.icon));
     Presenters::Install();
     TPubFrm::Install(app.get());
+    HelpViewer::InstallF1(app.get());
     return app;
 }

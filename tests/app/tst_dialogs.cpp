@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "core/ui/helpviewer.h"
 #include "core/ui/mainfrm.h"
 #include "core/ui/modaldialog.h"
+#include "core/ui/pubfrm.h"
 #include "testdb.h"
 #include "testui.h"
 #include "users/companyinfofrm.h"
@@ -356,6 +358,36 @@ private Q_SLOTS:
             QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
             QCOMPARE(catcher.urls, urls);
         }
+    }
+
+    // The windows with tool bars of their own get their icons when shown,
+    // and keep their captions beside them.
+    void dialogToolBarsShowIconsAndCaptions_data()
+    {
+        QTest::addColumn<int>("row");
+        for (const char* name : {"shops", "announcements", "comments"})
+            for (int i = 0; i < helpCases().size(); ++i)
+                if (QLatin1String(helpCases()[i].name) == QLatin1String(name))
+                    QTest::newRow(name) << i;
+    }
+    void dialogToolBarsShowIconsAndCaptions()
+    {
+        QFETCH(int, row);
+        TPubFrm::Install(qobject_cast<QApplication*>(QCoreApplication::instance()));
+        std::unique_ptr<QWidget> window = helpCases()[row].make();
+        window->show();
+        QStringList bare;
+        int buttons = 0;
+        for (const QToolButton* b : window->findChildren<QToolButton*>()) {
+            if (b->text().isEmpty() || !b->isVisibleTo(window.get()))
+                continue;
+            ++buttons;
+            if (b->icon().isNull() || b->toolButtonStyle() == Qt::ToolButtonIconOnly ||
+                b->toolButtonStyle() == Qt::ToolButtonTextOnly)
+                bare << b->text();
+        }
+        QVERIFY(buttons >= 4);
+        QVERIFY2(bare.isEmpty(), qPrintable(bare.join(QStringLiteral(", "))));
     }
 
     // In the main window F1 opens the help of the centre the focus is in,

@@ -208,6 +208,10 @@ QStringList HelpViewer::WindowTopics()
 
 void HelpViewer::InstallF1(QApplication* app)
 {
-    if (app)
-        app->installEventFilter(new TF1Watcher(app));
+    const QString watcher = QStringLiteral("HelpF1Watcher");
+    if (app && !app->findChild<QObject*>(watcher, Qt::FindDirectChildrenOnly)) {
+        auto* w = new TF1Watcher(app);
+        w->setObjectName(watcher);
+        app->installEventFilter(w);
+    }
 }

@@ -168,6 +168,20 @@ const TEntry kMap[] = {
     {"TDesignerFrm", "btnAddBand1", "insert-table"},
     {"TDesignerFrm", "actDelete1", kDelete},
     {"TDesignerFrm", "actClose1", "window-close"},
+    // The announcements, comments and report lists.
+    {"TPlacardListorFrm", "ToolButton1", kAdd},
+    {"TPlacardListorFrm", "ToolButton2", kEdit},
+    {"TPlacardListorFrm", "ToolButton8", "document-preview"},
+    {"TPlacardListorFrm", "tbDrop1", kDelete},
+    {"TPlacardListorFrm", "ToolButton6", "view-refresh"},
+    {"TCommentListorFrm", "ToolButton1", kAdd},
+    {"TCommentListorFrm", "ToolButton2", kEdit},
+    {"TCommentListorFrm", "tbDrop1", kDelete},
+    {"TCommentListorFrm", "ToolButton6", "view-refresh"},
+    {"TReporterFrm", "tbNew1", "document-new"},
+    {"TReporterFrm", "tbDelete1", kDelete},
+    {"TReporterFrm", "tbRename1", "edit-rename"},
+    {"TReporterFrm", "tbDesign1", kEdit},
     // The shops window.
     {"TShopListorFrm", "ToolButton1", kAdd},
     {"TShopListorFrm", "ToolButton2", kEdit},
@@ -247,8 +261,15 @@ void TPubFrm::Install(QApplication* app)
             paths << dir;
     QIcon::setThemeSearchPaths(paths);
     QIcon::setFallbackThemeName(FallbackTheme());
-    if (app)
-        app->installEventFilter(new TShowWatcher(app));
+    // Where the platform names no theme at all, the fallback is the theme.
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(FallbackTheme());
+    const QString watcher = QStringLiteral("PubFrmShowWatcher");
+    if (app && !app->findChild<QObject*>(watcher, Qt::FindDirectChildrenOnly)) {
+        auto* w = new TShowWatcher(app);
+        w->setObjectName(watcher);
+        app->installEventFilter(w);
+    }
 }
 
 QIcon TPubFrm::IconFor(const QAction* action)
@@ -279,8 +300,11 @@ void TPubFrm::Apply(QWidget* window)
     }
     for (QToolButton* b : window->findChildren<QToolButton*>())
         if (!b->defaultAction() && b->icon().isNull())
-            if (const TEntry* e = entryFor(b))
+            if (const TEntry* e = entryFor(b)) {
                 b->setIcon(iconOf(e->icon));
+                if (b->toolButtonStyle() == Qt::ToolButtonIconOnly)
+                    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            }
     // A bar that showed captions only shows both now: staff know the
     // commands by their words as well.
     const Qt::ToolButtonStyle both = qobject_cast<QMainWindow*>(window) ? Qt::ToolButtonTextUnderIcon

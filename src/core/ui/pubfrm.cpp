@@ -313,12 +313,3 @@ void TPubFrm::Apply(QWidget* window)
         if (bar->toolButtonStyle() == Qt::ToolButtonTextOnly || bar->toolButtonStyle() == Qt::ToolButtonIconOnly)
             bar->setToolButtonStyle(both);
 }
-
-QStringList TPubFrm::IconNames()
-{
-    QStringList names;
-    for (const TEntry& e : kMap)
-        if (!names.contains(QLatin1String(e.icon)))
-            names << QString::fromLatin1(e.icon);
-    return names;
-}

@@ -24,6 +24,4 @@ public:
     // Gives every action of the window and its children that has no icon
     // yet the icon of the map.
     static void Apply(QWidget* window);
-    // Every icon name and drawing the map uses, for the checks of the theme.
-    static QStringList IconNames();
 };

@@ -163,26 +163,21 @@ window_shot operators "操作员及权限" alt+f Down Return
 window_shot shops "分店设置" alt+f Down Down Return
 window_shot calculator "购房计算器" F2
 window_shot options "选项" alt+f Down Down Down Return
-window_shot statistics "统计" alt+s Down Down Down Down Down Return
+window_shot clear-data "数据清理" alt+f Down Down Down Down Return
+window_shot backup "备份设置与恢复" alt+f Down Down Down Down Down Return
+window_shot recycle-box "回收站" alt+s Down Down Return
 window_shot event-log "事件管理" alt+s Down Down Down Down Return
-# The print preview: the print styles of "打印设计", then "预览" of the first.
-if keys "$main" alt+p Down Return && id=$(wait_window "打印" 20); then
-  shot "$id" print
-  keys "$id" Down Return
-  if pid_preview=$(wait_window "预览" 20); then
-    shot "$pid_preview" print-preview
-  else
-    missed+=(print-preview)
-  fi
-  close_others
-else
-  missed+=(print print-preview)
-  close_others
-fi
+window_shot statistics "统计" alt+s Down Down Down Down Down Return
+window_shot export "导出" alt+p Return
+window_shot print "打印" alt+p Down Return
+# The first print style of the list shown prints it to the preview.
+window_shot print-preview "预览" alt+p Down Down Return
+window_shot documents "文档管理器" ctrl+d
+window_shot tools "工具菜单设置" alt+t Down Down Down Return
 
 # The pictures the help pages show.
 for name in main-houses main-clients house-editor reminders statistics calculator login upgrade company tips \
-  options operators shops placards event-log print print-preview; do
+  options operators shops placards event-log print print-preview clear-data backup recycle-box export documents tools; do
   if [ -f "$out/$name.png" ]; then
     cp "$out/$name.png" "$help_images/$name.png"
   fi

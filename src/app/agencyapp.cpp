@@ -9,7 +9,9 @@
 #include "app/startup.h"
 #include "core/commandrunner.h"
 #include "core/database.h"
+#include "core/dataset.h"
 #include "core/errors.h"
+#include "core/field.h"
 #include "core/inifile.h"
 #include "core/keyvalue.h"
 #include "core/options.h"
@@ -18,10 +20,15 @@
 #include "core/ui/aboutfrm.h"
 #include "core/ui/mainfrm.h"
 #include "core/ui/modaldialog.h"
+#include "core/ui/options/optionsfrm.h"
 #include "core/ui/tipsfrm.h"
 #include "data/eventset.h"
 #include "data/shopset.h"
+#include "maintenance/backup.h"
+#include "maintenance/cleardatafrm.h"
 #include "maintenance/dbupgradefrm.h"
+#include "maintenance/frmbackup.h"
+#include "maintenance/recycleboxfrm.h"
 #include "operations/clientmgr.h"
 #include "operations/hintmgr.h"
 #include "operations/housemgr.h"
@@ -29,6 +36,12 @@
 #include "operations/rate.h"
 #include "operations/sn.h"
 #include "operations/uiseam.h"
+#include "reports/printing.h"
+#include "tools/calculatorfrm.h"
+#include "tools/desktop.h"
+#include "tools/docsfrm.h"
+#include "tools/toolmenus.h"
+#include "tools/toolsfrm.h"
 #include "users/company.h"
 #include "users/companyinfofrm.h"
 #include "users/loginfrm.h"
@@ -38,6 +51,9 @@
 #include "workspace/centres/clientcenterfra.h"
 #include "workspace/centres/housecenterfra.h"
 #include "workspace/editors/editoradapter.h"
+#include "workspace/exchange/dataexporterfrm.h"
+#include "workspace/exchange/dataimporterfrm.h"
+#include "workspace/exchange/statisticianfrm.h"
 #include "workspace/grids/qxdbgrids.h"
 #include "workspace/notices/commenteditorfrm.h"
 #include "workspace/notices/noticewindows.h"
@@ -46,9 +62,8 @@
 #include "workspace/pickers/palettefrm.h"
 #include "workspace/pickers/recordpickerfrm.h"
 #include "workspace/pictures/imgmgrfrm.h"
-#include <QFrame>
 
-TAgencyApp::TAgencyApp() = default;
+TAgencyApp::TAgencyApp() : m_shell(&TShell::Desktop()) {}
 
 TAgencyApp::~TAgencyApp()
 {
@@ -116,6 +131,17 @@ bool TAgencyApp::PrepareForLogin()
     m_main->SetCommand(QStringLiteral("N16"), [this] { ShowEventReport(m_main.get()); });
     m_main->SetToolCommand(QStringLiteral("tbPlacard1"), [] { TPlacardMgr::PlacardCenterClick(); });
     m_main->SetCommand(QStringLiteral("N30"), [this] { ChangePassword(CurrentOperator(), m_main.get()); });
+    m_main->SetCommand(QStringLiteral("miOptions1"), [this] { OptionsClick(); });
+    m_main->SetCommand(QStringLiteral("miLoanCalc1"), [this] { TCalculatorFrm::Execute(m_main.get()); });
+    m_main->SetCommand(QStringLiteral("N12"), [this] {
+        TToolsFrm::Execute(m_main.get());
+        ToolMenus::RebuildToolMenu(m_main->Menu(QStringLiteral("miTools1")), *m_shell);
+    });
+    m_main->SetCommand(QStringLiteral("N22"), [this] {
+        TDocsFrm::Execute(m_main.get(), *m_shell);
+        ToolMenus::RebuildDocMenu(m_main->Menu(QStringLiteral("miDoc1")), *m_shell);
+    });
+    wireMaintenance();
 
     offerUpgrade();
     if (hint)
@@ -127,7 +153,13 @@ void TAgencyApp::installUiSeam()
 {
     QWidget* main = m_main.get();
     TUiSeam seam;
-    seam.editor = [](EditorKind kind) -> std::unique_ptr<IEditor> { return MakeWorkspaceEditor(kind); };
+    // The editors fill their boxes from the shared option lists, read again
+    // as each one opens so that another workstation's changes show too.
+    seam.editor = [this](EditorKind kind) -> std::unique_ptr<IEditor> {
+        if (kind == EditorKind::House || kind == EditorKind::Client || kind == EditorKind::HouseFinder)
+            m_options->Reopen();
+        return MakeWorkspaceEditor(kind, m_options.get());
+    };
     seam.placardEditor = [] { return std::make_unique<TPlacardEditorFrm>(); };
     seam.commentEditor = [] { return std::make_unique<TCommentEditorFrm>(); };
     // Before the login the centres do not exist yet: nothing to show then.
@@ -143,7 +175,15 @@ void TAgencyApp::installUiSeam()
     seam.placardCentre = [main](TPlacardMgr& placards) { ShowPlacardCentre(placards, main); };
     seam.commentList = [main](TPlacardMgr& placards) { ShowCommentList(placards, main); };
     seam.pictureManager = [](THouseMgr& houses) { ShowImageManager(houses, *houses.Images); };
+    // Grids and the recycle box keep no column choice of their own.
+    seam.exportDialog = [](TDataSet* dataSet, QWidget* parent) { TDataExporterFrm::Execute(dataSet, parent); };
     seam.openFile = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    seam.printWithChoice = [](const TReportSources& sets, int groupId, const TReportVariables& variables) {
+        PrintWithChoice(sets, groupId, variables);
+    };
+    seam.printById = [](const TReportSources& sets, int reportId, const TReportVariables& variables) {
+        PrintById(sets, reportId, variables);
+    };
     UiSeam::Install(std::move(seam));
 }
 
@@ -162,6 +202,50 @@ void TAgencyApp::offerUpgrade()
     ini.save(true);
 }
 
+void TAgencyApp::wireMaintenance()
+{
+    // The rights are the menu items' guards: 5 for clearing, the system user
+    // for backups, 20 for the recycle box (also its view-bar button).
+    m_main->SetCommand(QStringLiteral("N43"), [this] {
+        TClearDataFrm dlg(Database(), m_houseMgr.get(), m_clientMgr.get(), m_main.get());
+        ExecModal(&dlg);
+    });
+    m_main->SetCommand(QStringLiteral("N14"),
+                       [this] { TFrmBackup::EditBackupSettings(Database(), m_main.get(), [this] { RereadAll(); }); });
+    m_main->SetCommand(QStringLiteral("miRecycle1"), [this] {
+        bool restored = false;
+        {
+            TRecycleboxFrm box(m_main.get());
+            ExecModal(&box);
+            restored = box.Restored();
+        }
+        // A restored row belongs to a list again; the lists show it now.
+        if (restored)
+            rereadLists();
+    });
+}
+
+void TAgencyApp::rereadLists()
+{
+    m_houseMgr->Reopen();
+    m_clientMgr->Reopen();
+}
+
+void TAgencyApp::RereadAll()
+{
+    Company().Load();
+    SharedShopSet().OpenAll();
+    m_options->Reopen();
+    // The rights the restored data gives the operator; one it no longer
+    // knows keeps working with what it had until the next login.
+    TOperator op;
+    if (m_loggedIn && op.Load(CurrentOperator().LoginId))
+        SetCurrentOperator(op, Session::ShopId());
+    rereadLists();
+    if (m_main)
+        m_main->SetStatus(2, ShopNameOf(Session::ShopId()));
+}
+
 void TAgencyApp::prepareMainWindow()
 {
     m_main->SetCommand(QStringLiteral("miHouse1"), [this] { switchView(0); });
@@ -173,6 +257,9 @@ void TAgencyApp::prepareMainWindow()
     m_main->SetToolCommand(QStringLiteral("tbDelete1"), [this] { FrontCentre()->DoDrop(); });
     m_main->SetToolCommand(QStringLiteral("tbFind1"), [this] { FrontCentre()->DoFind(); });
     m_main->SetCommand(QStringLiteral("N4"), [this] { FrontCentre()->DoExport(); });
+    m_main->SetCommand(QStringLiteral("miImpHouse1"), [this] { importRows(0); });
+    m_main->SetCommand(QStringLiteral("miImpClient1"), [this] { importRows(1); });
+    m_main->SetCommand(QStringLiteral("N15"), [this] { TStatisticianFrm::Open(m_main.get()); });
     m_main->SetCommand(QStringLiteral("miExcel1"), [this] { FrontCentre()->CurrentGrid()->SaveToExcelClick(); });
     m_main->SetCommand(QStringLiteral("miHtml1"), [this] { FrontCentre()->CurrentGrid()->SaveToHtmlClick(); });
     m_main->SetCommand(QStringLiteral("miFindPanel1"),
@@ -180,12 +267,67 @@ void TAgencyApp::prepareMainWindow()
     m_main->SetCommand(QStringLiteral("miDetailPanel1"),
                        [this] { FrontCentre()->BtmPanel1->setVisible(!FrontCentre()->BtmPanel1->isVisible()); });
     m_main->SetOperateSource([this] { return FrontCentre()->pmDBGrid1; });
-    // "统一以左对齐方式显示数据": every column of both lists, numbers included.
-    if (TKeyValue::GetBool(Keys::LeftAlignData)) {
-        m_houseMgr->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        m_clientMgr->SetAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    }
+    m_main->SetCommand(QStringLiteral("N25"), [this] {
+        if (VisibleList() == ReportGroup::Clients)
+            m_clientMgr->PrintDesign();
+        else if (VisibleList() == ReportGroup::Houses)
+            m_houseMgr->PrintDesign();
+    });
+    m_main->SetOutputSource([this](QMenu* output) {
+        const int group = VisibleList();
+        RebuildReportItems(output, TmainFrm::OutputFixedItems, group, [this, group](int reportId) {
+            if (group == ReportGroup::Clients)
+                m_clientMgr->Print(reportId);
+            else
+                m_houseMgr->Print(reportId);
+        });
+    });
+    RebuildUserMenus();
+    applyListAlignment();
     switchView(0);
+}
+
+void TAgencyApp::RebuildUserMenus()
+{
+    ToolMenus::RebuildToolMenu(m_main->Menu(QStringLiteral("miTools1")), *m_shell);
+    ToolMenus::RebuildDocMenu(m_main->Menu(QStringLiteral("miDoc1")), *m_shell);
+}
+
+void TAgencyApp::applyListAlignment()
+{
+    // "统一以左对齐方式显示数据": every column of both lists, numbers included.
+    // Switched off, each column gets back the alignment it had before.
+    const bool left = TKeyValue::GetBool(Keys::LeftAlignData);
+    for (TDataSet* list : {m_houseMgr->DataSet(), m_clientMgr->DataSet()})
+        for (int i = 0; i < list->FieldCount(); ++i) {
+            TField* f = list->Field(i);
+            auto own = m_ownAlignment.find(f);
+            if (own == m_ownAlignment.end())
+                own = m_ownAlignment.insert(f, f->Alignment());
+            f->SetAlignment(left ? Qt::AlignLeft | Qt::AlignVCenter : *own);
+        }
+    for (TfravListor* centre : {static_cast<TfravListor*>(m_houseCentre), static_cast<TfravListor*>(m_clientCentre)})
+        if (centre)
+            centre->DBGrid1->viewport()->update();
+}
+
+void TAgencyApp::OptionsClick()
+{
+    // Another workstation may have changed the lists since they were read:
+    // the dialog starts from what is stored, so OK overwrites nothing newer.
+    m_options->Reopen();
+    TOptionsContext context = TOptionsContext::FromDesktop();
+    context.HouseSql = m_houseMgr->SqlText();
+    context.ClientSql = m_clientMgr->SqlText();
+    if (!TOptionsFrm::Execute(m_main.get(), *m_options, context))
+        return;
+    // The shared lists hold the new choices already; the boxes filled from
+    // them at creation and the list alignment follow now.
+    if (m_houseCentre)
+        m_houseCentre->ReloadOptions(*m_options);
+    if (m_clientCentre)
+        m_clientCentre->ReloadOptions(*m_options);
+    applyListAlignment();
 }
 
 THouseCenterFra* TAgencyApp::HouseCentre()
@@ -193,6 +335,8 @@ THouseCenterFra* TAgencyApp::HouseCentre()
     if (!m_houseCentre) {
         m_houseCentre = new THouseCenterFra(*m_houseMgr, m_options.get());
         m_houseCentre->OnOpenClient = [this](int id) { ShowClient(id); };
+        m_houseCentre->SetCalculator(
+            [this](double area, double price) { TCalculatorFrm::ExecuteForHouse(m_main.get(), area, price); });
         // The tool buttons "添加", "修改" and "删除" open the palettes and pickers.
         THouseCenterFra* c = m_houseCentre;
         c->SetToolOpeners({[this, c] { ShowHouseAddPalette(*m_houseMgr, c); },
@@ -227,6 +371,16 @@ TfravListor* TAgencyApp::FrontCentre()
     return HouseCentre();
 }
 
+int TAgencyApp::VisibleList() const
+{
+    // A centre is created when its view is first chosen.
+    if (m_main && m_main->View() == 0 && m_houseCentre)
+        return ReportGroup::Houses;
+    if (m_main && m_main->View() == 1 && m_clientCentre)
+        return ReportGroup::Clients;
+    return ReportGroup::None;
+}
+
 void TAgencyApp::switchView(int view)
 {
     if (view == 0)
@@ -234,6 +388,17 @@ void TAgencyApp::switchView(int view)
     else
         ClientCentre();
     m_main->SetView(view);
+}
+
+void TAgencyApp::importRows(int view)
+{
+    const bool imported = view == 0 ? THouseImporterFrm::Execute(m_main.get())
+                                    : TClientImporterFrm::Execute(m_main.get());
+    if (!imported)
+        return;
+    // The open list reads its rows again, so the imported ones show.
+    TRecordSet& list = view == 0 ? static_cast<TRecordSet&>(*m_houseMgr) : static_cast<TRecordSet&>(*m_clientMgr);
+    list.Reopen();
 }
 
 void TAgencyApp::ShowHouse(int id)
@@ -285,7 +450,18 @@ void TAgencyApp::Closing()
     struct Disconnect {
         ~Disconnect() { Database().SetConnected(false); }
     } disconnect;
-    TEventSet::Log(QStringLiteral("登出系统"), LogoutText());
+    // The scheduled backup follows the log entry, also when that entry could
+    // not be written; it shows its own failure and the closing goes on.
+    std::exception_ptr logFailure;
+    try {
+        TEventSet::Log(QStringLiteral("登出系统"), LogoutText());
+    } catch (...) {
+        logFailure = std::current_exception();
+    }
+    if (Database().Connected())
+        TBackup(Database()).AutoBackup(today ? today() : QDate::currentDate());
+    if (logFailure)
+        std::rethrow_exception(logFailure);
 }
 
 void TAgencyApp::Reconnect()

@@ -1,11 +1,13 @@
 #pragma once
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
 class TClientCenterFra;
+class TField;
 class TClientMgr;
 class THouseCenterFra;
 class THouseMgr;
@@ -13,6 +15,7 @@ class TfravListor;
 class TmainFrm;
 class TOptions;
 class TRate;
+class TShell;
 class TSN;
 
 // The whole start-up of agency in its order, the login step of the main
@@ -34,10 +37,13 @@ public:
 
     // The login step (first or re-login): log entries, status panels, help menu.
     bool LoginStep();
-    // Log-out entry and disconnect.
+    // Log-out entry, the scheduled backup, disconnect.
     void Closing();
     // After "连接失败": reopen the connection, reload the company and the shops.
     void Reconnect();
+    // After a restore replaced the data: everything the program holds from
+    // the database is read again, the open lists included.
+    void RereadAll();
 
     THouseMgr& HouseMgr() const { return *m_houseMgr; }
     TClientMgr& ClientMgr() const { return *m_clientMgr; }
@@ -46,13 +52,28 @@ public:
     TClientCenterFra* ClientCentre();
     // The centre in front.
     TfravListor* FrontCentre();
+    // The template group of the list shown (ReportGroup::Houses or
+    // ::Clients), ReportGroup::None while neither is.
+    int VisibleList() const;
     // Open-by-Id: loads that one record and brings its centre to the front.
     void ShowHouse(int id);
     void ShowClient(int id);
 
+    // "选项" on the shared option lists; after OK the find boxes and the
+    // list alignment follow at once.
+    void OptionsClick();
+    // The links of "工具(&T)" and the documents of "文档(&D)" after the fixed items.
+    void RebuildUserMenus();
+    // What the tool and document menus open through (tests record instead).
+    void SetShell(TShell& shell) { m_shell = &shell; }
+    TOptions& Options() const { return *m_options; }
+
     QDateTime LoginTime() const { return m_loginTime; }
     void SetLoginTime(const QDateTime& t) { m_loginTime = t; }
     QString LogoutText() const;
+
+    // The day the closing backup goes by; today unless a test sets it.
+    std::function<QDate()> today;
 
     // Hints shown by the splash window (tests read them).
     std::function<void(const QString&)> hint;
@@ -64,7 +85,15 @@ private:
     // The first-start upgrade dialog, while cfg.ini says it was never shown.
     void offerUpgrade();
     void prepareMainWindow();
+    // The maintenance items of the file and view menus.
+    void wireMaintenance();
+    // The house and client lists that are open are read again.
+    void rereadLists();
     void switchView(int view);
+    // "从 Excel 导入房源..." (0) or "...客户..." (1): the wizard, then the list reread.
+    void importRows(int view);
+    // Key 5 onto both lists and their open grids.
+    void applyListAlignment();
     std::unique_ptr<THouseMgr> m_houseMgr;
     std::unique_ptr<TClientMgr> m_clientMgr;
     THouseCenterFra* m_houseCentre = nullptr;
@@ -73,6 +102,9 @@ private:
     std::unique_ptr<TRate> m_rate;
     std::unique_ptr<TOptions> m_options;
     std::unique_ptr<TmainFrm> m_main;
+    TShell* m_shell;
+    // The lists' columns' alignment before key 5 was applied.
+    QHash<const TField*, Qt::Alignment> m_ownAlignment;
     QDateTime m_loginTime;
     bool m_loggedIn = false;
 };

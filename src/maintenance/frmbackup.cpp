@@ -47,9 +47,10 @@ TFrmBackup::TFrmBackup(TDatabase& db, QWidget* parent)
 
 TFrmBackup::~TFrmBackup() = default;
 
-bool TFrmBackup::EditBackupSettings(TDatabase& db, QWidget* parent)
+bool TFrmBackup::EditBackupSettings(TDatabase& db, QWidget* parent, std::function<void()> afterRestore)
 {
     TFrmBackup dlg(db, parent);
+    dlg.OnRestored = std::move(afterRestore);
     return ExecModal(&dlg) == QDialog::Accepted;
 }
 
@@ -92,19 +93,21 @@ void TFrmBackup::BackupToFile(const QString& file)
 
 void TFrmBackup::RestoreFromFile(const QString& file)
 {
-    report([&] { m_backup.RestoreFrom(file); }, QStringLiteral("\r\n恢复操作执行成功!"));
+    if (report([&] { m_backup.RestoreFrom(file); }, QStringLiteral("\r\n恢复操作执行成功!")) && OnRestored)
+        OnRestored();
 }
 
-void TFrmBackup::report(const std::function<void()>& run, const QString& success)
+bool TFrmBackup::report(const std::function<void()>& run, const QString& success)
 {
     try {
         WaitCursor wait;
         run();
     } catch (const AgencyError& e) {
         ShowMessage(QStringLiteral("\r\n") + e.message());
-        return;
+        return false;
     }
     ShowMessage(success);
+    return true;
 }
 
 void TFrmBackup::accept()

@@ -22,7 +22,9 @@ public:
     ~TFrmBackup() override;
 
     // The settings dialog of the main window; true when OK stored them.
-    static bool EditBackupSettings(TDatabase& db, QWidget* parent = nullptr);
+    // afterRestore runs after each restore that succeeded, while the dialog
+    // is still open, so what the program holds is read again at once.
+    static bool EditBackupSettings(TDatabase& db, QWidget* parent = nullptr, std::function<void()> afterRestore = {});
 
     // "..." picks the folder; "备份" and "恢复" ask for a file and run.
     void SpeedButton1Click();
@@ -34,13 +36,15 @@ public:
 
     void accept() override;
 
+    std::function<void()> OnRestored;
+
     static inline const QString kFilter = QStringLiteral("备份文件(*.bak);;所有文件(*.*)");
 
 private:
     // The folder the file dialogs start in.
     QString startFolder() const;
-    // Runs a backup or restore and tells how it went.
-    void report(const std::function<void()>& run, const QString& success);
+    // Runs a backup or restore and tells how it went; true when it went well.
+    bool report(const std::function<void()>& run, const QString& success);
 
     std::unique_ptr<Ui::TFrmBackup> ui;
     QButtonGroup* m_schedule;

@@ -66,11 +66,16 @@ void TRecycleboxFrm::DropClick()
 
 void TRecycleboxFrm::RecoverClick()
 {
-    // For a recycled row the recycle command restores without a question.
+    // For a recycled row the recycle command restores without a question;
+    // a restored row leaves the set, a refused one stays.
+    TDataSet* shown = m_grid->DataSet();
+    const int before = shown ? shown->RecordCount() : 0;
     if (m_showsHouses)
         m_houses->PutinRecycleClick();
     else
         m_clients->PutinRecycleClick();
+    if (shown && shown->RecordCount() < before)
+        m_restored = true;
 }
 
 void TRecycleboxFrm::ExportClick()

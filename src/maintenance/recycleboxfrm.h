@@ -25,6 +25,8 @@ public:
     TClientMgr* ClientMgr() const { return m_clients; }
     TDetailGrid* DetailGrid() const { return m_grid; }
     bool ShowsHouses() const { return m_showsHouses; }
+    // Whether a house or a client went back to its list while the box was open.
+    bool Restored() const { return m_restored; }
 
     // "房源回收站" and "客户回收站".
     void ToolButton1Click();
@@ -40,4 +42,5 @@ private:
     TClientMgr* m_clients;
     TDetailGrid* m_grid;
     bool m_showsHouses = true;
+    bool m_restored = false;
 };

@@ -85,6 +85,22 @@ void TClientMgr::LoadDetails()
     Changes->OpenByOwner(id);
 }
 
+TReportSources TClientMgr::reportSources()
+{
+    LoadDetails();
+    return {{m_ds}, {Visits->DataSet()}, {Changes->DataSet()}};
+}
+
+void TClientMgr::PrintDesign()
+{
+    UiSeam::PrintWithChoice(reportSources(), ReportGroup::Clients);
+}
+
+void TClientMgr::Print(int reportId)
+{
+    UiSeam::PrintById(reportSources(), reportId);
+}
+
 bool TClientMgr::AddClick()
 {
     const TOperator& op = CurrentOperator();

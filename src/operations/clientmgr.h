@@ -3,6 +3,7 @@
 #include "operations/registercommands.h"
 #include <QStringList>
 
+#include "core/reportsource.h"
 #include "data/clientchangeset.h"
 #include "data/clientset.h"
 #include "data/clientvisitset.h"
@@ -27,6 +28,11 @@ public:
     QString LastCode();
     // Visits, then changes, of the current client.
     void LoadDetails();
+    // The print dialog of the client templates, and the preview of one
+    // template, over the list and the current client's details, fresh:
+    // d0 clients, d1 visits, d2 change log.
+    void PrintDesign();
+    void Print(int reportId);
 
     // The editor properties, each carrying the client column of its name.
     static const QStringList EditorProperties;
@@ -61,4 +67,5 @@ public:
 
 private:
     bool isEmpty() const { return !m_ds->Active() || m_ds->IsEmpty(); }
+    TReportSources reportSources();
 };

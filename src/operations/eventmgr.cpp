@@ -6,6 +6,7 @@
 #include "core/dataset.h"
 #include "core/messages.h"
 #include "core/utils.h"
+#include "operations/uiseam.h"
 #include "users/confidential.h"
 
 namespace EventCatalogue {
@@ -179,6 +180,17 @@ QMap<QString, QString> TEventMgr::PrintVariables(const QDate& from, const QStrin
 {
     return {{QStringLiteral("EventDate1"), from.isValid() ? from.toString(QStringLiteral("yyyy-MM-dd")) : QString()},
             {QStringLiteral("LoginId"), loginId}};
+}
+
+void TEventMgr::PrintClick(const QDate& from, const QString& loginId)
+{
+    if (!m_ds->Active() || m_ds->IsEmpty())
+        return;
+    const QMap<QString, QString> values = PrintVariables(from, loginId);
+    TReportVariables variables;
+    for (const QString& name : {QStringLiteral("EventDate1"), QStringLiteral("LoginId")})
+        variables.append({name, values.value(name)});
+    UiSeam::PrintWithChoice({{m_ds}}, ReportGroup::Events, variables);
 }
 
 QStringList TEventMgr::LoginIds()

@@ -62,6 +62,9 @@ public:
     bool ShowRelatedClient(const std::function<void(int)>& show);
     // The report variables of the printed log; from invalid when unchecked.
     static QMap<QString, QString> PrintVariables(const QDate& from, const QString& loginId);
+    // "打印": the print dialog of the log's templates (ReportGroup::Events)
+    // over the list, with those variables; nothing when the list is empty.
+    void PrintClick(const QDate& from, const QString& loginId);
 
     // Every operator's login name, for the filter and receiver boxes.
     static QStringList LoginIds();

@@ -190,6 +190,22 @@ void THouseMgr::LoadDetails()
     Images->OpenByOwner(id);
 }
 
+TReportSources THouseMgr::reportSources()
+{
+    LoadDetails();
+    return {{m_ds}, {Images->DataSet()}, {Visits->DataSet()}, {Deals->DataSet()}, {Changes->DataSet()}};
+}
+
+void THouseMgr::PrintDesign()
+{
+    UiSeam::PrintWithChoice(reportSources(), ReportGroup::Houses);
+}
+
+void THouseMgr::Print(int reportId)
+{
+    UiSeam::PrintById(reportSources(), reportId);
+}
+
 void THouseMgr::prepareNew(IEditor& ed)
 {
     const TOperator& op = CurrentOperator();

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/reportsource.h"
 #include "data/housechangeset.h"
 #include "data/housedealset.h"
 #include "data/houseimageset.h"
@@ -46,6 +47,11 @@ public:
     QString LastCode();
     // Visits, deals, changes and images of the current house.
     void LoadDetails();
+    // The print dialog of the house templates, and the preview of one
+    // template, over the list and the current house's details, fresh:
+    // d0 houses, d1 pictures, d2 visits, d3 deals, d4 change log.
+    void PrintDesign();
+    void Print(int reportId);
 
     // The editor properties, each carrying the house column of its name, in
     // the order the change log compares them.
@@ -88,6 +94,7 @@ public:
 
 private:
     bool isEmpty() const { return !m_ds->Active() || m_ds->IsEmpty(); }
+    TReportSources reportSources();
     bool mayView(Confidential::TClass cls) const;
     QString secret(TField* field, const QString& event);
     bool registerHouse(IEditor& ed, bool makeCodeOnSave);

@@ -29,6 +29,26 @@ std::unique_ptr<IEditor> UiSeam::MakeEditor(EditorKind kind)
     return editor;
 }
 
+namespace {
+void requirePrinting(bool installed)
+{
+    if (!installed)
+        throw AgencyError(QStringLiteral("打印模块未注册"));
+}
+}  // namespace
+
+void UiSeam::PrintWithChoice(const TReportSources& dataSets, int groupId, const TReportVariables& variables)
+{
+    requirePrinting(static_cast<bool>(seam().printWithChoice));
+    seam().printWithChoice(dataSets, groupId, variables);
+}
+
+void UiSeam::PrintById(const TReportSources& dataSets, int reportId, const TReportVariables& variables)
+{
+    requirePrinting(static_cast<bool>(seam().printById));
+    seam().printById(dataSets, reportId, variables);
+}
+
 QString UiSeam::NameOf(EditorKind kind)
 {
     switch (kind) {

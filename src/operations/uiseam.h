@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/reportsource.h"
+
 class IEditor;
 class TCommentEditor;
 class TDataSet;
@@ -51,6 +53,11 @@ struct TUiSeam {
     std::function<void(TDataSet* dataSet, QWidget* parent)> exportDialog;
     // Opens a file with the desktop's application; false when none could.
     std::function<bool(const QString& path)> openFile;
+    // The report module over lists handed as "d0", "d1", ... in order: the
+    // print dialog of a template group, and the preview of one template.
+    // Each checks the print rights itself.
+    std::function<void(const TReportSources& dataSets, int groupId, const TReportVariables& variables)> printWithChoice;
+    std::function<void(const TReportSources& dataSets, int reportId, const TReportVariables& variables)> printById;
 };
 
 namespace UiSeam {
@@ -60,6 +67,10 @@ const TUiSeam& Get();
 
 // An editor of that kind; AgencyError when no editors are installed.
 std::unique_ptr<IEditor> MakeEditor(EditorKind kind);
+// The print dialog of a group and the preview of one template; AgencyError
+// when no report module is installed.
+void PrintWithChoice(const TReportSources& dataSets, int groupId, const TReportVariables& variables = {});
+void PrintById(const TReportSources& dataSets, int reportId, const TReportVariables& variables = {});
 // The name of a kind, for messages.
 QString NameOf(EditorKind kind);
 }  // namespace UiSeam

@@ -45,5 +45,14 @@ QVariant TDataSetReportData::Value(int row, int field) const
             return v.isNull() || v.toString().trimmed().isEmpty() ? QVariant() : QVariant(Mask);
         }
     }
-    return f->ValueAtPhys(m_ds->PhysOf(row));
+    const int phys = m_ds->PhysOf(row);
+    const QVariant v = f->ValueAtPhys(phys);
+    if (f->HasShowFilter()) {
+        // The list's own masking: what it shows instead of the value prints.
+        const QString plain = f->FormatValue(v);
+        const QString shown = f->DisplayTextAtPhys(phys);
+        if (shown != plain)
+            return shown;
+    }
+    return v;
 }

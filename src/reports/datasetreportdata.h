@@ -2,17 +2,19 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/reportsource.h"
 #include "reports/engine/reportdata.h"
 
 class TDataSet;
 
 // A list as a report reads it: every field of the data set (calculated and
-// lookup fields too) and its rows in the order the list shows them. Columns
-// an operator may not see in a row print as the mask, never as the value.
+// lookup fields too) and its rows in the order the list shows them. A cell
+// the list shows masked (the field's show filter) prints as the list shows
+// it, and so does a column the mask names for its row: never the value.
 class TDataSetReportData : public IReportData {
 public:
     // The names of the fields masked in a row (logical row of the data set).
-    using MaskFn = std::function<QStringList(int row)>;
+    using MaskFn = TReportSource::MaskFn;
     static inline const QString Mask = QStringLiteral("***");
 
     explicit TDataSetReportData(const TDataSet* dataSet, MaskFn mask = {});

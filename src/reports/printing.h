@@ -9,16 +9,6 @@
 class QMenu;
 class QWidget;
 
-// The groups of stored templates.
-namespace ReportGroup {
-inline constexpr int Houses = 0;   // d0 houses, d1 pictures, d2 visits, d3 deals, d4 change log
-inline constexpr int Clients = 2;  // d0 clients, d1 visits, d2 change log
-inline constexpr int Events = 5;   // d0 the operation log; variables EventDate1 and LoginId
-}  // namespace ReportGroup
-
-// Variables a caller adds to the job's own (after the company and operator).
-using TReportVariables = QList<QPair<QString, QString>>;
-
 // The print dialog of a group over the given data sets ("d0", "d1", ... in
 // order). Needs the print right; templates are created, renamed, deleted
 // and designed only with the design right.
@@ -28,5 +18,6 @@ void PrintById(const TReportSources& dataSets, int reportId, const TReportVariab
 
 // The output menu's template items: every action after the first
 // fixedItems is removed, then one per template of the group (caption the
-// title, in title order) calls print with the template's Id.
+// title, in title order) calls print with the template's Id. ReportGroup::None
+// adds none.
 void RebuildReportItems(QMenu* menu, int fixedItems, int groupId, const std::function<void(int reportId)>& print);

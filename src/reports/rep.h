@@ -5,23 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/reportsource.h"
 #include "reports/datasetreportdata.h"
 #include "reports/engine/reportlayout.h"
 #include "reports/engine/reporttemplate.h"
 
 class QWidget;
 class TDataSet;
-
-// A list handed to a report, with the columns its operator may not see.
-struct TReportSource {
-    TReportSource(const TDataSet* set = nullptr, TDataSetReportData::MaskFn masked = {})
-        : dataSet(set), mask(std::move(masked))
-    {
-    }
-    const TDataSet* dataSet;
-    TDataSetReportData::MaskFn mask;
-};
-using TReportSources = QList<TReportSource>;
 
 // One report job: its variables and data sets, the template loaded from the
 // report table (its tag is the template's Id), the preview and the designer

@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/agencyapp.h"
@@ -17,6 +21,7 @@
 #include "core/dataset.h"
 #include "core/field.h"
 #include "core/inifile.h"
+#include "core/keyvalue.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/session.h"
@@ -26,6 +31,9 @@
 #include "core/utils.h"
 #include "operations/clientmgr.h"
 #include "operations/housemgr.h"
+#include "reports/previewfrm.h"
+#include "reports/reporterfrm.h"
+#include "reports/repset.h"
 #include "testdb.h"
 #include "users/operator.h"
 #include "workspace/centres/clientcenterfra.h"
@@ -49,12 +57,17 @@ void pushLogin(const QString& login, int shopRow, bool ok = true)
     });
 }
 
-// Starts the program logged in as sa, the company and tip windows cancelled.
-bool startAsSa(TAgencyApp& app)
+// sa's start: the login, then the company dialog and the tip of the day closed.
+void pushStartAsSa()
 {
     pushLogin("sa", 0);
     for (int i = 0; i < 2; ++i)
         ModalHook::push([](QDialog* d) { d->reject(); });
+}
+
+bool startAsSa(TAgencyApp& app)
+{
+    pushStartAsSa();
     return app.Start();
 }
 
@@ -77,12 +90,9 @@ private Q_SLOTS:
     {
         m_conn = TestDb::CurrentConnectionString();
         TestDb::GrantDemoShopRights();
-        // cfg.ini of the program folder points at this engine's test database.
-        QVERIFY(TestDb::PointConfigAtCurrent());
-        // Each engine's run starts as a fresh install: the upgrade was never offered.
-        IniFile ini(Paths::CfgIniPath());
-        ini.deleteKey("upgrade", "upgraded");
-        QVERIFY(ini.save(true));
+        // cfg.ini of the program folder points at this engine's test database,
+        // and each engine's run starts as a fresh install: the upgrade was never offered.
+        QVERIFY(TestDb::PrepareProgramStart(false));
     }
     void init()
     {
@@ -198,7 +208,8 @@ private Q_SLOTS:
     void centresAreWiredIntoTheMainWindow()
     {
         TAgencyApp app;
-        QVERIFY(startAsSa(app));
+        pushStartAsSa();
+        QVERIFY(app.Start());
         TmainFrm* w = app.MainWindow();
         auto front = [w] { return qobject_cast<QStackedWidget*>(w->centralWidget())->currentWidget(); };
         QCOMPARE(front()->objectName(), QStringLiteral("HouseCenterFra"));
@@ -339,6 +350,223 @@ private Q_SLOTS:
         w->close();
     }
 
+    // "输出(&P)": its four items, then the templates of the list shown, the
+    // same after every opening; they print that list, behind the print rights.
+    void outputMenuFollowsTheVisibleList()
+    {
+        IniFile ini(Paths::CfgIniPath());
+        ini.writeBool("upgrade", "upgraded", true);
+        QVERIFY(ini.save(true));
+        const QStringList fixed{"导出...", "-", "打印设计...", "-"};
+        auto captions = [](QMenu* menu) {
+            Q_EMIT menu->aboutToShow();
+            QStringList out;
+            for (QAction* a : menu->actions())
+                out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            return out;
+        };
+        {
+            TAgencyApp beforeLogin;
+            QVERIFY(beforeLogin.PrepareForLogin());
+            QCOMPARE(captions(beforeLogin.MainWindow()->Menu("miOutput1")), fixed);  // no list is shown
+        }
+        TAgencyApp app;
+        pushStartAsSa();
+        QVERIFY(app.Start());
+        TmainFrm* w = app.MainWindow();
+        QMenu* output = w->Menu("miOutput1");
+        struct View {
+            const char* item;
+            int group;
+            const char* list;
+            const TDataSet* rows;
+        };
+        const View views[] = {{"miClient1", ReportGroup::Clients, "客户列表", app.ClientMgr().DataSet()},
+                              {"miHouse1", ReportGroup::Houses, "房源列表", app.HouseMgr().DataSet()}};
+        for (const View& v : views) {
+            w->Trigger(v.item);
+            QStringList titles;
+            for (const auto& [id, title] : TRepSet::Titles(v.group))
+                titles << title;
+            QVERIFY(titles.contains(v.list));
+            captions(output);
+            QCOMPARE(captions(output), fixed + titles);
+            // The list template previews every row of the list shown.
+            int printedRows = -1;
+            ModalHook::push([&](QDialog* d) {
+                auto* p = qobject_cast<TPreviewFrm*>(d);
+                QVERIFY(p);
+                p->FinishLayout();
+                const auto tables = ReportExport::Tables(p->Document());
+                printedRows = tables.isEmpty() ? 0 : int(tables.first().rows.size());
+                d->reject();
+            });
+            output->actions().at(fixed.size() + titles.indexOf(v.list))->trigger();
+            QCOMPARE(printedRows, v.rows->RecordCount());
+            // "打印设计..." opens the print dialog of the same group.
+            QStringList listed;
+            ModalHook::push([&](QDialog* d) {
+                QVERIFY(qobject_cast<TReporterFrm*>(d));
+                auto* list = d->findChild<QListWidget*>("ListBox1");
+                for (int i = 0; i < list->count(); ++i)
+                    listed << list->item(i)->text();
+                d->reject();
+            });
+            w->Trigger("N25");
+            QCOMPARE(listed, titles);
+        }
+
+        // Without 10003 the dialog still previews, its four tool buttons off;
+        // without 10002 nothing opens.
+        const int unscripted = ModalHook::unscripted();
+        TOperator op;  // sa holds every right: a broker from here on
+        QVERIFY(op.Load("zhangwei"));
+        op.Rights = ",10002,";
+        SetCurrentOperator(op, Session::ShopId());
+        bool previewed = false;
+        ModalHook::push([&](QDialog* d) {
+            for (const char* b : {"tbNew1", "tbDelete1", "tbRename1", "tbDesign1"})
+                QVERIFY(!d->findChild<QToolButton*>(b)->isEnabled());
+            ModalHook::push([&](QDialog* p) {
+                previewed = qobject_cast<TPreviewFrm*>(p) != nullptr;
+                p->reject();
+            });
+            QVERIFY(ModalHook::clickButton(d, "Button4"));
+        });
+        w->Trigger("N25");
+        QVERIFY(previewed);
+        op.Rights = ",";
+        SetCurrentOperator(op, Session::ShopId());
+        const QString refusal = QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10002).\t");
+        Messages::clearShown();
+        w->Trigger("N25");
+        QCOMPARE(Messages::lastText(), refusal);
+        Messages::clearShown();
+        output->actions().at(fixed.size())->trigger();
+        QCOMPARE(Messages::lastText(), refusal);
+        QCOMPARE(ModalHook::unscripted(), unscripted);
+        w->close();
+    }
+
+    // The exchange entries: the tool button "导入" imports into the view in
+    // front and the open list shows the new rows after it; the menu items
+    // behind their rights.
+    void importReadsTheOpenListAgain_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QByteArray>("sheet");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("values");
+        QTest::newRow("houses") << 0
+                                << QByteArray("物业名称,区域,方式\r\n导入花园,鼓楼区,出售\r\n导入小区,玄武区,出售\r\n")
+                                << "HouseName" << QStringList{"导入花园", "导入小区"};
+        QTest::newRow("clients") << 1 << QByteArray("客户姓名,联系电话,类型\r\n导入客户,13900000001,求购\r\n")
+                                 << "Linkman" << QStringList{"导入客户"};
+    }
+    void importReadsTheOpenListAgain()
+    {
+        QFETCH(int, view);
+        QFETCH(QByteArray, sheet);
+        QFETCH(QString, column);
+        QFETCH(QStringList, values);
+        TAgencyApp app;
+        QVERIFY(startAsSa(app));
+        TmainFrm* w = app.MainWindow();
+        w->Trigger(view == 0 ? "miHouse1" : "miClient1");
+        TRegisterSet& list = view == 0 ? static_cast<TRegisterSet&>(app.HouseMgr()) : app.ClientMgr();
+        const int listed = list.DataSet()->RecordCount();
+        QVERIFY(listed > 0);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("rows.csv");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(sheet) == sheet.size());
+        f.close();
+        QString wizard;
+        ModalHook::push([&](QDialog* d) {
+            wizard = QString::fromLatin1(d->metaObject()->className());
+            d->findChild<QLineEdit*>("edtExcelFile1")->setText(path);
+            for (int page = 0; page < 4; ++page)
+                QVERIFY(ModalHook::clickButton(d, "NextBtn1"));
+        });
+        w->findChild<QAction*>("tbImport1")->trigger();
+        QCOMPARE(wizard, view == 0 ? QStringLiteral("THouseImporterFrm") : QStringLiteral("TClientImporterFrm"));
+        QCOMPARE(Messages::lastText(), QStringLiteral("导入非常成功,建议打开该资料表查证一下!\t\t"));
+        QCOMPARE(list.DataSet()->RecordCount(), listed + values.size());
+        QStringList shown;
+        TField* field = list.DataSet()->FieldByName(column);
+        for (int r = 0; r < list.DataSet()->RecordCount(); ++r)
+            if (values.contains(field->ValueAt(r).toString()))
+                shown << field->ValueAt(r).toString();
+        shown.sort();
+        values.sort();
+        QCOMPARE(shown, values);
+        w->close();
+        TestDb::ReloadDelivered({"house", "client"});
+    }
+
+    // Import (23), statistics (29) and export (10) refuse an operator
+    // without the right and open their windows for one who holds it; a
+    // grid's "导出" opens the export dialog without a stored column choice.
+    void exchangeEntriesKeepTheirRights()
+    {
+        TAgencyApp app;
+        pushLogin("zhangwei", 0);  // holds none of 10, 23, 29
+        ModalHook::push([](QDialog* d) { d->reject(); });
+        QVERIFY(app.Start());
+        TmainFrm* w = app.MainWindow();
+        for (const auto& [item, right] :
+             {std::pair{"miImpHouse1", 23}, std::pair{"miImpClient1", 23}, std::pair{"N15", 29}, std::pair{"N4", 10}}) {
+            Messages::clearShown();
+            w->Trigger(item);
+            QCOMPARE(Messages::lastText(),
+                     QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(%1).\t").arg(right));
+        }
+        QCOMPARE(ModalHook::pending(), 0);
+
+        pushLogin("wangfang", 0);  // holds 10, 23, 29 and 10004
+        w->Trigger("N31");
+        QCOMPARE(CurrentOperator().LoginId, QStringLiteral("wangfang"));
+        QStringList opened;
+        auto record = [&](QDialog* d) {
+            opened << QString::fromLatin1(d->metaObject()->className());
+            d->reject();
+        };
+        for (int i = 0; i < 2; ++i)
+            ModalHook::push(record);
+        w->Trigger("miImpHouse1");
+        w->Trigger("miImpClient1");
+        // The house list preset from key 6.
+        TKeyValue::SetValue(Keys::HouseExportColumns.Id, QStringLiteral("物业名称\r\n区域"));
+        QStringList preset;
+        ModalHook::push([&](QDialog* d) {
+            auto* l = d->findChild<QListWidget*>("ListBox2");
+            for (int i = 0; i < l->count(); ++i)
+                preset << l->item(i)->text();
+            record(d);
+        });
+        w->Trigger("N4");
+        QCOMPARE(preset, (QStringList{"物业名称", "区域"}));
+        // The list grid's own "导出": nothing preset.
+        ModalHook::push([&](QDialog* d) {
+            QCOMPARE(d->findChild<QListWidget*>("ListBox2")->count(), 0);
+            record(d);
+        });
+        app.HouseCentre()->DBGrid1->ActionExport->trigger();
+        QCOMPARE(opened,
+                 (QStringList{"THouseImporterFrm", "TClientImporterFrm", "TDataExporterFrm", "TDataExporterFrm"}));
+        QCOMPARE(ModalHook::pending(), 0);
+
+        w->Trigger("N15");
+        QWidget* statistics = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (QString::fromLatin1(top->metaObject()->className()) == "TStatisticianFrm" && top->isVisible())
+                statistics = top;
+        QVERIFY(statistics);
+        statistics->close();
+        TKeyValue::SetValue(Keys::HouseExportColumns.Id, QString());
+        w->close();
+    }
+
     void cancelledLoginEndsWithoutMainWindow()
     {
         TAgencyApp app;
@@ -428,7 +656,8 @@ private Q_SLOTS:
         QFETCH(bool, on);
         Database().Execute("update keyvalue set [Value]=:V, Vbool=:V where KeyId=5", {{"V", on ? 1 : 0}});
         TAgencyApp app;
-        QVERIFY(startAsSa(app));
+        pushStartAsSa();
+        QVERIFY(app.Start());
         const Qt::Alignment number = on ? Qt::AlignLeft : Qt::AlignRight;
         for (TRegisterSet* set :
              {static_cast<TRegisterSet*>(&app.HouseMgr()), static_cast<TRegisterSet*>(&app.ClientMgr())})

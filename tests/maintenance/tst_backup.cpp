@@ -312,6 +312,9 @@ private Q_SLOTS:
     {
         const int unscripted = ModalHook::unscripted();
         TFrmBackup dlg(Database());
+        // Only a restore that went through asks the program to read its data again.
+        int restored = 0;
+        dlg.OnRestored = [&] { ++restored; };
         dlg.findChild<QLineEdit*>("edtBackDir1")->setText(m_dir->path());
         dlg.show();
         // "...": the folder picker; Cancel keeps the old text.
@@ -340,12 +343,14 @@ private Q_SLOTS:
         QCOMPARE(Messages::lastText(), QStringLiteral("\r\n您确定要进行数据恢复操作吗?\t"));
         QCOMPARE(Messages::shown().last().kind, MsgKind::ConfirmDelete);
         QCOMPARE(houses(), before - 10);
+        QCOMPARE(restored, 0);
         // OK restores the ten houses.
         answerFile(path("picked/today.bak"));
         Messages::queueAnswer(true);
         dlg.findChild<QPushButton*>("btnRestore1")->click();
         QCOMPARE(Messages::lastText(), QStringLiteral("\r\n恢复操作执行成功!"));
         QCOMPARE(houses(), before);
+        QCOMPARE(restored, 1);
         // A failure is told after a line break; nothing was cancelled unasked.
         answerFile(path("picked/notes.txt"));
         QFile notes(path("picked/notes.txt"));
@@ -356,6 +361,7 @@ private Q_SLOTS:
         dlg.findChild<QPushButton*>("btnRestore1")->click();
         QVERIFY2(Messages::lastText().startsWith("\r\n所选文件不是本系统的数据库备份文件"),
                  qPrintable(Messages::lastText()));
+        QCOMPARE(restored, 1);
         QCOMPARE(ModalHook::unscripted(), unscripted);
     }
 };

@@ -128,9 +128,11 @@ private Q_SLOTS:
         QCOMPARE(Messages::lastText(), "\r\n" + THouseMgr::kRefusal + "\t");
         QCOMPARE(ds->RecordCount(), shown);
         QCOMPARE(count("select abs(IsRecycle) from house where Id = 2"), 1);
+        QVERIFY(!box.Restored());
         QVERIFY(ds->Locate("Id", 1));  // his own
         click(box, "tbRecove1");
         QCOMPARE(ds->RecordCount(), shown - 1);
+        QVERIFY(box.Restored());
         QCOMPARE(count("select abs(IsRecycle) from house where Id = 1"), 0);
     }
 

@@ -31,6 +31,7 @@
 #include "operations/clientmgr.h"
 #include "operations/eventmgr.h"
 #include "operations/housemgr.h"
+#include "operations/uiseam.h"
 #include "reports/designcanvas.h"
 #include "reports/designerfrm.h"
 #include "reports/engine/reportexport.h"
@@ -128,6 +129,49 @@ QByteArray png()
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
     return bytes;
+}
+
+// The report module as the managers reach it through the UI seam: every
+// call is recorded, and with forward set it goes on to the real entry.
+class TPrintCalls {
+public:
+    struct Call {
+        bool choice;  // the print dialog; else one template
+        int number;   // the group, or the template's Id
+        TReportSources sets;
+        TReportVariables variables;
+    };
+    QList<Call> calls;
+
+    explicit TPrintCalls(bool forward = false) : m_old(UiSeam::Get())
+    {
+        TUiSeam seam = m_old;
+        seam.printWithChoice = [this, forward](const TReportSources& s, int group, const TReportVariables& v) {
+            calls << Call{true, group, s, v};
+            if (forward)
+                PrintWithChoice(s, group, v);
+        };
+        seam.printById = [this, forward](const TReportSources& s, int id, const TReportVariables& v) {
+            calls << Call{false, id, s, v};
+            if (forward)
+                PrintById(s, id, v);
+        };
+        UiSeam::Install(seam);
+    }
+    ~TPrintCalls() { UiSeam::Install(m_old); }
+    TPrintCalls(const TPrintCalls&) = delete;
+    TPrintCalls& operator=(const TPrintCalls&) = delete;
+
+private:
+    TUiSeam m_old;
+};
+
+QList<const TDataSet*> setsOf(const TReportSources& sources)
+{
+    QList<const TDataSet*> out;
+    for (const TReportSource& s : sources)
+        out << s.dataSet;
+    return out;
 }
 
 template <class T>
@@ -743,6 +787,180 @@ private Q_SLOTS:
         });
         QVERIFY(CommandRunner::run([&] { PrintWithChoice({{houses.DataSet()}}, ReportGroup::Houses); }));
         QCOMPARE(windows.size(), 3);
+    }
+
+    // The managers hand their list and the current record's details, loaded
+    // afresh, in the fixed order: houses d0..d4, clients d0..d2.
+    void managersHandTheirLists_data()
+    {
+        QTest::addColumn<bool>("house");
+        QTest::addColumn<int>("reportId");  // 0: the print dialog
+        QTest::newRow("houses, print dialog") << true << 0;
+        QTest::newRow("houses, one template") << true << 2;
+        QTest::newRow("clients, print dialog") << false << 0;
+        QTest::newRow("clients, one template") << false << 4;
+    }
+    void managersHandTheirLists()
+    {
+        QFETCH(bool, house);
+        QFETCH(int, reportId);
+        TPrintCalls printing;
+        THouseMgr houses;
+        TClientMgr clients;
+        QList<const TDataSet*> expected;
+        const TDataSet* visits = nullptr;
+        QString visitsOfCurrent;
+        int current = 0;
+        if (house) {
+            houses.Find(THouseCriteria());
+            QVERIFY(houses.DataSet()->Locate("Code", "FY00001"));
+            current = houses.IdFld->AsInteger();
+            houses.Visits->OpenByOwner(0);  // stale details: printing loads them again
+            expected = {houses.DataSet(), houses.Images->DataSet(), houses.Visits->DataSet(), houses.Deals->DataSet(),
+                        houses.Changes->DataSet()};
+            visits = houses.Visits->DataSet();
+            visitsOfCurrent = "select count(*) from housevisits where HouseId=:Id";
+            reportId ? houses.Print(reportId) : houses.PrintDesign();
+        } else {
+            clients.Find(TClientCriteria());
+            QVERIFY(clients.DataSet()->Locate("Code", "KH00001"));
+            current = clients.IdFld->AsInteger();
+            clients.Visits->OpenByOwner(0);
+            expected = {clients.DataSet(), clients.Visits->DataSet(), clients.Changes->DataSet()};
+            visits = clients.Visits->DataSet();
+            visitsOfCurrent = "select count(*) from clientvisits where ClientId=:Id";
+            reportId ? clients.Print(reportId) : clients.PrintDesign();
+        }
+        QCOMPARE(printing.calls.size(), 1);
+        const TPrintCalls::Call& call = printing.calls.first();
+        QCOMPARE(call.choice, reportId == 0);
+        QCOMPARE(call.number, reportId ? reportId : house ? ReportGroup::Houses : ReportGroup::Clients);
+        QCOMPARE(setsOf(call.sets), expected);
+        QVERIFY(call.variables.isEmpty());
+        const int stored = Database().SelectValue(visitsOfCurrent, {{"Id", current}}).toInt();
+        QVERIFY(stored > 0);
+        QCOMPARE(visits->RecordCount(), stored);
+    }
+
+    // What a broker may not see in the list is not on paper either: every
+    // printed cell reads as the list shows it, the change log included.
+    void printedAsTheListShows()
+    {
+        loginAs("zhangwei", ",10002,");
+        TReportTemplate t;
+        TRptBand list;
+        list.kind = TBandKind::MasterData;
+        list.dataSet = "d0";
+        const QStringList columns = {"Code", "DoorNo", "PropNo", "Linkman", "LinkTel"};
+        for (int i = 0; i < columns.size(); ++i) {
+            TRptObject o;
+            o.rect = QRectF(i * 38, 0, 38, 8);
+            o.text = QStringLiteral("[d0.\"%1\"]").arg(columns[i]);
+            list.objects.push_back(o);
+        }
+        TRptBand changes = list;
+        changes.kind = TBandKind::ReportSummary;
+        changes.dataSet.clear();
+        changes.objects.resize(1);
+        changes.objects[0].rect = QRectF(0, 0, 190, 8);
+        changes.objects[0].text = "[d4.\"ChangeDetails\"]";
+        t.bands = {list, changes};
+        storeTemplate(60, ReportGroup::Houses, "保密", ReportFormat::Write(t));
+
+        THouseMgr houses;
+        houses.Find(THouseCriteria());
+        // lina's house with a change of its secret address in the log.
+        QVERIFY(houses.DataSet()->Locate("Code", "FY00002"));
+        const int linasHouse = houses.IdFld->AsInteger();
+        Database().Execute("delete from housechanges where HouseId=:Id", {{"Id", linasHouse}});
+        houses.Changes->AddChange(linasHouse, "保密地址: \"1单元1502\" → \"1单元1503\"\r\n");
+        TPrintCalls printing(true);
+        ModalHook::push([&](QDialog* d) {
+            auto* p = qobject_cast<TPreviewFrm*>(d);
+            QVERIFY(p);
+            p->FinishLayout();
+            const QList<ReportExport::Table> tables = ReportExport::Tables(p->Document());
+            QCOMPARE(tables.size(), 1);
+            const QList<QStringList>& rows = tables[0].rows;
+            QCOMPARE(rows.size(), houses.DataSet()->RecordCount());
+            int masked = 0, open = 0;
+            for (int r = 0; r < int(rows.size()); ++r) {
+                for (int c = 0; c < columns.size(); ++c) {
+                    const TField* f = houses.DataSet()->FindField(columns[c]);
+                    QCOMPARE(rows[r][c], f->DisplayTextAt(r));
+                    const QString raw = f->ValueAt(r).toString();
+                    (rows[r][c] == raw ? open : masked) += raw.isEmpty() ? 0 : 1;
+                }
+            }
+            QVERIFY(masked > 0 && open > 0);
+            const QString file = m_dir.filePath("保密.pdf");
+            FileDialogs::setNextFileName(file);
+            QVERIFY(p->ExportPdf());
+            d->reject();
+        });
+        houses.Print(60);
+        QCOMPARE(printing.calls.size(), 1);
+        const QString text = pdfText(m_dir.filePath("保密.pdf"));
+        QVERIFY(text.contains("2单元803"));    // zhangwei's own house
+        QVERIFY(!text.contains("1单元1502"));  // lina's, in the list and in its change log
+        QVERIFY(!text.contains("1单元1503"));
+        QVERIFY(text.contains("保密地址: (保密)"));
+    }
+
+    // "打印" of the log window: the list with the from date and the login
+    // name, through the log's own template; nothing for an empty list.
+    void eventLogPrint_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QString>("loginId");
+        QTest::addColumn<QString>("printedDate");
+        QTest::newRow("from date and operator") << QDate(2027, 5, 3) << "lina"
+                                                << "2027-05-03";
+        QTest::newRow("no bounds") << QDate() << QString() << QString();
+    }
+    void eventLogPrint()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QString, loginId);
+        QFETCH(QString, printedDate);
+        TPrintCalls printing(true);
+        TEventMgr events;
+        Database().ExecuteDirect("delete from events");
+        events.Find(QString(), QString(), QDate(), QDate());
+        events.PrintClick(from, loginId);
+        QVERIFY(printing.calls.isEmpty());  // an empty list prints nothing
+
+        TEventSet::Log("登陆系统", "成功");
+        events.Find(QString(), QString(), QDate(), QDate());
+        const QString file = m_dir.filePath("日志.pdf");
+        QStringList listed;
+        ModalHook::push([&](QDialog* d) {
+            auto* list = child<QListWidget>(d, "ListBox1");
+            for (int i = 0; i < list->count(); ++i)
+                listed << list->item(i)->text();
+            ModalHook::push([&](QDialog* p) {
+                qobject_cast<TPreviewFrm*>(p)->FinishLayout();
+                FileDialogs::setNextFileName(file);
+                QVERIFY(qobject_cast<TPreviewFrm*>(p)->ExportPdf());
+                p->reject();
+            });
+            QVERIFY(ModalHook::clickButton(d, "Button4"));
+        });
+        events.PrintClick(from, loginId);
+        QCOMPARE(printing.calls.size(), 1);
+        const TPrintCalls::Call& call = printing.calls.first();
+        QVERIFY(call.choice);
+        QCOMPARE(call.number, ReportGroup::Events);
+        QCOMPARE(setsOf(call.sets), QList<const TDataSet*>{events.DataSet()});
+        QCOMPARE(call.variables, (TReportVariables{{"EventDate1", printedDate}, {"LoginId", loginId}}));
+        QCOMPARE(listed, QStringList{"操作日志"});
+        const QString text = pdfText(file);
+        QVERIFY2(text.contains("登陆系统"), qPrintable(text));
+        // The header line holds exactly the two values (empty ones print blank).
+        const QRegularExpression header(
+            QStringLiteral("起始日期:\\s*%1\\s*登陆名:[ ]*%2\\s")
+                .arg(QRegularExpression::escape(printedDate), QRegularExpression::escape(loginId)));
+        QVERIFY2(header.match(text).hasMatch(), qPrintable(text));
     }
 
     // Unsaved changes are offered for saving on close; no is no.

@@ -12,6 +12,7 @@
 #include "core/connectionstring.h"
 #include "core/database.h"
 #include "core/errors.h"
+#include "core/inifile.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
 #include "core/paths.h"
@@ -228,6 +229,19 @@ bool TestDb::PointConfigAtCurrent()
         cfg.mssqlUser = cs.value(QStringLiteral("User ID"));
     }
     return cfg.Save();
+}
+
+bool TestDb::PrepareProgramStart(bool upgradeOffered)
+{
+    if (!PointConfigAtCurrent())
+        return false;
+    const QString section = QStringLiteral("upgrade"), key = QStringLiteral("upgraded");
+    IniFile ini(Paths::CfgIniPath());
+    if (upgradeOffered)
+        ini.writeBool(section, key, true);
+    else
+        ini.deleteKey(section, key);
+    return ini.save(true);
 }
 
 int TestDb::RunOnEngines(QObject* test, int argc, char** argv, Content content)

@@ -44,6 +44,9 @@ void SetReachable(bool reachable);
 // Writes cfg.ini of the program folder so that agency connects to the
 // current test database.
 bool PointConfigAtCurrent();
+// The program folder as agency starts from it: cfg.ini pointed at the current
+// test database, and the first-start upgrade either already offered or never.
+bool PrepareProgramStart(bool upgradeOffered);
 
 int RunOnEngines(QObject* test, int argc, char** argv, Content content);
 }  // namespace TestDb

@@ -155,6 +155,7 @@ void TmainFrm::buildMenus()
         const char* name;
         std::vector<Item> items;
     };
+    const Item kSeparator{nullptr, nullptr, kNoGuard, {}};
     const std::vector<Menu> menus = {
         {"文件(&F)",
          "miFile1",
@@ -189,13 +190,19 @@ void TmainFrm::buildMenus()
         {"输出(&P)",
          "miOutput1",
          {{"导出...", "N4", needs(Right::ExportMenu), {}}, {"打印设计...", "N25", kNoGuard, {}}}},
-        {"文档(&D)", "miDoc1", {{"文档管理...", "N22", needs(Right::Documents), QKeySequence(Qt::CTRL | Qt::Key_D)}}},
+        // The fixed heads of the document and tool menus end in a separator;
+        // the stored documents and links follow it.
+        {"文档(&D)",
+         "miDoc1",
+         {{"文档管理...", "N22", needs(Right::Documents), QKeySequence(Qt::CTRL | Qt::Key_D)}, kSeparator}},
         {"工具(&T)",
          "miTools1",
          {{"记事本", "miNotepad1", kNoGuard, {}},
           {"计算器", "miCalc1", kNoGuard, {}},
           {"购房计算器", "miLoanCalc1", kNoGuard, QKeySequence(Qt::Key_F2)},
-          {"设置...", "N12", needs(Right::ToolsMenu), {}}}},
+          kSeparator,
+          {"设置...", "N12", needs(Right::ToolsMenu), {}},
+          kSeparator}},
         {"帮助(&H)",
          "miHelp1",
          {{"帮助文件", "miHelpFile1", kNoGuard, QKeySequence(Qt::CTRL | Qt::Key_F1)},
@@ -211,11 +218,19 @@ void TmainFrm::buildMenus()
     for (const Menu& m : menus) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.caption));
         menu->setObjectName(QString::fromLatin1(m.name));
-        for (const Item& it : m.items)
-            addItem(menu, it);
+        for (const Item& it : m.items) {
+            if (it.name)
+                addItem(menu, it);
+            else
+                menu->addSeparator();
+        }
     }
     if (auto* operate = menuBar()->findChild<QMenu*>(QStringLiteral("miOperate1")))
         ConnectCommand(operate, &QMenu::aboutToShow, this, &TmainFrm::RebuildOperateMenu);
+    QMenu* outputMenu = this->Menu(QStringLiteral("miOutput1"));
+    outputMenu->insertSeparator(m_actions.value(QStringLiteral("N25")));
+    outputMenu->addSeparator();
+    ConnectCommand(outputMenu, &QMenu::aboutToShow, this, &TmainFrm::RebuildOutputMenu);
     // The drop-down items of the tool button "输出".
     auto* output = new QMenu(this);
     output->setObjectName(QStringLiteral("pmOutput1"));
@@ -344,6 +359,13 @@ void TmainFrm::SetToolCommand(const QString& toolName, std::function<void()> com
     a->disconnect(this);
     a->setEnabled(true);
     connect(a, &QAction::triggered, this, [command = std::move(command)] { CommandRunner::run(command); });
+}
+
+void TmainFrm::RebuildOutputMenu()
+{
+    QMenu* output = Menu(QStringLiteral("miOutput1"));
+    if (m_outputSource)
+        m_outputSource(output);
 }
 
 void TmainFrm::RebuildOperateMenu()

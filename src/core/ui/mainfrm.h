@@ -57,6 +57,12 @@ public:
     // "操作(&O)" is rebuilt from this menu each time it opens.
     void SetOperateSource(std::function<QMenu*()> source) { m_operateSource = std::move(source); }
     void RebuildOperateMenu();
+    // "输出(&P)" keeps its first OutputFixedItems items ("导出...", a line,
+    // "打印设计...", a line); each time it opens the source replaces the rest
+    // with the stored templates of the list shown.
+    static constexpr int OutputFixedItems = 4;
+    void SetOutputSource(std::function<void(QMenu* output)> source) { m_outputSource = std::move(source); }
+    void RebuildOutputMenu();
 
     int View() const { return m_view; }
     void SetView(int view);  // 0 houses, 1 clients
@@ -97,6 +103,7 @@ private:
     QToolBar* m_viewBar = nullptr;
     QList<QLabel*> m_panels;
     std::function<QMenu*()> m_operateSource;
+    std::function<void(QMenu*)> m_outputSource;
     int m_view = -1;
     bool m_closed = false;
 };

@@ -91,6 +91,11 @@ const TEntry kMap[] = {
     {"TmainFrm", "miAbout1", "help-about"},
     {"TmainFrm", "miExcel1", kExcel},
     {"TmainFrm", "miHtml1", kHtml},
+    // The items the menus list from the database: print templates, tool
+    // links and documents.
+    {"TmainFrm", "miReportItem1", "document-print"},
+    {"TmainFrm", "miToolLink1", "system-run"},
+    {"TmainFrm", "miDocument1", "x-office-document"},
     // Its tool bar and view bar.
     {"TmainFrm", "tbHelp1", kHelp},
     {"TmainFrm", "tbOptions1", kOptions},

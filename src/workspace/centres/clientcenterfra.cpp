@@ -88,12 +88,9 @@ TClientCenterFra::TClientCenterFra(TClientMgr& mgr, TOptions* options, QWidget* 
         own = std::make_unique<TOptions>();
         options = own.get();
     }
-    ui->cmbCity1->addItems(options->Choices(48));
-    ui->cmbPlace1->addItems(options->Choices(32));
-    ui->cmbDistrict1->addItems(options->Choices(0));
-    ui->cmbComeFrom1->addItems(options->Choices(33));
     for (QComboBox* c : TopPanel1->findChildren<QComboBox*>())
         c->setCurrentIndex(-1);
+    ReloadOptions(*options);
 
     DBGrid1->SetDataSet(m_mgr.DataSet());
     DBGrid1->SetLayoutId(2);
@@ -107,6 +104,13 @@ TClientCenterFra::TClientCenterFra(TClientMgr& mgr, TOptions* options, QWidget* 
 }
 
 TClientCenterFra::~TClientCenterFra() = default;
+
+void TClientCenterFra::ReloadOptions(TOptions& options)
+{
+    for (const auto& [box, list] : {std::pair{ui->cmbCity1, 48}, std::pair{ui->cmbPlace1, 32},
+                                    std::pair{ui->cmbDistrict1, 0}, std::pair{ui->cmbComeFrom1, 33}})
+        setItemsKeepingText(box, options.Choices(list));
+}
 
 QString TClientCenterFra::dealType() const
 {

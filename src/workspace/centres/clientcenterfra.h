@@ -1,4 +1,5 @@
 #pragma once
+#include "core/keyvalue.h"
 #include "workspace/centres/listorfra.h"
 #include <functional>
 #include <memory>
@@ -26,6 +27,8 @@ public:
     void DoDrop() override;
     void DoFind() override {}
 
+    // The find boxes filled from option lists take their lists again.
+    void ReloadOptions(TOptions& options);
     // "查 找", "重置"; a click on the deal-type list finds by it alone.
     void Button1Click();
     void ResetClick();
@@ -36,6 +39,7 @@ public:
 
 protected:
     QWidget* createPage(int index, QWidget* parent) override;
+    const Keys::TextKey& exportColumnsKey() const override { return Keys::ClientExportColumns; }
 
 private:
     QString dealType() const;

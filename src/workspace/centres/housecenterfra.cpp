@@ -201,8 +201,7 @@ THouseCenterFra::THouseCenterFra(THouseMgr& mgr, TOptions* options, QWidget* par
         own = std::make_unique<TOptions>();
         options = own.get();
     }
-    ui->cmbCity1->addItems(options->Choices(48));
-    ui->cmbState1->addItems(options->Choices(41));
+    ReloadOptions(*options);
     addAnyItem();
     // The district list is read again each time the box is entered.
     refillOnEntry(ui->cmbDistrict1, [] { return TOptions().Choices(0); });
@@ -224,9 +223,15 @@ THouseCenterFra::THouseCenterFra(THouseMgr& mgr, TOptions* options, QWidget* par
     addCommand(QStringLiteral("N18"), ListCommand::Watch);
     addItem(QStringLiteral("N17"), QStringLiteral("显示我关注的房源"), [this] { m_mgr.OpenByAttentionClick(); });
     addSeparator(QStringLiteral("N8"));
-    // The loan calculator is not part of the program yet: the item is there, disabled.
     N4 = addItem(
-        QStringLiteral("N4"), QStringLiteral("购房计算器"), [] {}, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+        QStringLiteral("N4"), QStringLiteral("购房计算器"),
+        [this] {
+            if (!m_calculator)
+                return;
+            const bool any = m_mgr.DataSet()->Active() && m_mgr.DataSet()->RecordCount() > 0;
+            m_calculator(any ? m_mgr.BuildAreaFld->AsFloat() : 0.0, any ? m_mgr.PriceFld->AsFloat() : 0.0);
+        },
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
     N4->setEnabled(false);
     addSeparator(QStringLiteral("N7"));
     addCommand(QStringLiteral("N14"), ListCommand::Sort);
@@ -243,6 +248,18 @@ THouseCenterFra::THouseCenterFra(THouseMgr& mgr, TOptions* options, QWidget* par
 }
 
 THouseCenterFra::~THouseCenterFra() = default;
+
+void THouseCenterFra::SetCalculator(TCalculatorEvent open)
+{
+    m_calculator = std::move(open);
+    N4->setEnabled(static_cast<bool>(m_calculator));
+}
+
+void THouseCenterFra::ReloadOptions(TOptions& options)
+{
+    for (const auto& [box, list] : {std::pair{ui->cmbCity1, 48}, std::pair{ui->cmbState1, 41}})
+        setItemsKeepingText(box, QStringList{kAny} + options.Choices(list));
+}
 
 void THouseCenterFra::addAnyItem()
 {

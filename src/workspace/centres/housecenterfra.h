@@ -1,4 +1,5 @@
 #pragma once
+#include "core/keyvalue.h"
 #include "workspace/centres/listorfra.h"
 #include <functional>
 #include <memory>
@@ -20,6 +21,10 @@ public:
 
     using TOpenByIdEvent = std::function<void(int id)>;
     TOpenByIdEvent OnOpenClient;
+    // "购房计算器" opened with the current house's build area and unit price
+    // (both 0 on an empty list). The item stays disabled until one is given.
+    using TCalculatorEvent = std::function<void(double buildArea, double unitPrice)>;
+    void SetCalculator(TCalculatorEvent open);
 
     THouseMgr& Mgr() const { return m_mgr; }
 
@@ -27,6 +32,8 @@ public:
     QAction* ViewImageAction() override { return m_viewImage; }
     void DoFind() override;
 
+    // The find boxes filled from option lists take their lists again.
+    void ReloadOptions(TOptions& options);
     // "查 找", "重置".
     void Button1Click();
     void ResetClick();
@@ -41,6 +48,7 @@ public:
 
 protected:
     QWidget* createPage(int index, QWidget* parent) override;
+    const Keys::TextKey& exportColumnsKey() const override { return Keys::HouseExportColumns; }
 
 private:
     void addAnyItem();
@@ -49,4 +57,5 @@ private:
     std::unique_ptr<Ui::THouseFindPanel> ui;
     QAction* N4 = nullptr;
     QAction* m_viewImage = nullptr;
+    TCalculatorEvent m_calculator;
 };

@@ -22,6 +22,7 @@
 #include "users/operator.h"
 #include "workspace/centres/assignbroker.h"
 #include "workspace/centres/detailgrids.h"
+#include "workspace/exchange/dataexporterfrm.h"
 #include "workspace/grids/qxdbgrids.h"
 
 namespace {
@@ -260,12 +261,8 @@ public:
     }
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::FocusIn) {
-            const QString text = m_box->currentText();
-            m_box->clear();
-            CommandRunner::run([this] { m_box->addItems(m_items()); });
-            m_box->setEditText(text);
-        }
+        if (e->type() == QEvent::FocusIn)
+            CommandRunner::run([this] { TfravListor::setItemsKeepingText(m_box, m_items()); });
         return false;
     }
 
@@ -275,6 +272,17 @@ private:
 };
 }  // namespace
 
+void TfravListor::setItemsKeepingText(QComboBox* box, const QStringList& items)
+{
+    const QString text = box->currentText();
+    const bool none = box->currentIndex() < 0;
+    box->clear();
+    box->addItems(items);
+    if (none)
+        box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
 void TfravListor::refillOnEntry(QComboBox* box, std::function<QStringList()> items)
 {
     new TRefill(box, std::move(items));
@@ -282,5 +290,8 @@ void TfravListor::refillOnEntry(QComboBox* box, std::function<QStringList()> ite
 
 void TfravListor::DoExport()
 {
-    DBGrid1->ExportClick();
+    TDataSet* ds = DBGrid1->DataSet();
+    if (!ds || !ds->Active())
+        return;
+    TDataExporterFrm::Execute(ds, this, &exportColumnsKey());
 }

@@ -12,6 +12,9 @@ class IRegisterCommands;
 class TChangeDetailGrid;
 class TEditableDetailGrid;
 class TqxDBGrid;
+namespace Keys {
+struct TextKey;
+}
 
 // The base of the house and client centres: the find panel on top, the
 // list grid in the middle, the details area with its page selector at the
@@ -45,7 +48,8 @@ public:
     void DoEdit();
     virtual void DoDrop();
     virtual void DoFind() = 0;
-    // "导出...": the list grid hands its rows to the export.
+    // "导出...": the export dialog over the list's rows, preset with the
+    // column choice the list keeps and storing it back after OK.
     virtual void DoExport();
 
     // The details page on show (exactly one) and its node position.
@@ -53,6 +57,8 @@ public:
     int PageIndex() const { return m_pageIndex; }
     void SelectPage(int index);
 
+    // Replaces a find box's items, keeping its text.
+    static void setItemsKeepingText(QComboBox* box, const QStringList& items);
     // A combo box's criterion: empty or "不限" is none.
     static QString TextOf(const QComboBox* box);
     // Numeric criteria: none is -1; text that is no number (for IntOf, no
@@ -72,6 +78,8 @@ public:
 
 protected:
     virtual QWidget* createPage(int index, QWidget* parent) = 0;
+    // The key-value row under which the list keeps its export column choice.
+    virtual const Keys::TextKey& exportColumnsKey() const = 0;
     // Fills the page selector; call once from the derived constructor.
     void setPages(const QStringList& nodes);
     // A popup item running through the command runner.
@@ -88,6 +96,7 @@ protected:
     void wireChanges(TChangeDetailGrid* grid);
     // Refills a find box's items each time it is entered, keeping the typed text.
     static void refillOnEntry(QComboBox* box, std::function<QStringList()> items);
+
     IRegisterCommands& m_commands;
     // Runs the palette or picker given for the tool button, else the fallback.
     void open(std::function<void()> TToolOpeners::*which, const std::function<void()>& fallback);

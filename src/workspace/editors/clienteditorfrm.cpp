@@ -7,7 +7,8 @@
 #include "ui_clienteditorfrm.h"
 #include "workspace/editors/visiteditorfrm.h"
 
-TClientEditorFrm::TClientEditorFrm(QWidget* parent) : TvEditorFrm(parent), ui(std::make_unique<Ui::TClientEditorFrm>())
+TClientEditorFrm::TClientEditorFrm(TOptions* options, QWidget* parent)
+    : TvEditorFrm(parent), ui(std::make_unique<Ui::TClientEditorFrm>())
 {
     ui->setupUi(this);
     bindButtons(QStringLiteral("客户"));
@@ -16,14 +17,18 @@ TClientEditorFrm::TClientEditorFrm(QWidget* parent) : TvEditorFrm(parent), ui(st
     bindConfidential(nullptr, ui->edtLinkman1, ui->edtLinkTel1, ui->memLinkNote1);
     SetBoxEnabled(ui->edtCode1, !TKeyValue::GetBool(Keys::FullAutoCode));
 
-    TOptions options;
+    std::unique_ptr<TOptions> own;
+    if (!options) {
+        own = std::make_unique<TOptions>();
+        options = own.get();
+    }
     const std::pair<TqxComboBox*, int> lists[] = {
         {ui->cmbCity1, 48},     {ui->cmbDistrict1, 0},   {ui->cmbHouseType1, 1},
         {ui->cmbDirection1, 3}, {ui->cmbDecoration1, 4}, {ui->cmbPurpose1, 9},
         {ui->cmbComeFrom1, 33}, {ui->cmbState1, 43},     {ui->cmbIndustry1, 46},
     };
     for (const auto& [box, list] : lists)
-        box->SetItemsFromList(options.GetList(list));
+        box->SetItemsFromList(options->GetList(list));
     // A new client starts with every combo text empty, the sex included.
     for (TqxComboBox* box : findChildren<TqxComboBox*>()) {
         box->setCurrentIndex(-1);

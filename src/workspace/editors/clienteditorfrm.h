@@ -6,6 +6,8 @@
 #include "core/money.h"
 #include "workspace/editors/veditor.h"
 
+class TOptions;
+
 namespace Ui {
 class TClientEditorFrm;
 }
@@ -47,7 +49,8 @@ class TClientEditorFrm : public TvEditorFrm {
     Q_PROPERTY(QString LiveCircum READ LiveCircum WRITE SetLiveCircum)
     Q_PROPERTY(QString Note READ Note WRITE SetNote)
 public:
-    explicit TClientEditorFrm(QWidget* parent = nullptr);
+    // options: the program's shared option lists; without them the editor reads its own.
+    explicit TClientEditorFrm(TOptions* options = nullptr, QWidget* parent = nullptr);
     ~TClientEditorFrm() override;
 
     QString Code() const;

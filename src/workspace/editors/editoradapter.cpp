@@ -117,15 +117,15 @@ bool TEditorAdapter::IsWithheld(const QString& property) const
     return IEditor::IsWithheld(property);
 }
 
-std::unique_ptr<TEditorAdapter> MakeWorkspaceEditor(EditorKind kind)
+std::unique_ptr<TEditorAdapter> MakeWorkspaceEditor(EditorKind kind, TOptions* options)
 {
     QDialog* form = nullptr;
     switch (kind) {
     case EditorKind::House:
-        form = new THouseEditorFrm(nullptr);
+        form = new THouseEditorFrm(options);
         break;
     case EditorKind::Client:
-        form = new TClientEditorFrm;
+        form = new TClientEditorFrm(options);
         break;
     case EditorKind::Visit:
         form = new TVisitEditorFrm;
@@ -143,7 +143,7 @@ std::unique_ptr<TEditorAdapter> MakeWorkspaceEditor(EditorKind kind)
         form = new TAttentionEditorFrm;
         break;
     case EditorKind::HouseFinder:
-        form = new THouseFinderwFrm(nullptr);
+        form = new THouseFinderwFrm(options);
         break;
     }
     return std::make_unique<TEditorAdapter>(form);

@@ -6,6 +6,7 @@
 #include "operations/uiseam.h"
 
 class QDialog;
+class TOptions;
 
 // Any editor dialog seen through IEditor: the Qt properties the form
 // declares (those of QDialog and above excluded), read and written through
@@ -32,5 +33,6 @@ private:
     QPointer<QDialog> m_form;
 };
 
-// The workspace's editor of each kind.
-std::unique_ptr<TEditorAdapter> MakeWorkspaceEditor(EditorKind kind);
+// The workspace's editor of each kind. options: the program's shared option
+// lists the editors fill their boxes from; without them each reads its own.
+std::unique_ptr<TEditorAdapter> MakeWorkspaceEditor(EditorKind kind, TOptions* options = nullptr);

@@ -72,8 +72,7 @@ void TEventReportFrm::SelectTable(int index)
         return a;
     };
     separator();
-    // Printing comes with the report module.
-    item("ActionPrint", QStringLiteral("打印"), nullptr)->setEnabled(false);
+    item("ActionPrint", QStringLiteral("打印"), &TEventReportFrm::PrintClick);
     separator();
     item("ActionShowClient", QStringLiteral("查看相关客户"), &TEventReportFrm::ShowRelatedClientClick);
     item("ActionShowHouse", QStringLiteral("查看相关房源"), &TEventReportFrm::ShowRelatedHouseClick);
@@ -101,6 +100,11 @@ void TEventReportFrm::ClearClick()
     ui->cmbLoginId1->clear();
     ui->cmbLoginId1->addItems(TEventMgr::LoginIds());
     ui->cmbLoginId1->setEditText(QString());
+}
+
+void TEventReportFrm::PrintClick()
+{
+    m_mgr->PrintClick(ui->dtpEventDate1->AsDate(), ui->cmbLoginId1->currentText());
 }
 
 void TEventReportFrm::ShowRelatedHouseClick()

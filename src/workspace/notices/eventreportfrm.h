@@ -36,6 +36,8 @@ public:
     // "查询" and "重置".
     void OpenClick();
     void ClearClick();
+    // "打印": the list with the from date and the login name.
+    void PrintClick();
     void ShowRelatedHouseClick();
     void ShowRelatedClientClick();
     void DeleteClick();

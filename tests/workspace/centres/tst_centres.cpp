@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFile>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -24,6 +26,7 @@
 #include "core/dataset.h"
 #include "core/errors.h"
 #include "core/field.h"
+#include "core/keyvalue.h"
 #include "core/messages.h"
 #include "core/ui/modaldialog.h"
 #include "data/houseimageset.h"
@@ -106,6 +109,83 @@ private Q_SLOTS:
         QCOMPARE(f.findChild<QComboBox*>("cmbRoomQty1")->currentText(), QStringLiteral("不限"));
         f.Button1Click();
         QCOMPARE(column(mgr.DataSet(), "Id").join(','), ids);
+    }
+
+    // "导出..." of each list presets the column choice it keeps (6 houses,
+    // 7 clients; a vanished label is skipped), stores the new one after OK
+    // only, and leaves the list's current row where it was.
+    void exportKeepsTheListsColumnChoice_data()
+    {
+        QTest::addColumn<bool>("house");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("houses, ok") << true << true;
+        QTest::newRow("houses, cancel") << true << false;
+        QTest::newRow("clients, ok") << false << true;
+        QTest::newRow("clients, cancel") << false << false;
+    }
+    void exportKeepsTheListsColumnChoice()
+    {
+        QFETCH(bool, house);
+        QFETCH(bool, ok);
+        const Keys::TextKey& key = house ? Keys::HouseExportColumns : Keys::ClientExportColumns;
+        const Keys::TextKey& other = house ? Keys::ClientExportColumns : Keys::HouseExportColumns;
+        const QString stored = QStringLiteral("编号\r\n已删除的列");
+        TKeyValue::SetValue(key.Id, stored);
+        TKeyValue::SetValue(other.Id, QStringLiteral("备注"));
+        THouseMgr hm;
+        TClientMgr cm;
+        std::unique_ptr<TfravListor> centre;
+        if (house) {
+            auto* c = new THouseCenterFra(hm);
+            centre.reset(c);
+            c->Button1Click();
+        } else {
+            auto* c = new TClientCenterFra(cm);
+            centre.reset(c);
+            c->Button1Click();
+        }
+        TDataSet* ds = house ? hm.DataSet() : cm.DataSet();
+        QVERIFY(ds->RecordCount() > 2);
+        ds->SetRecNo(2);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("list.csv");
+        Messages::queueAnswer(false);  // not opened
+        QStringList preset;
+        ModalHook::push([&](QDialog* d) {
+            auto* chosen = d->findChild<QListWidget*>("ListBox2");
+            for (int i = 0; i < chosen->count(); ++i)
+                preset << chosen->item(i)->text();
+            auto* available = d->findChild<QListWidget*>("ListBox1");
+            QListWidgetItem* district = available->findItems("区域", Qt::MatchExactly).value(0);
+            QVERIFY(district);
+            available->setCurrentItem(district);
+            emit available->itemDoubleClicked(district);
+            if (!ok) {
+                d->reject();
+                return;
+            }
+            QVERIFY(ModalHook::clickButton(d, "NextBtn1"));
+            d->findChild<QRadioButton*>("rbCsv1")->click();
+            d->findChild<QLineEdit*>("edtFileName1")->setText(path);
+            QVERIFY(ModalHook::clickButton(d, "NextBtn1"));
+        });
+        centre->DoExport();
+        QCOMPARE(ModalHook::pending(), 0);
+        QCOMPARE(preset, QStringList{"编号"});
+        QCOMPARE(TKeyValue::GetText(key), ok ? QStringLiteral("编号\r\n区域") : stored);
+        QCOMPARE(TKeyValue::GetText(other), QStringLiteral("备注"));
+        QCOMPARE(ds->RecNo(), 2);
+        QFile f(path);
+        QCOMPARE(f.open(QIODevice::ReadOnly), ok);
+        if (ok) {
+            const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), ds->RecordCount() + 1);
+            QCOMPARE(lines.first(), QStringLiteral("编号,区域,"));
+            QCOMPARE(lines[3], ds->FieldByName("Code")->DisplayTextAt(2) + QLatin1Char(',') +
+                                   ds->FieldByName("District")->DisplayTextAt(2) + QLatin1Char(','));
+        }
+        TKeyValue::SetValue(Keys::HouseExportColumns.Id, QString());
+        TKeyValue::SetValue(Keys::ClientExportColumns.Id, QString());
     }
 
     void houseFindByRoomsAndBadNumber()

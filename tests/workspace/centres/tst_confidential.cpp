@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,7 +17,9 @@
 #include "core/dataset.h"
 #include "core/errors.h"
 #include "core/field.h"
+#include "core/keyvalue.h"
 #include "core/messages.h"
+#include "core/modalhook.h"
 #include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "data/dataexport.h"
@@ -246,11 +249,9 @@ private Q_SLOTS:
         QVERIFY(htmlFile.open(QIODevice::ReadOnly));
         // One cell a line, its value whole even where it holds line breaks.
         const QString html = QString::fromUtf8(htmlFile.readAll());
-        QList<TField*> fields;
         QStringList labels;
         for (const TSecret& s : secrets) {
-            fields << ds->FieldByName(s.Column);
-            labels << s.Column;
+            labels << ds->FieldByName(s.Column)->DisplayLabel();
             if (grid->ColumnIndex(s.Column) < 0)
                 continue;  // not a column of the list (the house's contact note)
             QVERIFY2(html.contains("\r\n<td nowrap>" + shown(s).toHtmlEscaped() + "&nbsp;</td>\r\n"),
@@ -258,8 +259,21 @@ private Q_SLOTS:
             if (!seen.value(s.Column))
                 QVERIFY2(!html.contains(s.Value.left(4)), qPrintable(s.Column));
         }
+        // "导出..." of the list, with the secret columns as its stored choice.
         const QString csvPath = m_dir.filePath(QStringLiteral("export.csv"));
-        QCOMPARE(TDataExport::Write(csvPath, TDataExport::Csv, ds, fields, labels), 1);
+        QFile::remove(csvPath);
+        TKeyValue::SetValue(house ? Keys::HouseExportColumns.Id : Keys::ClientExportColumns.Id,
+                            labels.join(QStringLiteral("\r\n")));
+        Messages::queueAnswer(false);  // not opened
+        ModalHook::push([&](QDialog* d) {
+            QVERIFY(ModalHook::clickButton(d, "NextBtn1"));
+            d->findChild<QRadioButton*>("rbCsv1")->click();
+            d->findChild<QLineEdit*>("edtFileName1")->setText(csvPath);
+            QVERIFY(ModalHook::clickButton(d, "NextBtn1"));
+        });
+        centre->DoExport();
+        QCOMPARE(Messages::lastText(), QStringLiteral("\r\n数据导出成功,共 1条记录,是否现在就打开?    "));
+        Messages::clearShown();
         QFile csv(csvPath);
         QVERIFY(csv.open(QIODevice::ReadOnly));
         QString expectedCsv = labels.join(',') + QStringLiteral(",\r\n");

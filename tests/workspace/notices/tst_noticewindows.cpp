@@ -611,6 +611,36 @@ private Q_SLOTS:
         QCOMPARE(frm.StatusText(), QStringLiteral("共 5 条记录"));
     }
 
+    // "打印" hands the list shown with the from date and the login name
+    // typed; an empty list prints nothing.
+    void logPrintsTheListWithItsFilters()
+    {
+        addLog();
+        QList<QPair<int, TReportVariables>> printed;
+        const TDataSet* handed = nullptr;
+        TSeamEntry entry(&TUiSeam::printWithChoice,
+                         [&](const TReportSources& sets, int group, const TReportVariables& variables) {
+                             printed.append({group, variables});
+                             handed = sets.value(0).dataSet;
+                         });
+        TEventReportFrm frm;
+        frm.show();
+        child<QComboBox>(&frm, "cmbLoginId1")->setEditText("lina");
+        setBound(&frm, "dtpEventDate1", today().addDays(-3));
+        click(&frm, "btnOpen1");
+        QCOMPARE(frm.StatusText(), QStringLiteral("共 2 条记录"));
+        menuAction(&frm, "ActionPrint")->trigger();
+        QCOMPARE(printed.size(), 1);
+        QCOMPARE(printed[0].first, ReportGroup::Events);
+        QCOMPARE(printed[0].second,
+                 (TReportVariables{{"EventDate1", today().addDays(-3).toString("yyyy-MM-dd")}, {"LoginId", "lina"}}));
+        QCOMPARE(handed, frm.EventMgr()->DataSet());
+        child<QComboBox>(&frm, "cmbLoginId1")->setEditText("nobody");
+        click(&frm, "btnOpen1");
+        menuAction(&frm, "ActionPrint")->trigger();
+        QCOMPARE(printed.size(), 1);
+    }
+
     void logDeletesOneAndAllUnderAFilter()
     {
         addLog();

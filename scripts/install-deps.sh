@@ -13,6 +13,7 @@ PKGS=(
   postgresql postgresql-client
   libjpeg62-turbo-dev libsodium-dev libxlsxwriter-dev libfreexl-dev libzip-dev libzint-dev
   fonts-noto-cjk xvfb xauth sqlite3 unzip qt6-translations-l10n
+  breeze-icon-theme xdotool imagemagick   # the icons of tool bars and menus; screenshots.sh
   dpkg-dev file appstream desktop-file-utils   # the Debian package, and the install test's validators
   poppler-utils
   python3-xlwt

@@ -51,6 +51,7 @@ void RebuildReportItems(QMenu* menu, int fixedItems, int groupId, const std::fun
         return;
     for (const auto& [id, title] : TRepSet::Titles(groupId)) {
         QAction* a = menu->addAction(title);
+        a->setObjectName(QStringLiteral("miReportItem1"));  // one name for all: their icon
         a->setData(id);
         const int reportId = id;  // clang 14 cannot capture a structured binding
         QObject::connect(a, &QAction::triggered, menu,

@@ -38,7 +38,7 @@ TToolEditorFrm::TToolEditorFrm(QWidget* parent) : QDialog(parent), ui(std::make_
     connect(ui->OkBtn1, &QPushButton::clicked, this, &TToolEditorFrm::accept);
     connect(ui->CancelBtn1, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->HelpBtn1, &QPushButton::clicked, this,
-            [] { CommandRunner::run([] { HelpViewer::Open(QStringLiteral("工具菜单设置")); }); });
+            [] { CommandRunner::run([] { HelpViewer::Open(QStringLiteral("工具属性")); }); });
     SetLink(TLink());
 }
 

@@ -23,9 +23,12 @@ void dropUserItems(QMenu* menu, int fixedItems)
     }
 }
 
-void addItem(QMenu* menu, const QString& title, const QString& note, int id, std::function<void(int)> click)
+// The user's items of a kind share one objectName, which names their icon.
+void addItem(QMenu* menu, const char* name, const QString& title, const QString& note, int id,
+             std::function<void(int)> click)
 {
     QAction* a = menu->addAction(title);
+    a->setObjectName(QString::fromLatin1(name));
     a->setStatusTip(note);
     a->setToolTip(note);
     a->setData(id);
@@ -39,7 +42,7 @@ void RebuildToolMenu(QMenu* menu, TShell& shell, int fixedItems)
     TLinkSet links;
     links.OpenAll();
     for (int r = 0; r < links.DataSet()->RecordCount(); ++r)
-        addItem(menu, links.TitleFld->DisplayTextAt(r), links.NoteFld->DisplayTextAt(r),
+        addItem(menu, "miToolLink1", links.TitleFld->DisplayTextAt(r), links.NoteFld->DisplayTextAt(r),
                 links.IdFld->ValueAt(r).toInt(), [&shell](int id) {
                     TLink link;
                     if (link.Load(id))
@@ -53,8 +56,8 @@ void RebuildDocMenu(QMenu* menu, TShell& shell, int fixedItems)
     TDocSet docs;
     docs.OpenAll();
     for (int r = 0; r < docs.DataSet()->RecordCount(); ++r)
-        addItem(menu, docs.TitleFld->DisplayTextAt(r), docs.NoteFld->DisplayTextAt(r), docs.IdFld->ValueAt(r).toInt(),
-                [&shell](int id) {
+        addItem(menu, "miDocument1", docs.TitleFld->DisplayTextAt(r), docs.NoteFld->DisplayTextAt(r),
+                docs.IdFld->ValueAt(r).toInt(), [&shell](int id) {
                     TDoc doc;
                     if (doc.Load(id))
                         ToolActions::OpenDoc(doc, shell);

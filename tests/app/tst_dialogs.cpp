@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -31,18 +32,22 @@
 #include "core/ui/helpviewer.h"
 #include "core/ui/mainfrm.h"
 #include "core/ui/modaldialog.h"
+#include "core/ui/pubfrm.h"
 #include "testdb.h"
 #include "testui.h"
 #include "users/companyinfofrm.h"
 #include "users/loginfrm.h"
 #include "users/operatoreditorfrm.h"
 #include "users/operatorsfrm.h"
+#include "workspace/editors/attentioneditorfrm.h"
 #include "workspace/editors/clienteditorfrm.h"
 #include "workspace/editors/dealeditorfrm.h"
 #include "workspace/editors/houseeditorfrm.h"
+#include "workspace/editors/noteseditorfrm.h"
 #include "workspace/editors/visiteditorfrm.h"
 #include "workspace/notices/commentlistorfrm.h"
 #include "workspace/notices/hintcenterfrm.h"
+#include "workspace/notices/placardeditorfrm.h"
 #include "workspace/notices/placardlistorfrm.h"
 #include "workspace/notices/shopeditorfrm.h"
 #include "workspace/notices/shoplistorfrm.h"
@@ -179,9 +184,30 @@ const QList<HelpCase>& helpCases()
         {"deal editor", make<TDealEditorFrm>(), "HelpBtn1", "成交"},
         {"reminders", make<THintCenterFrm>(), "Button4", "事务提醒"},
         {"announcements", make<TPlacardListorFrm>(), "Button4", "公告"},
-        {"comments", make<TCommentListorFrm>(), "Button4", "公告"},
+        {"comments", make<TCommentListorFrm>(), "Button4", "评价"},
     };
     return cases;
+}
+
+// F1 opens the topic of the window with the focus: the windows with a
+// "帮助" and their topic, and windows without one.
+QList<HelpCase> f1Cases()
+{
+    QList<HelpCase> cases = helpCases();
+    cases << HelpCase{"notes editor", make<TNotesEditorFrm>(), nullptr, "备注"}
+          << HelpCase{"watch editor", make<TAttentionEditorFrm>(), nullptr, "关注"}
+          << HelpCase{"placard editor", make<TPlacardEditorFrm>(), nullptr, "公告编辑"};
+    return cases;
+}
+
+// Presses F1 on a widget as the user does; the URLs the help viewer opened.
+QList<QUrl> pressF1(QWidget* on)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    QTest::keyClick(on, Qt::Key_F1);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    return catcher.urls;
 }
 
 QStringList events(const QString& item)
@@ -299,6 +325,100 @@ private Q_SLOTS:
         QFile page(url.toLocalFile());
         QVERIFY(page.open(QIODevice::ReadOnly));
         QVERIFY2(QString::fromUtf8(page.readAll()).contains(QStringLiteral("id=\"%1\"").arg(topic)), c.topic);
+    }
+
+    void f1OpensTheTopicOfTheWindow_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < f1Cases().size(); ++i)
+            QTest::newRow(f1Cases()[i].name) << i;
+    }
+    void f1OpensTheTopicOfTheWindow()
+    {
+        QFETCH(int, row);
+        const HelpCase c = f1Cases()[row];
+        HelpViewer::InstallF1(qobject_cast<QApplication*>(QCoreApplication::instance()));
+        std::unique_ptr<QWidget> window = c.make();
+        window->show();
+        // The key reaches the control inside the window, as when the user types there.
+        QWidget* focused = window.get();
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (w->isVisibleTo(window.get()) && (w->focusPolicy() & Qt::TabFocus)) {
+                focused = w;
+                break;
+            }
+        const QList<QUrl> urls = pressF1(focused);
+        QVERIFY2(Messages::shown().isEmpty(), qPrintable(Messages::lastText()));
+        QCOMPARE(urls, QList<QUrl>{HelpViewer::TopicUrl(QString::fromUtf8(c.topic))});
+        // "帮助" and F1 lead to the same page.
+        if (c.button) {
+            UrlCatcher catcher;
+            QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+            pressAsUser(window.get(), c.button);
+            QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+            QCOMPARE(catcher.urls, urls);
+        }
+    }
+
+    // The windows with tool bars of their own get their icons when shown,
+    // and keep their captions beside them.
+    void dialogToolBarsShowIconsAndCaptions_data()
+    {
+        QTest::addColumn<int>("row");
+        for (const char* name : {"shops", "announcements", "comments"})
+            for (int i = 0; i < helpCases().size(); ++i)
+                if (QLatin1String(helpCases()[i].name) == QLatin1String(name))
+                    QTest::newRow(name) << i;
+    }
+    void dialogToolBarsShowIconsAndCaptions()
+    {
+        QFETCH(int, row);
+        TPubFrm::Install(qobject_cast<QApplication*>(QCoreApplication::instance()));
+        std::unique_ptr<QWidget> window = helpCases()[row].make();
+        window->show();
+        QStringList bare;
+        int buttons = 0;
+        for (const QToolButton* b : window->findChildren<QToolButton*>()) {
+            if (b->text().isEmpty() || !b->isVisibleTo(window.get()))
+                continue;
+            ++buttons;
+            if (b->icon().isNull() || b->toolButtonStyle() == Qt::ToolButtonIconOnly ||
+                b->toolButtonStyle() == Qt::ToolButtonTextOnly)
+                bare << b->text();
+        }
+        QVERIFY(buttons >= 4);
+        QVERIFY2(bare.isEmpty(), qPrintable(bare.join(QStringLiteral(", "))));
+    }
+
+    // In the main window F1 opens the help of the centre the focus is in,
+    // else the main window's.
+    void f1InTheMainWindow()
+    {
+        HelpViewer::InstallF1(qobject_cast<QApplication*>(QCoreApplication::instance()));
+        TAgencyApp app;
+        ModalHook::push([](QDialog* d) {
+            type(d, "edtLoginId1", QStringLiteral("sa"));
+            d->findChild<QComboBox*>("cmbShop1")->setCurrentIndex(0);
+            QVERIFY(ModalHook::clickButton(d, "OkBtn1"));
+        });
+        QVERIFY(app.Start());
+        TmainFrm* w = app.MainWindow();
+        struct {
+            const char* view;    // the menu item that brings it to the front
+            const char* centre;  // empty: the tool bar
+            const char* topic;
+        } const cases[] = {{"miHouse1", "HouseCenterFra", "房源管理"},
+                           {"miClient1", "ClientCenterFra", "客户管理"},
+                           {"miHouse1", "", "主窗口"}};
+        for (const auto& c : cases) {
+            w->Trigger(QString::fromLatin1(c.view));
+            QWidget* on = *c.centre
+                              ? w->findChild<QWidget*>(QString::fromLatin1(c.centre))->findChild<QWidget*>("DBGrid1")
+                              : w->findChild<QWidget*>("ToolBar1");
+            QVERIFY2(on, c.topic);
+            QCOMPARE(pressF1(on), QList<QUrl>{HelpViewer::TopicUrl(QString::fromUtf8(c.topic))});
+        }
+        w->close();
     }
 
     // Qt's standard buttons and file dialogs speak Chinese, and no program

@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -25,6 +27,7 @@
 #include "core/session.h"
 #include "core/ui/mainfrm.h"
 #include "core/ui/modaldialog.h"
+#include "core/ui/pubfrm.h"
 #include "core/utils.h"
 #include "operations/clientmgr.h"
 #include "operations/housemgr.h"
@@ -36,6 +39,7 @@
 #include "workspace/centres/clientcenterfra.h"
 #include "workspace/centres/housecenterfra.h"
 #include "workspace/grids/qxdbgrids.h"
+#include <QTreeWidget>
 
 namespace {
 void pushLogin(const QString& login, int shopRow, bool ok = true)
@@ -281,6 +285,68 @@ private Q_SLOTS:
         Messages::clearShown();
         w->Trigger("N4");
         QCOMPARE(Messages::lastText(), QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(10).\t"));
+        w->close();
+    }
+
+    // Every command of the main window and of both centres (each page's
+    // details menu included) shows a picture that stays sharp at 200 %,
+    // from the fallback theme or the agency's own drawings.
+    void everyCommandShowsItsIcon()
+    {
+        TPubFrm::Install(qobject_cast<QApplication*>(QCoreApplication::instance()));
+        // A desktop whose theme has none of them: the fallback theme shows them.
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+        IniFile ini(Paths::CfgIniPath());  // the first-start upgrade offer is not looked at here
+        ini.writeBool("upgrade", "upgraded", true);
+        QVERIFY(ini.save(true));
+        TAgencyApp app;
+        QVERIFY(startAsSa(app));
+        TmainFrm* w = app.MainWindow();
+        // Checked as they are found: a page's actions go with the page.
+        QSet<QString> checked;
+        QSet<QString> missing;
+        auto check = [&](const QAction* a) {
+            // A menu's title and a bar's own show/hide item are no commands.
+            const auto* bar = qobject_cast<const QToolBar*>(a->parent());
+            if (a->isSeparator() || a->menu() || (bar && bar->toggleViewAction() == a))
+                return;
+            const QString what = QStringLiteral("%1 \"%2\" in %3")
+                                     .arg(a->objectName(), a->text(),
+                                          a->parent() ? QString::fromLatin1(a->parent()->metaObject()->className())
+                                                      : QString());
+            checked << what;
+            if (a->icon().isNull())
+                missing << what;
+            else if (a->icon().pixmap(QSize(16, 16), 2.0).width() < 32)
+                missing << what + QStringLiteral(" (blurred at 200 %)");
+        };
+        auto collect = [&] {
+            w->RebuildOperateMenu();
+            for (const QAction* a : w->findChildren<QAction*>())
+                check(a);
+            for (const QWidget* child : w->findChildren<QWidget*>())
+                for (const QAction* a : child->actions())
+                    check(a);
+        };
+        for (TfravListor* centre : std::initializer_list<TfravListor*>{app.HouseCentre(), app.ClientCentre()}) {
+            w->Trigger(centre == app.HouseCentre() ? QStringLiteral("miHouse1") : QStringLiteral("miClient1"));
+            for (int page = 0; page < centre->TreeView1->topLevelItemCount(); ++page) {
+                centre->SelectPage(page);
+                collect();
+            }
+        }
+        QVERIFY2(checked.size() > 100, qPrintable(QString::number(checked.size())));
+        QStringList problems(missing.begin(), missing.end());
+        problems.sort();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        // One name, two commands: "N2" registers a house in the main window
+        // and edits the current row in a centre.
+        auto picture = [](const QAction* a) { return a->icon().pixmap(QSize(24, 24)).toImage(); };
+        const QAction* centreEdit = app.HouseCentre()->pmDBGrid1->findChild<QAction*>("N2");
+        QVERIFY(centreEdit);
+        QCOMPARE(picture(w->Action("N2")), picture(w->findChild<QAction*>("tbHouse1")));
+        QCOMPARE(picture(centreEdit), picture(w->findChild<QAction*>("tbEdit1")));
+        QVERIFY(picture(centreEdit) != picture(w->Action("N2")));
         w->close();
     }
 

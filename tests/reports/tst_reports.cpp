@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -25,6 +26,7 @@
 #include "core/filedialogs.h"
 #include "core/messages.h"
 #include "core/ui/modaldialog.h"
+#include "core/ui/pubfrm.h"
 #include "data/schema.h"
 #include "operations/clientmgr.h"
 #include "operations/eventmgr.h"
@@ -53,6 +55,30 @@ void loginAs(const QString& loginId, const QString& rights)
     QVERIFY(op.Load(loginId));
     op.Rights = rights;
     SetCurrentOperator(op, 1);
+}
+
+// The captions of a window's tool-bar commands and tool buttons that show no
+// icon, or not the icon and the caption together.
+QStringList bareCommands(const QWidget* window)
+{
+    QStringList bare;
+    int seen = 0;
+    auto check = [&](const QString& caption, const QIcon& icon, Qt::ToolButtonStyle style) {
+        ++seen;
+        if (icon.isNull() || style == Qt::ToolButtonIconOnly || style == Qt::ToolButtonTextOnly)
+            bare << caption;
+    };
+    for (const QToolBar* bar : window->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (auto* b = qobject_cast<const QToolButton*>(bar->widgetForAction(a)); b && !a->isSeparator())
+                check(b->text(), b->icon(), b->toolButtonStyle());
+    if (seen == 0)
+        for (const QToolButton* b : window->findChildren<QToolButton*>())
+            if (!b->text().isEmpty())
+                check(b->text(), b->icon(), b->toolButtonStyle());
+    if (seen < 4)
+        bare << QStringLiteral("(only %1 commands)").arg(seen);
+    return bare;
 }
 
 QByteArray storedBlob(int id)
@@ -731,6 +757,36 @@ private Q_SLOTS:
         ModalHook::push([&](QDialog*) { throw AgencyError("designer failed"); });
         QVERIFY(!CommandRunner::run([&] { rep.Design(1); }));
         QVERIFY(onTop.windowFlags() & Qt::WindowStaysOnTopHint);
+    }
+
+    // The print styles, the preview and the designer show each command with
+    // its icon and its caption.
+    void commandsShowIconsAndCaptions()
+    {
+        TPubFrm::Install(qobject_cast<QApplication*>(QCoreApplication::instance()));
+        loginAs("zhangwei", ",10002,,10003,");
+        THouseMgr houses;
+        houses.Find(THouseCriteria());
+        QStringList windows;
+        ModalHook::push([&](QDialog* d) {
+            windows << d->objectName();
+            QCOMPARE(bareCommands(d), QStringList());
+            ModalHook::push([&](QDialog* p) {
+                windows << p->objectName();
+                QCOMPARE(bareCommands(p), QStringList());
+                p->reject();
+            });
+            QVERIFY(ModalHook::clickButton(d, "Button4"));
+            ModalHook::push([&](QDialog* p) {
+                windows << p->objectName();
+                QCOMPARE(bareCommands(p), QStringList());
+                p->reject();
+            });
+            child<QToolButton>(d, "tbDesign1")->click();
+            d->reject();
+        });
+        QVERIFY(CommandRunner::run([&] { PrintWithChoice({{houses.DataSet()}}, ReportGroup::Houses); }));
+        QCOMPARE(windows.size(), 3);
     }
 
     // The managers hand their list and the current record's details, loaded

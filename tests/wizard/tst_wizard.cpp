@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,7 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/scrambler.h"
+#include "core/ui/helpviewer.h"
 #include "core/ui/mainfrm.h"
 #include "core/ui/modaldialog.h"
 #include "testdb.h"
@@ -256,6 +258,21 @@ private Q_SLOTS:
         QCOMPARE(database->palette().color(QPalette::Base),
                  asServer ? app.color(QPalette::Window) : app.color(QPalette::Base));
         QCOMPARE(readFile(cfg()), ini);  // opening writes nothing
+    }
+
+    // F1 in the wizard opens its page of the manual, not the main window's.
+    void f1OpensTheWizardsPage()
+    {
+        HelpViewer::InstallF1(qobject_cast<QApplication*>(QCoreApplication::instance()));
+        Wizard::TmainFrm w(m_places);
+        w.show();
+        const QUrl page = HelpViewer::TopicUrl(QStringLiteral("sqlwizard"));
+        QVERIFY(page.toLocalFile().endsWith(QStringLiteral("/sqlwizard.html")));
+        TestUi::UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        QTest::keyClick(child<QLineEdit>(&w, "mssqlServerEdit1"), Qt::Key_F1);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(catcher.urls, QList<QUrl>{page});
     }
 
     void unusableStartChangesNothing_data()

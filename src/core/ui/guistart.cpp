@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/ui/helpviewer.h"
 #include "core/ui/presenters.h"
+#include "core/ui/pubfrm.h"
 
 namespace {
 struct HeldMessage {
@@ -94,5 +96,7 @@ std::unique_ptr<QApplication> GuiStart::CreateApplication(int& argc, char** argv
     if (!program.icon.isEmpty())
         QApplication::setWindowIcon(QIcon(program.icon));
     Presenters::Install();
+    TPubFrm::Install(app.get());
+    HelpViewer::InstallF1(app.get());
     return app;
 }

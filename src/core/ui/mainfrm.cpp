@@ -25,6 +25,7 @@
 #include "core/ui/aboutfrm.h"
 #include "core/ui/buggerfrm.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/pubfrm.h"
 #include "core/ui/tipsfrm.h"
 
 struct TmainFrm::Item {
@@ -124,6 +125,7 @@ TmainFrm::TmainFrm(Hooks hooks, QWidget* parent) : QMainWindow(parent), m_hooks(
         });
     }
     SetView(0);
+    TPubFrm::Apply(this);
 }
 
 TmainFrm::~TmainFrm()
@@ -386,6 +388,7 @@ void TmainFrm::RebuildOperateMenu()
         a->setShortcut(src->shortcut());
         a->setShortcutContext(Qt::WidgetShortcut);  // shown only; the source keeps the key
         a->setData(src->data());
+        a->setIcon(src->icon());
         a->setCheckable(src->isCheckable());
         a->setChecked(src->isChecked());
         a->setEnabled(src->isEnabled());
@@ -450,6 +453,7 @@ void TmainFrm::SetViewCentre(int view, QWidget* centre)
     m_centres->removeWidget(old);
     old->deleteLater();
     m_centres->setCurrentIndex(m_view);
+    TPubFrm::Apply(centre);
 }
 
 void TmainFrm::SetStatus(int panel, const QString& text)

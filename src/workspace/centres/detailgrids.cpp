@@ -47,20 +47,24 @@ void TLinkedDetailGrid::runCommand(const std::function<void()>& command)
         CommandRunner::run(command);
 }
 
-QMenu* TLinkedDetailGrid::buildMenu(const QList<QPair<QString, std::function<void()>*>>& commands)
+QMenu* TLinkedDetailGrid::buildMenu(const QList<TMenuItem>& commands)
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("DetailMenu"));
-    for (const auto& [caption, command] : commands) {
+    for (const auto& [name, caption, command] : commands) {
         QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
         // The creator may set the command after the menu was built.
         connect(a, &QAction::triggered, this, [this, command = command] { runCommand(*command); });
     }
     menu->addSeparator();
     // The same guarded exports as the grid's own menu, under the details' captions.
-    connect(menu->addAction(QStringLiteral("导出到Excel")), &QAction::triggered, ActionExport2Excel, &QAction::trigger);
-    connect(menu->addAction(QStringLiteral("导出到Html网页文档")), &QAction::triggered, ActionExport2Html,
-            &QAction::trigger);
+    QAction* excel = menu->addAction(QStringLiteral("导出到Excel"));
+    excel->setObjectName(QStringLiteral("DetailExcel1"));
+    connect(excel, &QAction::triggered, ActionExport2Excel, &QAction::trigger);
+    QAction* html = menu->addAction(QStringLiteral("导出到Html网页文档"));
+    html->setObjectName(QStringLiteral("DetailHtml1"));
+    connect(html, &QAction::triggered, ActionExport2Html, &QAction::trigger);
     SetPopupMenu(menu);
     return menu;
 }
@@ -69,14 +73,15 @@ QMenu* TLinkedDetailGrid::buildMenu(const QList<QPair<QString, std::function<voi
 
 TEditableDetailGrid::TEditableDetailGrid(TRecordChangeSlot* slot, QWidget* parent) : TLinkedDetailGrid(slot, parent)
 {
-    m_menu = buildMenu(
-        {{QStringLiteral("添加"), &OnAdd}, {QStringLiteral("修改"), &OnEdit}, {QStringLiteral("删除"), &OnDelete}});
+    m_menu = buildMenu({{"DetailAdd1", QStringLiteral("添加"), &OnAdd},
+                        {"DetailEdit1", QStringLiteral("修改"), &OnEdit},
+                        {"DetailDelete1", QStringLiteral("删除"), &OnDelete}});
     connect(this, &TqxGridcx::DblClick, this, [this] { runCommand(OnEdit); });
 }
 
 TChangeDetailGrid::TChangeDetailGrid(TRecordChangeSlot* slot, QWidget* parent) : TLinkedDetailGrid(slot, parent)
 {
-    m_menu = buildMenu({{QStringLiteral("备注"), &OnNotes}});
+    m_menu = buildMenu({{"DetailNotes1", QStringLiteral("备注"), &OnNotes}});
 }
 
 THouseVisitGrid::THouseVisitGrid(TRecordChangeSlot* slot, THouseVisitSet* visits, TOwnerIdFn houseId, QWidget* parent)

@@ -35,8 +35,14 @@ protected:
     TLinkedDetailGrid(TRecordChangeSlot* slot, QWidget* parent);
     // Registers the refresh in the slot and runs it once.
     void link(std::function<void()> refresh);
+    // An item of the details menu: its objectName, caption and command.
+    struct TMenuItem {
+        const char* name;
+        QString caption;
+        std::function<void()>* command;
+    };
     // The details menu: the commands, "-", then the two exports.
-    QMenu* buildMenu(const QList<QPair<QString, std::function<void()>*>>& commands);
+    QMenu* buildMenu(const QList<TMenuItem>& commands);
     // Runs a command set by the grid's creator, if it was set.
     void runCommand(const std::function<void()>& command);
 

@@ -238,6 +238,7 @@ THouseCenterFra::THouseCenterFra(THouseMgr& mgr, TOptions* options, QWidget* par
     addCommand(QStringLiteral("N5"), ListCommand::PickColumns);
     addCommand(QStringLiteral("N6"), ListCommand::SaveLayout);
     m_viewImage = new QAction(this);
+    m_viewImage->setObjectName(QStringLiteral("ViewImage1"));
 
     ListBox1->setCurrentRow(1);
     setPages({QStringLiteral("房产信息"), QStringLiteral("图片信息"), QStringLiteral("交易方式"),

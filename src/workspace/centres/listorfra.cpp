@@ -16,6 +16,7 @@
 #include "core/dataset.h"
 #include "core/errors.h"
 #include "core/field.h"
+#include "core/ui/pubfrm.h"
 #include "data/registerset.h"
 #include "operations/registercommands.h"
 #include "users/operator.h"
@@ -115,8 +116,10 @@ void TfravListor::SelectPage(int index)
         TreeView1->setCurrentItem(TreeView1->topLevelItem(index));
     }
     CommandRunner::run([&] { m_page = createPage(index, m_pageArea); });
-    if (m_page)
+    if (m_page) {
         m_pageArea->layout()->addWidget(m_page);
+        TPubFrm::Apply(m_page);  // its details menu
+    }
 }
 
 void TfravListor::ClearFind()

@@ -79,8 +79,8 @@ void TvEditorFrm::bindButtons(const QString& helpTopic)
         ConnectCommand(ok, &QPushButton::clicked, this, &TvEditorFrm::accept);
     if (auto* cancel = findChild<QPushButton*>(QStringLiteral("CancelBtn1")))
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    if (!helpTopic.isEmpty())
-        HelpViewer::BindButton(findChild<QPushButton*>(QStringLiteral("HelpBtn1")), helpTopic);
+    // Without a topic of its own the button opens the window's (HelpViewer::TopicOf).
+    HelpViewer::BindButton(findChild<QPushButton*>(QStringLiteral("HelpBtn1")), helpTopic);
 }
 
 void TvEditorFrm::accept()

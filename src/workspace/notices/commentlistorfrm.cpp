@@ -26,7 +26,7 @@ TCommentListorFrm::TCommentListorFrm(QWidget* parent) : QDialog(parent), ui(std:
     connect(ui->tbDrop1, &QToolButton::clicked, this, command(&TCommentListorFrm::OnDeleteClick));
     connect(ui->ToolButton6, &QToolButton::clicked, this, command(&TCommentListorFrm::OnRefreshClick));
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
-    HelpViewer::BindButton(ui->Button4, QStringLiteral("公告"));
+    HelpViewer::BindButton(ui->Button4, QStringLiteral("评价"));
 }
 
 TCommentListorFrm::~TCommentListorFrm() = default;

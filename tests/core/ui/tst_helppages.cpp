@@ -239,9 +239,12 @@ private slots:
 
     void everyTopicTheProgramOpensLeadsToItsPage()
     {
-        const QStringList topics = topicsOpenedBySources(QStringLiteral(AGENCY_SOURCE_DIR "/src"));
+        QStringList topics = topicsOpenedBySources(QStringLiteral(AGENCY_SOURCE_DIR "/src"));
         // A floor, so that a scan which matches nothing cannot pass.
         QVERIFY2(topics.size() >= 20, qPrintable(topics.join(QStringLiteral(", "))));
+        // And the topics that F1 opens by window.
+        topics << HelpViewer::WindowTopics();
+        topics.removeDuplicates();
         QStringList problems;
         for (const QString& topic : topics) {
             const QUrl url = HelpViewer::TopicUrl(topic);

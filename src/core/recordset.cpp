@@ -133,6 +133,35 @@ int TRecordSet::NextKey(const QString& table, const QString& keyColumn)
            1;
 }
 
+QString TRecordSet::KeyClashText()
+{
+    return QStringLiteral("其他工作站同时在保存,多次重试仍未能分配记录号.请稍后再试.");
+}
+
+int TRecordSet::InsertWithNextKey(const QString& table, const QString& keyColumn, const QString& sql,
+                                  TDBParameters params)
+{
+    params.append({keyColumn, 0});
+    for (int attempt = 1;; ++attempt) {
+        const int id = NextKey(table, keyColumn);
+        params.last().Value = id;
+        try {
+            Database().ExecuteUndoable(sql, params);
+            return id;
+        } catch (const DbError& e) {
+            // Another unique column (a code, say) is no reason to try again.
+            if (e.fault() != DbFault::UniqueKey ||
+                !Database()
+                     .SelectValue(QStringLiteral("select 1 from %1 where %2=:%2").arg(table, SqlName(keyColumn)),
+                                  {{keyColumn, id}})
+                     .isValid())
+                throw;
+            if (attempt == KeyAttempts)
+                throw AgencyError(KeyClashText() + QStringLiteral("\r\n\r\n") + e.message());
+        }
+    }
+}
+
 void TRecordSet::SaveRow(const QString& table, const QList<TField*>& columns, TField* keyField)
 {
     if (m_ds->state() == TDataSet::dsBrowse)
@@ -144,27 +173,27 @@ void TRecordSet::SaveRow(const QString& table, const QList<TField*>& columns, TF
         for (TField* f : columns)
             if (f != keyField)
                 params.append({f->FieldName(), f->Value()});
-        QString sql;
         if (id != 0) {
             QStringList sets;
             for (TField* f : columns)
                 if (f != keyField)
                     sets << SqlName(f->FieldName()) + QStringLiteral("=:") + f->FieldName();
-            sql = QStringLiteral("update %1 set %2 where %3=:%4")
-                      .arg(table, sets.join(QStringLiteral(", ")), SqlName(key), key);
+            params.append({key, id});
+            Database().Execute(QStringLiteral("update %1 set %2 where %3=:%4")
+                                   .arg(table, sets.join(QStringLiteral(", ")), SqlName(key), key),
+                               params);
         } else {
-            id = NextKey(table, key);
             QStringList names{SqlName(key)}, values{QLatin1Char(':') + key};
             for (TField* f : columns)
                 if (f != keyField) {
                     names << SqlName(f->FieldName());
                     values << QLatin1Char(':') + f->FieldName();
                 }
-            sql = QStringLiteral("insert into %1(%2) values (%3)")
-                      .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+            id = InsertWithNextKey(table, key,
+                                   QStringLiteral("insert into %1(%2) values (%3)")
+                                       .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+                                   params);
         }
-        params.append({key, id});
-        Database().Execute(sql, params);
         keyField->SetValue(id);
         m_ds->Post();
     } catch (...) {

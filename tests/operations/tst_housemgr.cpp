@@ -342,8 +342,8 @@ private Q_SLOTS:
         QCOMPARE(count("select count(*) from house"), before + 2);
         const int id = count("select max(Id) from house");
         QCOMPARE(m.IdFld->AsInteger(), id);
-        const QString saved = key9 ? QStringLiteral("FY%1").arg(next.mid(2).toInt() + 1, 5, 10, QLatin1Char('0'))
-                                   : next;
+        // Made at save time, or offered and taken meanwhile: the next free code either way.
+        const QString saved = QStringLiteral("FY%1").arg(next.mid(2).toInt() + 1, 5, 10, QLatin1Char('0'));
         QCOMPARE(houseText(id, "Code"), saved);
         QCOMPARE(m.CodeFld->AsString(), saved);
         QCOMPARE(houseText(id, "HouseName"), in.name);

@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
 #include <memory>
 
@@ -71,6 +73,18 @@ int writerMain(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    // --hold <connection> <ms>: another workstation holding house 1 in an
+    // open transaction; prints "held" once it holds it.
+    if (args.size() == 4 && args[1] == QLatin1String("--hold")) {
+        if (!Database().TryConnect(args[2], nullptr))
+            return 3;
+        Database().BeginTrans();
+        Database().Execute("update house set [Note]=[Note] where Id=1");
+        QTextStream(stdout) << "held" << Qt::endl;
+        QThread::msleep(args[3].toULong());
+        Database().RollbackTrans();
+        return 0;
+    }
     if (args.size() < 6)
         return 2;
     const QString tag = args[3];
@@ -340,6 +354,50 @@ private slots:
         QCOMPARE(houses.NoteFld->AsString(), note);
     }
 
+    // Another workstation holds the house longer than the time-out: the save
+    // says so and the editor comes back with everything typed; once the lock
+    // is gone the same edit is stored.
+    void lockHeldPastTheTimeOutKeepsTheEdit()
+    {
+        Messages::clearShown();
+        TestUsers::loginAs(QStringLiteral("sa"));
+        const QString conn = TestDb::CurrentConnectionString();
+        TDatabase::SetBusyTimeout(300);
+        Database().Close();
+        QVERIFY(Database().TryConnect(conn, nullptr));
+        auto restore = qScopeGuard([&] {
+            TDatabase::SetBusyTimeout(10000);
+            Database().Close();
+            Database().TryConnect(conn, nullptr);
+        });
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), conn, QStringLiteral("3000")});
+        QVERIFY(holder.waitForReadyRead(30000));
+        THouseMgr houses;
+        houses.OpenById(1);
+        const QString note = QStringLiteral("等锁之后的备注");
+        TScriptedEditor* shown = nullptr;
+        TUiSeam seam;
+        seam.editor = [&](EditorKind) {
+            auto ed = std::make_unique<TScriptedEditor>(
+                QVariantMap{{"Note", note}},
+                [&] {
+                    if (shown->Shown() == 2)
+                        QVERIFY(holder.waitForFinished(30000));
+                },
+                2);
+            shown = ed.get();
+            return ed;
+        };
+        UiSeam::Install(std::move(seam));
+        QVERIFY(houses.EditClick());
+        QCOMPARE(shown->Shown(), 2);
+        QCOMPARE(Messages::shown().size(), 1);
+        QVERIFY2(Messages::lastText().contains(DbFaultText(DbFault::Locked)), qPrintable(Messages::lastText()));
+        QCOMPARE(VarToStr(Database().SelectValue("select [Note] from house where Id=1")), note);
+        QCOMPARE(count("select count(*) from housechanges where HouseId=1"), 1);
+    }
+
     // Eight workstations register and edit houses at once: every save goes
     // through, every code once, nothing lost.
     void concurrentWriters_data()
@@ -434,7 +492,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], "--writer") == 0)
+    if (argc > 1 && (qstrcmp(argv[1], "--writer") == 0 || qstrcmp(argv[1], "--hold") == 0))
         return writerMain(argc, argv);
     QCoreApplication app(argc, argv);
     TestReliability tc;

@@ -9,7 +9,6 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
-#include <QThread>
 #include <QtTest>
 #include <memory>
 
@@ -73,15 +72,15 @@ int writerMain(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    // --hold <connection> <ms>: another workstation holding house 1 in an
-    // open transaction; prints "held" once it holds it.
-    if (args.size() == 4 && args[1] == QLatin1String("--hold")) {
+    // --hold <connection>: another workstation holding house 1 in an open
+    // transaction; prints "held" once it holds it, lets go at a line on stdin.
+    if (args.size() == 3 && args[1] == QLatin1String("--hold")) {
         if (!Database().TryConnect(args[2], nullptr))
             return 3;
         Database().BeginTrans();
         Database().Execute("update house set [Note]=[Note] where Id=1");
         QTextStream(stdout) << "held" << Qt::endl;
-        QThread::msleep(args[3].toULong());
+        QTextStream(stdin).readLine();
         Database().RollbackTrans();
         return 0;
     }
@@ -371,7 +370,7 @@ private slots:
             Database().TryConnect(conn, nullptr);
         });
         QProcess holder;
-        holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), conn, QStringLiteral("3000")});
+        holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), conn});
         QVERIFY(holder.waitForReadyRead(30000));
         THouseMgr houses;
         houses.OpenById(1);
@@ -382,8 +381,10 @@ private slots:
             auto ed = std::make_unique<TScriptedEditor>(
                 QVariantMap{{"Note", note}},
                 [&] {
-                    if (shown->Shown() == 2)
+                    if (shown->Shown() == 2) {
+                        holder.write("\n");
                         QVERIFY(holder.waitForFinished(30000));
+                    }
                 },
                 2);
             shown = ed.get();

@@ -48,7 +48,6 @@ public:
             m_whileShown();
         return true;
     }
-    int Shown() const { return m_shown; }
     QVariant Offered(const QString& property) const { return m_values.value(property); }
     QVariant Get(const QString& property) const override { return m_values.value(property); }
     void Set(const QString& property, const QVariant& value) override { m_values[property] = value; }
@@ -327,25 +326,22 @@ private slots:
         Messages::clearShown();
         TestUsers::loginAs(QStringLiteral("sa"));
         THouseMgr houses;
-        TScriptedEditor* shown = nullptr;
         QVariantMap fill{{"HouseName", QStringLiteral("断线花园")}, {"Seat", QStringLiteral("2栋")}, {"Floor", 5}};
         std::function<void()> whileShown;
         int accepted = 1;
         TUiSeam seam;
-        seam.editor = [&](EditorKind) {
-            auto ed = std::make_unique<TScriptedEditor>(fill, whileShown, accepted);
-            shown = ed.get();
-            return ed;
-        };
+        seam.editor = [&](EditorKind) { return std::make_unique<TScriptedEditor>(fill, whileShown, accepted); };
         UiSeam::Install(std::move(seam));
         QVERIFY(houses.AddClick());
         const int id = houses.IdFld->AsInteger();
         const QString note = QStringLiteral("断线后仍保存的备注");
         fill = {{"Note", note}};
         accepted = 2;
-        whileShown = [&] { TestDb::SetReachable(shown->Shown() > 1); };
+        // Counted here: the editor is gone once the command ends.
+        int showings = 0;
+        whileShown = [&] { TestDb::SetReachable(++showings > 1); };
         QVERIFY(houses.EditClick());
-        QCOMPARE(shown->Shown(), 2);
+        QCOMPARE(showings, 2);
         QCOMPARE(Messages::shown().size(), 1);
         QVERIFY2(Messages::lastText().contains(QStringLiteral("连接失败")), qPrintable(Messages::lastText()));
         QCOMPARE(VarToStr(Database().SelectValue("select [Note] from house where Id=:Id", {{"Id", id}})), note);
@@ -375,24 +371,24 @@ private slots:
         THouseMgr houses;
         houses.OpenById(1);
         const QString note = QStringLiteral("等锁之后的备注");
-        TScriptedEditor* shown = nullptr;
+        // Counted here: the editor is gone once the command ends.
+        int showings = 0;
         TUiSeam seam;
         seam.editor = [&](EditorKind) {
             auto ed = std::make_unique<TScriptedEditor>(
                 QVariantMap{{"Note", note}},
                 [&] {
-                    if (shown->Shown() == 2) {
+                    if (++showings == 2) {
                         holder.write("\n");
                         QVERIFY(holder.waitForFinished(30000));
                     }
                 },
                 2);
-            shown = ed.get();
             return ed;
         };
         UiSeam::Install(std::move(seam));
         QVERIFY(houses.EditClick());
-        QCOMPARE(shown->Shown(), 2);
+        QCOMPARE(showings, 2);
         QCOMPARE(Messages::shown().size(), 1);
         QVERIFY2(Messages::lastText().contains(DbFaultText(DbFault::Locked)), qPrintable(Messages::lastText()));
         QCOMPARE(VarToStr(Database().SelectValue("select [Note] from house where Id=1")), note);

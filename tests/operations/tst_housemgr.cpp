@@ -458,6 +458,11 @@ private Q_SLOTS:
         QTest::newRow("database error") << "fail"
                                         << ""
                                         << "";
+        // Pasted into a box: refused alike on both engines, the box keeps it.
+        QTest::newRow("control character") << "edtNote1" << QStringLiteral("业主") + QChar(0) + QStringLiteral("急售")
+                                           << info(TDatabase::ControlCharacterText("Note"));
+        QTest::newRow("escape sequence") << "edtAddress1" << QStringLiteral("红星路\x1b[0m")
+                                         << info(TDatabase::ControlCharacterText("Address"));
         QTest::newRow("code overflow on save") << "overflow"
                                                << "" << info("编号越界,请升级位数.");
         QTest::newRow("code longer than its column") << "long code"

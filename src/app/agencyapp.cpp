@@ -96,7 +96,9 @@ bool TAgencyApp::Start()
     m_main->showMaximized();
     if (CurrentOperator().HasRight(Right::EditCompany) && !Company().IsSet())
         m_main->Trigger(QStringLiteral("N42"));
-    if (TTipsFrm::ShowAtStart())
+    bool tips = false;
+    CommandRunner::run([&] { tips = TTipsFrm::ShowAtStart(); });
+    if (tips)
         m_main->Trigger(QStringLiteral("miTips1"));
     // Once the main window shows: recent announcements, then due reminders.
     CommandRunner::run([] { ShowStartupNotices(); });
@@ -428,11 +430,16 @@ bool TAgencyApp::LoginStep()
         m_main->SetStatus(2, ShopNameOf(Session::ShopId()));
         m_main->Menu(QStringLiteral("miHelp1"))->menuAction()->setEnabled(CurrentOperator().HasRight(Right::HelpMenu));
     }
-    if (first)
-        TEventSet::Log(QStringLiteral("登陆系统"), ok ? QStringLiteral("成功") : QStringLiteral("失败, 登陆被取消."));
-    else
-        TEventSet::Log(QStringLiteral("登陆切换"), ok ? QStringLiteral("成功! 切换前登陆名是%1.").arg(before)
-                                                      : QStringLiteral("失败, 切换被取消."));
+    // A log entry that cannot be written (a read-only or locked database)
+    // shows its error; the login stands.
+    CommandRunner::run([&] {
+        if (first)
+            TEventSet::Log(QStringLiteral("登陆系统"),
+                           ok ? QStringLiteral("成功") : QStringLiteral("失败, 登陆被取消."));
+        else
+            TEventSet::Log(QStringLiteral("登陆切换"), ok ? QStringLiteral("成功! 切换前登陆名是%1.").arg(before)
+                                                          : QStringLiteral("失败, 切换被取消."));
+    });
     return ok;
 }
 

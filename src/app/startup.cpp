@@ -48,11 +48,32 @@ bool Startup::EnsureDefaultDatabase(const QString& conn)
     return false;
 }
 
+bool Startup::CheckDatabase()
+{
+    try {
+        switch (Schema::Recognise(Database())) {
+        case Schema::Kind::Ours:
+            return true;
+        case Schema::Kind::Empty:
+            if (!Confirm(QStringLiteral("该数据库是空的,是否创建本系统的数据表?")))
+                return false;
+            Schema::Create(Database(), true);
+            return true;
+        case Schema::Kind::Foreign:
+            break;
+        }
+        ShowInfo(QStringLiteral("该数据库不是本系统的数据库."));
+    } catch (const AgencyError& e) {
+        ShowInfo(e.message());
+    }
+    return false;
+}
+
 bool Startup::ConnectDatabase(const std::function<void(const QString&)>& hint)
 {
     if (hint)
         hint(QStringLiteral("正在连接数据库,请稍候..."));
-    if (!RunConnectLoop(&EnsureDefaultDatabase))
+    if (!RunConnectLoop(&EnsureDefaultDatabase, {}, &CheckDatabase))
         return false;
     try {
         // A database made before the pinyin initials existed gets them once.

@@ -14,6 +14,10 @@ void LoadIdentity();
 // fails the database configuration dialog is offered, and Cancel gives up.
 // hint() receives the splash texts.
 bool ConnectDatabase(const std::function<void(const QString&)>& hint = {});
+// Checks that the connected database is one of this system: an empty one
+// is offered the schema and the delivered data, anything else is refused.
+// False when it cannot be used.
+bool CheckDatabase();
 // Creates the default local database (schema, delivered and demonstration
 // data) when conn names it and it does not exist yet; false on failure.
 bool EnsureDefaultDatabase(const QString& conn);

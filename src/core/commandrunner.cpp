@@ -28,6 +28,13 @@ bool CommandRunner::run(const std::function<void()>& command)
     } catch (const SilentAbort&) {
     } catch (const InputError& e) {
         ShowInfo(e.message());
+    } catch (const DbError& e) {
+        // A database that is locked, read-only, full or gone is no fault of
+        // the program: its sentence says what to do, with no error report.
+        if (e.fault() != DbFault::None)
+            ShowInfo(e.message());
+        else
+            report(e.message(), ErrorClassName(e));
     } catch (const AgencyError& e) {
         report(e.message(), ErrorClassName(e));
     } catch (const std::exception& e) {

@@ -27,6 +27,54 @@ QString errorText(const QSqlError& e)
     return t;
 }
 
+// The class of a failure, by the engine's own codes (SQLite result codes,
+// PostgreSQL SQLSTATE), the text where the code alone does not tell.
+DbFault faultOf(const QSqlError& e, Engine engine)
+{
+    if (engine == Engine::PostgreSQL && e.type() == QSqlError::ConnectionError)
+        return DbFault::LostConnection;
+    const QString code = e.nativeErrorCode();
+    const QString text = errorText(e);
+    if (engine == Engine::SQLite) {
+        bool ok = false;
+        const int primary = code.toInt(&ok) & 0xff;
+        if (!ok)
+            return DbFault::None;
+        switch (primary) {
+        case 5:  // busy
+        case 6:  // locked
+            return DbFault::Locked;
+        case 8:  // read-only
+            return DbFault::ReadOnly;
+        case 13:  // full
+            return DbFault::DiskFull;
+        case 19:  // constraint
+            return text.contains(QLatin1String("UNIQUE")) || text.contains(QLatin1String("PRIMARY KEY"))
+                       ? DbFault::UniqueKey
+                       : DbFault::None;
+        case 1:
+            return text.startsWith(QLatin1String("no such table")) || text.startsWith(QLatin1String("no such column"))
+                       ? DbFault::MissingTable
+                       : DbFault::None;
+        default:
+            return DbFault::None;
+        }
+    }
+    if (code == QLatin1String("23505"))
+        return DbFault::UniqueKey;
+    if (code == QLatin1String("55P03") || code == QLatin1String("40P01"))
+        return DbFault::Locked;
+    if (code == QLatin1String("25006"))
+        return DbFault::ReadOnly;
+    if (code == QLatin1String("53100"))
+        return DbFault::DiskFull;
+    if (code == QLatin1String("42P01") || code == QLatin1String("42703"))
+        return DbFault::MissingTable;
+    if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")))
+        return DbFault::LostConnection;
+    return DbFault::None;
+}
+
 QString bare(const QString& name)
 {
     QString n = name.trimmed();
@@ -122,6 +170,28 @@ void TDatabase::loadColumnWidths()
         m_widths.insert(q.value(0).toString() + QLatin1Char('.') + q.value(1).toString(), q.value(2).toInt());
 }
 
+bool TDatabase::HasControlCharacter(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t') && c != QLatin1Char('\r') &&
+            c != QLatin1Char('\n'))
+            return true;
+    return false;
+}
+
+QString TDatabase::ControlCharacterText(const QString& name)
+{
+    const QString text = QStringLiteral("含有不能保存的控制字符(制表符和换行符以外),请删除后再试.");
+    return name.isEmpty() ? text : name + QStringLiteral(" 中") + text;
+}
+
+int TDatabase::s_busyTimeoutMs = 10000;
+
+void TDatabase::SetBusyTimeout(int ms)
+{
+    s_busyTimeoutMs = ms;
+}
+
 TxDBParameter TxDBParameter::fromDevice(const QString& name, QIODevice* stream)
 {
     return {name, stream ? stream->readAll() : QByteArray()};
@@ -201,10 +271,19 @@ bool TDatabase::open(QString* error)
             *error = QStringLiteral("数据库文件不存在: %1").arg(file);
             return false;
         }
+        const QFileInfo info(file);
+        // A file marked read-only (by anyone's write bits, so the mark holds
+        // for an administrator too) or in a folder that takes no journal is
+        // opened for reading only: every write then fails as read-only.
+        constexpr auto kWriteBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        m_readOnly = !info.isWritable() || !(info.permissions() & kWriteBits) ||
+                     !QFileInfo(info.absolutePath()).isWritable();
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(file);
         // Two programs on one file wait for each other instead of failing at once.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1%2")
+                                 .arg(s_busyTimeoutMs)
+                                 .arg(m_readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
         if (!db.open()) {
             *error = errorText(db.lastError());
             return false;
@@ -252,6 +331,9 @@ bool TDatabase::open(QString* error)
         QSqlQuery q(db);
         q.exec(QStringLiteral("set client_min_messages to warning"));
         q.exec(QStringLiteral("set standard_conforming_strings to on"));
+        // A row another workstation holds is waited for as long as SQLite waits for the file.
+        q.exec(QStringLiteral("set lock_timeout = %1").arg(s_busyTimeoutMs));
+        m_readOnly = false;
         return true;
     }
     *error = provider.isEmpty() ? QStringLiteral("连接字符串为空或未指定提供者")
@@ -319,6 +401,9 @@ std::shared_ptr<TDatabase::Statement> TDatabase::run(const QString& sql, const T
     // Keeps the last prepared statements for reuse; a handful of texts make up every save.
     constexpr int kKept = 64;
     SetConnected(true);
+    for (const auto& p : params)
+        if (p.Value.typeId() == QMetaType::QString && HasControlCharacter(p.Value.toString()))
+            throw InputError(ControlCharacterText(p.Name));
     std::shared_ptr<Statement> st = keep ? m_statements.value(sql) : nullptr;
     const bool fresh = !st;
     if (fresh) {
@@ -329,8 +414,11 @@ std::shared_ptr<TDatabase::Statement> TDatabase::run(const QString& sql, const T
         st->query.setForwardOnly(true);
     }
     QSqlQuery& q = st->query;
-    if (fresh && !q.prepare(st->text))
-        throw DbError(errorText(q.lastError()), sql);
+    if (fresh && !q.prepare(st->text)) {
+        const QSqlError e = q.lastError();
+        const bool broken = lost(e);
+        throw DbError(errorText(e), sql, broken ? DbFault::LostConnection : faultOf(e, m_engine));
+    }
     // Runs what is bound; a failure names the statement and its values.
     auto execute = [&]() -> std::shared_ptr<Statement> {
         if (!q.exec()) {
@@ -341,15 +429,8 @@ std::shared_ptr<TDatabase::Statement> TDatabase::run(const QString& sql, const T
                 bound << q.boundValue(i);
             const QString err = failureText(e, sql, st->names, bound);
             q.finish();
-            // A connection that went away is closed, so the next statement opens it again.
-            bool broken = e.type() == QSqlError::ConnectionError;
-            if (!broken && m_engine == Engine::PostgreSQL && !m_inTrans) {
-                QSqlQuery probe(handle());
-                broken = !probe.exec(QStringLiteral("select 1"));
-            }
-            if (broken)
-                Close();
-            throw DbError(err, sql);
+            const bool broken = lost(e);
+            throw DbError(err, sql, broken ? DbFault::LostConnection : faultOf(e, m_engine));
         }
         if (keep && fresh) {
             if (m_statements.size() >= kKept)
@@ -404,6 +485,29 @@ std::shared_ptr<TDatabase::Statement> TDatabase::run(const QString& sql, const T
     return execute();
 }
 
+bool TDatabase::lost(const QSqlError& e)
+{
+    // SQLite's driver files every failed step as a connection error: a local
+    // file never goes away like that, and closing it would drop an open
+    // transaction with its earlier writes.
+    if (m_engine != Engine::PostgreSQL)
+        return false;
+    const QString code = e.nativeErrorCode();
+    bool broken = e.type() == QSqlError::ConnectionError || code.startsWith(QLatin1String("08")) ||
+                  code.startsWith(QLatin1String("57P"));
+    if (!broken) {
+        // The server may have ended the session without a word: ask it. In a
+        // failed transaction it answers that the transaction is aborted.
+        QSqlQuery probe(handle());
+        broken = !probe.exec(QStringLiteral("select 1")) &&
+                 probe.lastError().nativeErrorCode() != QLatin1String("25P02");
+    }
+    // Closed, so the next statement opens it again.
+    if (broken)
+        Close();
+    return broken;
+}
+
 QSqlQuery TDatabase::prepared(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs)
 {
     return std::move(run(sql, params, blobs, false)->query);
@@ -428,7 +532,7 @@ void TDatabase::ExecuteDirect(const QString& sql)
     SetConnected(true);
     QSqlQuery q(handle());
     if (!q.exec(Rewrite(sql)))
-        throw DbError(failureText(q.lastError(), sql, {}, {}), sql);
+        throw DbError(failureText(q.lastError(), sql, {}, {}), sql, faultOf(q.lastError(), m_engine));
     q.finish();
 }
 
@@ -462,19 +566,53 @@ void TDatabase::BeginTrans()
 {
     SetConnected(true);
     loadColumnWidths();
-    if (!handle().transaction())
-        throw DbError(errorText(handle().lastError()), QStringLiteral("begin transaction"));
+    // SQLite takes the write lock at once: two writers that both read first
+    // would otherwise deadlock when the second asks to write.
+    if (m_engine == Engine::SQLite) {
+        QSqlQuery q(handle());
+        if (!q.exec(QStringLiteral("begin immediate")))
+            throw DbError(errorText(q.lastError()), QStringLiteral("begin transaction"),
+                          faultOf(q.lastError(), m_engine));
+    } else if (!handle().transaction()) {
+        const QSqlError e = handle().lastError();
+        const bool broken = lost(e);
+        throw DbError(errorText(e), QStringLiteral("begin transaction"),
+                      broken ? DbFault::LostConnection : faultOf(e, m_engine));
+    }
     m_inTrans = true;
+}
+
+void TDatabase::LockForWrite(const QString& name)
+{
+    if (m_engine == Engine::PostgreSQL && m_inTrans)
+        SelectValue(QStringLiteral("select pg_advisory_xact_lock(hashtext(:Name))"), {{"Name", name}});
+}
+
+void TDatabase::ExecuteUndoable(const QString& sql, const TDBParameters& params)
+{
+    // On PostgreSQL a failed statement spoils its transaction unless a savepoint undoes it.
+    const bool mark = m_inTrans && m_engine == Engine::PostgreSQL;
+    if (mark)
+        ExecuteDirect(QStringLiteral("savepoint agency_write"));
+    try {
+        Execute(sql, params);
+    } catch (const DbError& e) {
+        if (mark && e.fault() != DbFault::LostConnection)
+            ExecuteDirect(QStringLiteral("rollback to savepoint agency_write"));
+        throw;
+    }
+    if (mark)
+        ExecuteDirect(QStringLiteral("release savepoint agency_write"));
 }
 
 void TDatabase::CommitTrans()
 {
     const bool ok = handle().commit();
     if (!ok) {
-        const QString err = errorText(handle().lastError());
+        const QSqlError e = handle().lastError();
         handle().rollback();
         m_inTrans = false;
-        throw DbError(err, QStringLiteral("commit"));
+        throw DbError(errorText(e), QStringLiteral("commit"), faultOf(e, m_engine));
     }
     m_inTrans = false;
 }

@@ -10,6 +10,7 @@
 
 #include "core/sqldialect.h"
 
+class QSqlError;
 class QSqlQuery;
 class QIODevice;
 
@@ -55,6 +56,11 @@ public:
     QString DataSource() const;
     bool IsSqlServer() const;  // true for the server engine
     Engine engine() const { return m_engine; }
+    // A local file opened for reading only, since it cannot be written.
+    bool ReadOnly() const { return m_readOnly; }
+    // How long a statement waits for another workstation's lock before it
+    // fails as locked; for the connections opened after the call.
+    static void SetBusyTimeout(int ms);
 
     int ExecSQL(const QString& sql, const TDBParameters& params = {}, const TxDBParameters& blobs = {});
     void Execute(const QString& sql, const TDBParameters& params = {}, const TxDBParameters& blobs = {});
@@ -74,6 +80,13 @@ public:
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const { return m_inTrans; }
+    // Inside a transaction: waits until no other workstation holds the same
+    // name, and holds it to the end of the transaction. SQLite holds the
+    // whole file from the start of a transaction already.
+    void LockForWrite(const QString& name);
+    // Runs one write; on a key clash (DbFault::UniqueKey) undoes only that
+    // write, so an open transaction survives it, and rethrows.
+    void ExecuteUndoable(const QString& sql, const TDBParameters& params);
 
     QString Rewrite(const QString& sql) const { return SqlDialect::Rewrite(sql, m_engine); }
     QSqlDatabase handle() const;
@@ -81,6 +94,13 @@ public:
 
     // Value as bound for the active engine (date-times as text, booleans as 0/1).
     QVariant BindValue(const QVariant& v) const;
+
+    // Control characters other than tab, CR and LF never reach a statement:
+    // a text value holding one is refused with ControlCharacterText (an
+    // InputError), alike on both engines.
+    static bool HasControlCharacter(const QString& text);
+    // name: the column or parameter; empty where the caller names it.
+    static QString ControlCharacterText(const QString& name);
 
     // The one text both engines give for a value longer than its column.
     static QString TooLongText(const QString& column, int width);
@@ -94,6 +114,8 @@ private:
     std::shared_ptr<Statement> run(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs,
                                    bool keep);
     QSqlQuery prepared(const QString& sql, const TDBParameters& params, const TxDBParameters& blobs);
+    // Whether a failure means the server connection is gone; closes it then.
+    bool lost(const QSqlError& e);
     // The driver's text, or the common text when a value was too long.
     QString failureText(const QSqlError& e, const QString& sql, const QStringList& names, const QVariantList& values);
     // The server's varchar widths ("table.column" in lower case), read once
@@ -107,6 +129,8 @@ private:
     QString m_connStr;
     Engine m_engine = Engine::SQLite;
     bool m_inTrans = false;
+    bool m_readOnly = false;
+    static int s_busyTimeoutMs;
     QString m_lastOpenError;
     QHash<QString, int> m_widths;
 };

@@ -27,17 +27,32 @@ public:
     using AgencyError::AgencyError;
 };
 
+// The common classes of a failed statement, each with a sentence for the user.
+enum class DbFault { None, Locked, ReadOnly, DiskFull, UniqueKey, LostConnection, MissingTable };
+
+// What happened and what to do, in one sentence; empty for DbFault::None.
+QString DbFaultText(DbFault fault);
+
 // A statement failed: the driver's message, "\r\n" and the statement text.
+// A fault of a known class puts its sentence first, the driver's text below.
 class DbError : public AgencyError {
 public:
-    DbError(const QString& driverMessage, const QString& statement)
-        : AgencyError(driverMessage + QStringLiteral("\r\n") + statement), m_driver(driverMessage)
+    DbError(const QString& driverMessage, const QString& statement, DbFault fault = DbFault::None)
+        : AgencyError(withSentence(fault, driverMessage + QStringLiteral("\r\n") + statement)),
+          m_driver(driverMessage),
+          m_fault(fault)
     {
     }
     const QString& driverMessage() const { return m_driver; }
+    DbFault fault() const { return m_fault; }
 
 private:
+    static QString withSentence(DbFault fault, const QString& text)
+    {
+        return fault == DbFault::None ? text : DbFaultText(fault) + QStringLiteral("\r\n\r\n") + text;
+    }
     QString m_driver;
+    DbFault m_fault;
 };
 
 // The exception's own class name as the error report records it

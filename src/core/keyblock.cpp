@@ -31,3 +31,9 @@ void TKeyBlock::Read(const QString& table, const QString& keyColumn, int key)
     if (TKeyBlock* b = s_current; b && b->covers(table, keyColumn))
         b->m_next = key + 1;
 }
+
+void TKeyBlock::Forget(const QString& table, const QString& keyColumn)
+{
+    if (TKeyBlock* b = s_current; b && b->covers(table, keyColumn))
+        b->m_next = 0;
+}

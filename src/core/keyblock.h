@@ -18,6 +18,8 @@ public:
     static int Take(const QString& table, const QString& keyColumn);
     // The key just read from the database: the covering block counts on from it.
     static void Read(const QString& table, const QString& keyColumn, int key);
+    // Another workstation took a counted key: the next one is read again.
+    static void Forget(const QString& table, const QString& keyColumn);
 
 private:
     bool covers(const QString& table, const QString& keyColumn) const;

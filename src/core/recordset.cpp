@@ -175,6 +175,37 @@ const TSaveStatements& saveStatements(const QString& table, const QList<TField*>
     return st;
 }
 }  // namespace
+QString TRecordSet::KeyClashText()
+{
+    return QStringLiteral("其他工作站同时在保存,多次重试仍未能分配记录号.请稍后再试.");
+}
+
+int TRecordSet::InsertWithNextKey(const QString& table, const QString& keyColumn, const QString& sql,
+                                  TDBParameters params)
+{
+    // First, as the insert of a save names it: values in the statement's
+    // order bind fastest.
+    params.prepend({keyColumn, 0});
+    for (int attempt = 1;; ++attempt) {
+        const int id = NextKey(table, keyColumn);
+        params.first().Value = id;
+        try {
+            Database().ExecuteUndoable(sql, params);
+            return id;
+        } catch (const DbError& e) {
+            // Another unique column (a code, say) is no reason to try again.
+            if (e.fault() != DbFault::UniqueKey ||
+                !Database()
+                     .SelectValue(QStringLiteral("select 1 from %1 where %2=:%2").arg(table, SqlName(keyColumn)),
+                                  {{keyColumn, id}})
+                     .isValid())
+                throw;
+            TKeyBlock::Forget(table, keyColumn);
+            if (attempt == KeyAttempts)
+                throw AgencyError(KeyClashText() + QStringLiteral("\r\n\r\n") + e.message());
+        }
+    }
+}
 
 void TRecordSet::SaveRow(const QString& table, const QList<TField*>& columns, TField* keyField)
 {
@@ -184,21 +215,18 @@ void TRecordSet::SaveRow(const QString& table, const QList<TField*>& columns, TF
         const TSaveStatements& st = saveStatements(table, columns, keyField);
         const QString key = keyField->FieldName();
         int id = keyField->AsInteger();
-        const bool update = id != 0;
-        if (!update)
-            id = NextKey(table, key);
-        // In the statement's order, which binds fastest: the key goes last in
-        // the update, first in the insert.
         TDBParameters params;
         params.reserve(columns.size() + 1);
-        if (!update)
-            params.append({key, id});
         for (TField* f : columns)
             if (f != keyField)
                 params.append({f->FieldName(), f->Value()});
-        if (update)
+        if (id != 0) {
+            // The key goes last in the update, as the statement names it.
             params.append({key, id});
-        Database().Execute(update ? st.update : st.insert, params);
+            Database().Execute(st.update, params);
+        } else {
+            id = InsertWithNextKey(table, key, st.insert, params);
+        }
         keyField->SetValue(id);
         m_ds->Post();
     } catch (...) {

@@ -44,6 +44,15 @@ public:
     // The next key of a table: select max(<key>) from <table>, plus 1.
     static int NextKey(const QString& table, const QString& keyColumn = QStringLiteral("Id"));
 
+    // Inserts a row under the next key (its parameter added to params) and
+    // returns the key. Another workstation may take the same key between
+    // reading it and inserting: the key is read again and the insert
+    // retried, inside the same transaction, a bounded number of times.
+    static int InsertWithNextKey(const QString& table, const QString& keyColumn, const QString& sql,
+                                 TDBParameters params);
+    static constexpr int KeyAttempts = 50;
+    static QString KeyClashText();
+
     // The write convention: update "where <key>=:<key>" when the key field
     // is not 0, else allocate max+1 and insert; then post locally. Any
     // failure cancels the local edit and propagates.

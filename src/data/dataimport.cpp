@@ -255,6 +255,9 @@ void checkRow(const QList<TField*>& columns, int row)
         if (isText(f->Kind())) {
             try {
                 checkLength(v.toString(), f);
+                // Named with its row and column here; the statement would refuse it too.
+                if (TDatabase::HasControlCharacter(v.toString()))
+                    throw AgencyError(TDatabase::ControlCharacterText(QString()));
             } catch (const AgencyError& e) {
                 throw AgencyError(RowError(row, f, e.message()));
             }

@@ -21,10 +21,11 @@ int THouseImageSet::OpenByOwner(int houseId)
 
 int THouseImageSet::AddImage(int houseId, const QString& ext, const QByteArray& graphic, const QString& subject)
 {
-    const int id = NextKey(QStringLiteral("houseimages"));
     // The row is stored first, so a failing insert leaves no local row behind.
-    Database().Execute(QStringLiteral("insert into houseimages(Id, HouseId, Subject)values(:Id, :HouseId, :Subject)"),
-                       {{"Id", id}, {"HouseId", houseId}, {"Subject", subject}});
+    const int id = InsertWithNextKey(
+        QStringLiteral("houseimages"), QStringLiteral("Id"),
+        QStringLiteral("insert into houseimages(Id, HouseId, Subject)values(:Id, :HouseId, :Subject)"),
+        {{"HouseId", houseId}, {"Subject", subject}});
     if (!m_ds->Active())
         m_ds->Open();
     m_ds->Append();

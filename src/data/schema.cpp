@@ -145,6 +145,21 @@ QStringList Schema::MissingTables(TDatabase& db)
     return missing;
 }
 
+Schema::Kind Schema::Recognise(TDatabase& db)
+{
+    const QStringList missing = MissingTables(db);
+    if (missing.isEmpty())
+        return Kind::Ours;
+    if (missing.size() < TableNames().size())
+        return Kind::Foreign;
+    const QString any = db.engine() == Engine::PostgreSQL
+                            ? QStringLiteral(
+                                  "select count(*) from information_schema.tables "
+                                  "where table_schema = current_schema()")
+                            : QStringLiteral("select count(*) from sqlite_master where type = 'table'");
+    return db.SelectValue(any).toInt() == 0 ? Kind::Empty : Kind::Foreign;
+}
+
 void Schema::LoadDeliveredTemplates(TDatabase& db)
 {
     // The list names each template's Id, group, title and file; the files

@@ -23,6 +23,11 @@ QStringList TableNames();
 // The tables of the schema that the database lacks: empty for a database of
 // this system (a restored backup is checked with it before it is used).
 QStringList MissingTables(TDatabase& db);
+// What a connected database is: one of this system, one without any table,
+// or anything else (another program's, or one missing some of the tables).
+enum class Kind { Ours, Empty, Foreign };
+Kind Recognise(TDatabase& db);
+
 // The report templates delivered with a new database (resources/reports).
 void LoadDeliveredTemplates(TDatabase& db);
 

@@ -18,11 +18,9 @@ void TShopRightSet::SaveForShop(int shopId)
     Database().Execute(QStringLiteral("delete from shopsright where ShopId=:ShopId"),
                        {{QStringLiteral("ShopId"), shopId}});
     for (int r = 0; m_ds->Active() && r < m_ds->RecordCount(); ++r) {
-        const int id = NextKey(QStringLiteral("shopsright"));
-        Database().Execute(QStringLiteral("insert into shopsright(Id, ShopId, LoginId)values(:Id, :ShopId, :LoginId)"),
-                           {{QStringLiteral("Id"), id},
-                            {QStringLiteral("ShopId"), shopId},
-                            {QStringLiteral("LoginId"), LoginIdFld->ValueAt(r)}});
+        InsertWithNextKey(QStringLiteral("shopsright"), QStringLiteral("Id"),
+                          QStringLiteral("insert into shopsright(Id, ShopId, LoginId)values(:Id, :ShopId, :LoginId)"),
+                          {{QStringLiteral("ShopId"), shopId}, {QStringLiteral("LoginId"), LoginIdFld->ValueAt(r)}});
     }
     trans.commit();
 }

@@ -114,16 +114,20 @@ bool TClientMgr::AddClick()
                         : RegisterMgr::NextCode(QStringLiteral("client"), CodeRules::Client, CodeFld->Size()));
     if (!m_ds->Active())
         m_ds->Open();
+    // The code the program offered; one typed over it is the operator's.
+    const QString offered = ed->Get("Code").toString();
     return RegisterMgr::EditLoop(*ed, m_ds, [&] {
         m_ds->Append();
-        if (ed->Get("Code").toString().isEmpty())
-            ed->Set("Code", RegisterMgr::NextCode(QStringLiteral("client"), CodeRules::Client, CodeFld->Size()));
         IsRecycleFld->SetValue(false);
         ShopIdFld->SetValue(Session::ShopId());
         AddorFld->SetValue(op.LoginId);
         AddTimeFld->SetValue(QDateTime::currentDateTime());
         RegisterMgr::WriteEditor(m_ds, *ed, EditorProperties);
-        Save();
+        const QString code = CodeFld->AsString();
+        RegisterMgr::SaveNewAtomically(*this, [&] {
+            RegisterMgr::ClaimCode(*this, CodeRules::Client, code.isEmpty() || code == offered);
+            Save();
+        });
     });
 }
 
@@ -143,8 +147,11 @@ bool TClientMgr::EditClick()
         RegisterMgr::SaveEditAtomically(
             *this,
             [&] {
+                const QString stored = CodeFld->AsString();
                 m_ds->EditRecord();
                 RegisterMgr::WriteEditor(m_ds, *ed, handed);
+                if (CodeFld->AsString() != stored)
+                    RegisterMgr::ClaimCode(*this, CodeRules::Client, false);
                 Save();
             },
             [&] {

@@ -219,19 +219,24 @@ bool THouseMgr::registerHouse(IEditor& ed, bool makeCodeOnSave)
 {
     if (!m_ds->Active())
         m_ds->Open();
+    // The code the program offered; one typed over it is the operator's.
+    const QString offered = text(ed, "Code");
     const bool saved = houseLoop(ed, m_ds, [&] {
         if (duplicateOf(*this, ed, 0))
             return false;
         m_ds->Append();
-        if (makeCodeOnSave && text(ed, "Code").isEmpty())
-            ed.Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House, CodeFld->Size()));
         IsRecycleFld->SetValue(false);
         ShopIdFld->SetValue(Session::ShopId());
         AddorFld->SetValue(CurrentOperator().LoginId);
         // Shown at once; the database stamps its own.
         AddTimeFld->SetValue(QDateTime::currentDateTime());
         RegisterMgr::WriteEditor(m_ds, ed, EditorProperties);
-        Save();
+        const QString code = CodeFld->AsString();
+        RegisterMgr::SaveNewAtomically(*this, [&] {
+            RegisterMgr::ClaimCode(*this, CodeRules::House,
+                                   code.isEmpty() ? makeCodeOnSave : code == offered && !offered.isEmpty());
+            Save();
+        });
         return true;
     });
     if (saved)
@@ -301,8 +306,11 @@ bool THouseMgr::EditClick()
         RegisterMgr::SaveEditAtomically(
             *this,
             [&] {
+                const QString stored = CodeFld->AsString();
                 m_ds->EditRecord();
                 RegisterMgr::WriteEditor(m_ds, *ed, handed);
+                if (CodeFld->AsString() != stored)
+                    RegisterMgr::ClaimCode(*this, CodeRules::House, false);
                 Save();
             },
             [&] {

@@ -286,6 +286,55 @@ void RegisterMgr::SaveEditAtomically(TRegisterSet& set, const std::function<void
     }
 }
 
+void RegisterMgr::SaveNewAtomically(TRegisterSet& set, const std::function<void()>& write)
+{
+    TDataSet* ds = set.DataSet();
+    bool posted = false;
+    try {
+        TTransaction tx;
+        write();
+        posted = true;
+        tx.commit();
+    } catch (...) {
+        cancelPending(ds);
+        // Posted locally, then the commit failed: not stored, so not shown.
+        if (posted)
+            ds->Delete();
+        throw;
+    }
+}
+
+void RegisterMgr::ClaimCode(TRegisterSet& set, int ruleList, bool offered)
+{
+    // How many codes past a taken one are tried before giving up.
+    constexpr int kRenumbered = 1000;
+    const QString table = set.TableName();
+    TDatabase& db = Database();
+    db.LockForWrite(table + QStringLiteral(".Code"));
+    QString code = set.CodeFld->AsString();
+    if (code.isEmpty() && !offered)
+        return;
+    if (code.isEmpty())
+        code = NextCode(table, ruleList, set.CodeFld->Size());
+    const int id = set.IdFld->AsInteger();
+    auto taken = [&](const QString& c) {
+        return db
+            .SelectValue(QStringLiteral("select Id from %1 where Code=:Code and Id<>:Id").arg(table),
+                         {{"Code", c}, {"Id", id}})
+            .isValid();
+    };
+    TOptions options;
+    const QString rule = options.GetList(ruleList);
+    for (int tried = 0; taken(code); ++tried) {
+        if (!offered || tried == kRenumbered)
+            throw AgencyError(QStringLiteral("编号 %1 已被使用,请重新输入.").arg(code));
+        // The last code as stored now; past it when another rule's code is in the way.
+        const QString next = NextCode(table, ruleList, set.CodeFld->Size());
+        code = tried == 0 && next != code ? next : TSN().NextCode(rule, code, set.CodeFld->Size());
+    }
+    set.CodeFld->SetValue(code);
+}
+
 void RegisterMgr::PutinRecycle(TRegisterSet& set, bool allowed, const QString& what)
 {
     if (!allowed)

@@ -78,4 +78,15 @@ void DropAfterQuestion(TRegisterSet& set, const QString& kind, const std::functi
 // and the error is passed on.
 void SaveEditAtomically(TRegisterSet& set, const std::function<void()>& write, const std::function<void()>& logs,
                         const std::function<void()>& afterFailure);
+
+// Saves a new row in one transaction: write saves it. On failure the local
+// row goes again and the error is passed on.
+void SaveNewAtomically(TRegisterSet& set, const std::function<void()>& write);
+
+// Makes the code of the row about to be saved unique in its table; runs
+// inside the save's transaction, so two workstations never store one code.
+// An offered code (the one the program numbered, or an empty one it numbers
+// now) is renumbered past the stored codes; a typed code that another row
+// carries is refused with "编号 %1 已被使用,请重新输入.".
+void ClaimCode(TRegisterSet& set, int ruleList, bool offered);
 }  // namespace RegisterMgr

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSet>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 
 #include "app/agencyapp.h"
 #include "core/commandrunner.h"
+#include "core/connectionstring.h"
 #include "core/database.h"
 #include "core/dataset.h"
 #include "core/field.h"
@@ -690,6 +692,47 @@ private Q_SLOTS:
         QVERIFY(!Database().Connected());
         QVERIFY(!Messages::shown().isEmpty());  // the failure was shown, nothing hung
         QVERIFY(Database().TryConnect(keep, nullptr));
+    }
+
+    // A database that cannot be written starts for reading: the login's log
+    // entry shows the read-only sentence instead of ending the start, and
+    // nothing is written.
+    void readOnlyDatabaseStartsForReading()
+    {
+        const bool pg = TestDb::Current() == Engine::PostgreSQL;
+        const QString file = ConnectionString(m_conn).value("Data Source");
+        const QString db = ConnectionString(m_conn).value("Initial Catalog");
+        Database().Close();
+        if (pg) {
+            TDatabase admin;
+            QVERIFY(admin.TryConnect(m_conn, nullptr));
+            admin.ExecuteDirect("alter database " + db + " set default_transaction_read_only = on");
+        } else {
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
+        }
+        auto restore = qScopeGuard([&] {
+            Database().Close();
+            if (pg) {
+                TDatabase admin;
+                QVERIFY(admin.TryConnect(m_conn, nullptr));
+                admin.ExecuteDirect("set default_transaction_read_only = off");
+                admin.ExecuteDirect("alter database " + db + " reset default_transaction_read_only");
+            } else {
+                QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            }
+        });
+        TAgencyApp app;
+        pushLogin("sa", 0);
+        for (int i = 0; i < 2; ++i)  // the company and the tip of the day
+            ModalHook::push([](QDialog* d) { d->reject(); });
+        QVERIFY(app.Start());
+        QVERIFY(app.MainWindow() && app.MainWindow()->isVisible());
+        QStringList texts;
+        for (const auto& m : Messages::shown())
+            texts << m.text;
+        QVERIFY2(texts.join("|").contains(QStringLiteral("\r\n数据库为只读,无法保存.")), qPrintable(texts.join("|")));
+        QCOMPARE(events(), QStringList());
+        ModalHook::clear();
     }
 };
 

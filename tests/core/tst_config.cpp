@@ -1,5 +1,6 @@
 // cfg.ini, the scrambler, connection strings, the settings object, the
 // server alias, the directory-service lookup and the message facade.
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -83,16 +84,27 @@ private Q_SLOTS:
     void iniGarbledFilesGiveDefaults_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("binary") << QByteArray("\x00\xff\xfe[\x01=\x02\n\x80\x81", 10);
-        QTest::newRow("truncated") << QByteArray("[db]\nproviderIdx");
-        QTest::newRow("non-numeric") << QByteArray("[db]\nproviderIdx=zwei\nmssqlPort=80a\n");
-        QTest::newRow("no section close") << QByteArray("[db\nproviderIdx=0\n");
+        QTest::addColumn<bool>("folder");  // a folder stands where the file should be
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe[\x01=\x02\n\x80\x81", 10) << false;
+        QTest::newRow("truncated") << QByteArray("[db]\nproviderIdx") << false;
+        QTest::newRow("non-numeric") << QByteArray("[db]\nproviderIdx=zwei\nmssqlPort=80a\n") << false;
+        QTest::newRow("no section close") << QByteArray("[db\nproviderIdx=0\n") << false;
+        QTest::newRow("huge, cut off mid-line")
+            << QByteArray("[db]\n") + QByteArray("x=").append(QByteArray(8 << 20, 'y')) << false;
+        QTest::newRow("huge, many sections") << QByteArray("[s]\nk=v\n").repeated(200000) << false;
+        QTest::newRow("a folder in its place") << QByteArray() << true;
     }
     void iniGarbledFilesGiveDefaults()
     {
         QFETCH(QByteArray, bytes);
-        writeFile(path("garbled.ini"), bytes);
+        QFETCH(bool, folder);
+        QFile::remove(path("garbled.ini"));
+        QDir(path("garbled.ini")).removeRecursively();
+        if (folder)
+            QVERIFY(QDir().mkpath(path("garbled.ini")));
+        else
+            writeFile(path("garbled.ini"), bytes);
         TConfiger cfg(path("garbled.ini"));
         QCOMPARE(cfg.providerIdx, 1);
         QCOMPARE(cfg.mssqlPort, 5432);

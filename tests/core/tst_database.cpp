@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <thread>
 
 #include "core/configer.h"
@@ -278,16 +279,34 @@ private Q_SLOTS:
         if (!pg())
             QSKIP("a local file cannot go away like a server connection");
         Database().Execute("insert into t1(Id) values (1)");
-        {
-            TDatabase admin;
-            QVERIFY(admin.TryConnect(TestDb::CurrentConnectionString(), nullptr));
-            admin.SelectValue(
-                "select count(pg_terminate_backend(pid)) from pg_stat_activity "
-                "where datname=current_database() and pid<>pg_backend_pid()");
+        // The server ends the session (a restart): the next statement, or the
+        // next transaction, fails with the lost-connection sentence; the one
+        // after works again.
+        const QList<std::function<void()>> commands = {[] { Database().SelectValue("select count(*) from t1"); },
+                                                       [] {
+                                                           TTransaction tx;
+                                                           Database().Execute("update t1 set Code='x' where Id=1");
+                                                           tx.commit();
+                                                       }};
+        for (const auto& command : commands) {
+            {
+                TDatabase admin;
+                QVERIFY(admin.TryConnect(TestDb::CurrentConnectionString(), nullptr));
+                admin.SelectValue(
+                    "select count(pg_terminate_backend(pid)) from pg_stat_activity "
+                    "where datname=current_database() and pid<>pg_backend_pid()");
+            }
+            try {
+                command();
+                QFAIL("the ended session went unnoticed");
+            } catch (const DbError& e) {
+                QVERIFY2(e.fault() == DbFault::LostConnection, qPrintable(e.message()));
+                QVERIFY(e.message().startsWith(DbFaultText(DbFault::LostConnection) + "\r\n\r\n"));
+            }
+            QVERIFY(!Database().InTransaction());
+            QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1")), 1);
         }
-        // The next statement shows the driver's error; the one after works again.
-        QVERIFY_THROWS_EXCEPTION(DbError, Database().SelectValue("select count(*) from t1"));
-        QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1")), 1);
+        QCOMPARE(VarToStr(Database().SelectValue("select Code from t1 where Id=1")), QString());
     }
 
     void reopenFailureIsTheReconnectSignal()
@@ -329,6 +348,140 @@ private Q_SLOTS:
         Database().Execute("insert into t1(Id) values (101)");
         holder.join();
         QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1 where Id>=100")), 2);
+    }
+
+    // The common failures name their class in Chinese first, the driver's
+    // text and the statement below it; each case leaves the data as it was.
+    void failuresAreNamedInChinese()
+    {
+        Database().Execute("insert into t1(Id, Code) values (1, 'a')");
+        struct Case {
+            const char* name;
+            std::function<void()> before, after;
+            QString sql;
+            DbFault fault;
+        };
+        const QString conn = TestDb::CurrentConnectionString();
+        const QString file = ConnectionString(conn).value("Data Source");
+        TDatabase holder;
+        auto reconnect = [&] {
+            Database().Close();
+            QVERIFY(Database().TryConnect(conn, nullptr));
+        };
+        const QString update = "update t1 set Code='b' where Id=1";
+        QList<Case> cases = {
+            {"unique key", {}, {}, "insert into t1(Id) values (1)", DbFault::UniqueKey},
+            {"missing table", {}, {}, "select count(*) from nosuchtable", DbFault::MissingTable},
+            {"missing column", {}, {}, "update t1 set NoSuchColumn=1", DbFault::MissingTable},
+            {"lock held past the time-out",
+             [&] {
+                 TDatabase::SetBusyTimeout(300);
+                 reconnect();
+                 QVERIFY(holder.TryConnect(conn, nullptr));
+                 holder.BeginTrans();
+                 holder.Execute(update);
+             },
+             [&] {
+                 holder.RollbackTrans();
+                 holder.Close();
+                 TDatabase::SetBusyTimeout(10000);
+                 reconnect();
+             },
+             update, DbFault::Locked},
+            {"read-only database",
+             [&] {
+                 if (pg()) {
+                     Database().ExecuteDirect("alter database " + ConnectionString(conn).value("Initial Catalog") +
+                                              " set default_transaction_read_only = on");
+                 } else {
+                     Database().Close();
+                     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+                 }
+                 reconnect();
+                 QCOMPARE(Database().ReadOnly(), !pg());
+                 QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1")), 1);  // reads go on
+             },
+             [&] {
+                 if (pg()) {
+                     Database().ExecuteDirect("set default_transaction_read_only = off");
+                     Database().ExecuteDirect("alter database " + ConnectionString(conn).value("Initial Catalog") +
+                                              " reset default_transaction_read_only");
+                 } else {
+                     Database().Close();
+                     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+                 }
+                 reconnect();
+             },
+             update, DbFault::ReadOnly},
+        };
+        if (!pg())
+            cases.append({"disk full",
+                          [&] {
+                              const int pages = VarToInt(Database().SelectValue("pragma page_count"));
+                              Database().SelectValue(QStringLiteral("pragma max_page_count=%1").arg(pages));
+                          },
+                          [&] { reconnect(); }, "insert into t1(Id, Photo) values (2, :P)", DbFault::DiskFull});
+        for (const Case& c : cases) {
+            if (c.before)
+                c.before();
+            QString message;
+            DbFault fault = DbFault::None;
+            try {
+                if (c.sql.contains(":P"))
+                    Database().Execute(c.sql, {}, {{"P", QByteArray(200000, 'x')}});
+                else
+                    Database().Execute(c.sql);
+            } catch (const DbError& e) {
+                message = e.message();
+                fault = e.fault();
+                QVERIFY2(message.startsWith(DbFaultText(c.fault) + "\r\n\r\n" + e.driverMessage() + "\r\n"),
+                         qPrintable(QStringLiteral("%1: %2").arg(c.name, message)));
+                QVERIFY2(!e.driverMessage().isEmpty(), c.name);
+            }
+            if (c.after)
+                c.after();
+            QVERIFY2(fault == c.fault, qPrintable(QStringLiteral("%1: %2").arg(c.name, message)));
+            QCOMPARE(VarToStr(Database().SelectValue("select Code from t1 where Id=1")), QStringLiteral("a"));
+            QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1")), 1);
+        }
+        QCOMPARE(DbFaultText(DbFault::ReadOnly), QStringLiteral("数据库为只读,无法保存."));
+    }
+
+    // Control characters other than tab, CR and LF are refused alike on both
+    // engines, in writes and in searches; the three are stored exactly.
+    void controlCharactersAreRefusedAlike_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << true;
+        QTest::newRow("bell") << QStringLiteral("x\ay") << true;
+        QTest::newRow("escape") << QStringLiteral("\x1b[31m") << true;
+        QTest::newRow("delete") << QStringLiteral("a\x7f") << true;
+        QTest::newRow("C1 control") << QStringLiteral("a") + QChar(0x85) << true;
+        QTest::newRow("tab, CR, LF") << QStringLiteral("一\t二\r\n三\n") << false;
+        QTest::newRow("emoji and quotes") << QStringLiteral("🏠' %_\\;--[x]:Id $1") << false;
+    }
+    void controlCharactersAreRefusedAlike()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, refused);
+        const QString insert = "insert into t1(Id, [Note]) values (1, :Note)";
+        const QString find = "select count(*) from t1 where [Note]=:Note";
+        if (!refused) {
+            Database().Execute(insert, {{"Note", text}});
+            QCOMPARE(VarToStr(Database().SelectValue("select [Note] from t1 where Id=1")), text);
+            QCOMPARE(VarToInt(Database().SelectValue(find, {{"Note", text}})), 1);
+            return;
+        }
+        for (const QString& sql : {insert, find}) {
+            try {
+                Database().Execute(sql, {{"Note", text}});
+                QFAIL("not refused");
+            } catch (const InputError& e) {
+                QCOMPARE(e.message(), TDatabase::ControlCharacterText("Note"));
+            }
+        }
+        QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1")), 0);
     }
 };
 

@@ -224,6 +224,30 @@ private Q_SLOTS:
         QCOMPARE(count("select count(*) from house"), m_houses);
     }
 
+    // A control character in an imported cell is refused with its row and
+    // column on both engines, and nothing is imported; tab and line breaks pass.
+    void controlCharacterIsRefusedWithRowAndColumn()
+    {
+        THouseSet set;
+        fill(set, sheetOf("houses.xls", "房源"));
+        set.DataSet()->SetRecNo(1);
+        set.DataSet()->EditRecord();
+        set.SeatFld->SetValue(QStringLiteral("3\t栋") + QChar(0) + QStringLiteral("x"));
+        set.DataSet()->Post();
+        QCOMPARE(errorOf([&] { DataImport::Finish(set, m_mapping, codes("house", CodeRules::House)); }),
+                 QStringLiteral("第 2 行 幢/座: ") + TDatabase::ControlCharacterText(QString()));
+        QCOMPARE(count("select count(*) from house"), m_houses);
+        set.DataSet()->EditRecord();
+        set.SeatFld->SetValue(QStringLiteral("3\t栋\r\n东"));
+        set.DataSet()->Post();
+        QCOMPARE(DataImport::Finish(set, m_mapping, codes("house", CodeRules::House)), set.DataSet()->RecordCount());
+        QCOMPARE(
+            Database()
+                .SelectValue("select count(*) from house where Seat=:Seat", {{"Seat", QStringLiteral("3\t栋\r\n东")}})
+                .toInt(),
+            1);
+    }
+
     void deletingEveryPreviewRowFinishesWithNothing()
     {
         THouseSet set;

@@ -6,6 +6,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "core/database.h"
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/pinyin.h"
@@ -605,7 +606,10 @@ private Q_SLOTS:
             s.Save();
         } catch (const DbError& e) {
             error = e.driverMessage();
-            QVERIFY(e.message().startsWith(error + QStringLiteral("\r\n")));
+            // A duplicate is named in Chinese first, the driver's text below.
+            QCOMPARE(e.fault(), code.size() > 20 ? DbFault::None : DbFault::UniqueKey);
+            const QString sentence = e.fault() == DbFault::None ? QString() : DbFaultText(e.fault()) + "\r\n\r\n";
+            QVERIFY(e.message().startsWith(sentence + error + QStringLiteral("\r\n")));
         }
         QVERIFY(!error.isEmpty());
         QCOMPARE(s.DataSet()->state(), TDataSet::dsBrowse);
@@ -722,6 +726,71 @@ private Q_SLOTS:
         s.OpenById(999);
         s.Drop();
         QCOMPARE(Count("select count(*) from house"), 30);
+    }
+
+    // Every text criterion with every kind of metacharacter: the house that
+    // holds the text is found, the decoy of the same length (which an
+    // unescaped wildcard would match too) is not, and the text reads back
+    // exactly. Control characters are refused alike, long texts fit or are
+    // refused by their column's width.
+    void metacharactersAreFoundAndStoredExactly()
+    {
+        const QStringList contains = {"HouseName", "Address", "CanSchool", "Note",
+                                      "Code",      "PropNo",  "Linkman",   "LinkTel"};
+        const QStringList equals = {"District", "Place",    "HouseType", "RightProp", "Billman", "State",
+                                    "Broker",   "ComeFrom", "Purpose",   "Keys",      "City"};
+        const QStringList values = {
+            "'", "%", "_", "\\", ";", "--", "[x]", ":Id", "$1", "🏠", "%_", "a'b", "'%_\\;--[x]:Id $1"};
+        int searches = 0;
+        for (const QString& column : contains + equals) {
+            const bool like = contains.contains(column);
+            for (const QString& v : values) {
+                const QString stored = like ? QStringLiteral("前") + v + QStringLiteral("后") : v;
+                THouseSet probe;
+                probe.OpenById(0);
+                if (stored.size() > probe.DataSet()->FieldByName(column)->Size())
+                    continue;
+                TestDb::ClearTables({"house"});
+                const int id = addHouse({{column, stored}});
+                const QString decoy = like ? QStringLiteral("前") + QString(v.size(), 'z') + QStringLiteral("后")
+                                           : QString(v.size(), 'z');
+                addHouse({{column, decoy}});
+                THouseSet s;
+                s.Find(criteria({{column, v}}));
+                ++searches;
+                const QString at = column + QStringLiteral(" ") + v;
+                QVERIFY2(Messages::shown().isEmpty(), qPrintable(at + ": " + Messages::lastText()));
+                QVERIFY2(s.DataSet()->RecordCount() == 1, qPrintable(at));
+                QCOMPARE(s.IdFld->AsInteger(), id);
+                QCOMPARE(s.DataSet()->FieldByName(column)->AsString(), stored);
+                QCOMPARE(VarToStr(columnOf(id, column)), stored);
+            }
+        }
+        qInfo().noquote() << QStringLiteral("%1: %2 metacharacter searches over %3 criteria found literally")
+                                 .arg(TestDb::EngineName(TestDb::Current()))
+                                 .arg(searches)
+                                 .arg(contains.size() + equals.size());
+        QVERIFY(searches >= (contains.size() + equals.size()) * 10);
+
+        // Long texts: a memo column keeps 5,000 characters, a narrow one refuses
+        // them with the one text both engines give; the search finds nothing.
+        const QString longText = QString(5000, QChar(0x623F));
+        const int id = addHouse({{"LinkNote", longText}});
+        QCOMPARE(VarToStr(columnOf(id, "LinkNote")), longText);
+        try {
+            addHouse({{"Note", longText}});
+            QFAIL("a text longer than its column was stored");
+        } catch (const DbError& e) {
+            QCOMPARE(e.driverMessage(), TDatabase::TooLongText("Note", 250));
+        }
+        THouseSet s;
+        QCOMPARE(s.Find(criteria({{"Note", longText}})), 0);
+
+        // Control characters never reach either engine, in a save or a search.
+        const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+        QVERIFY_THROWS_EXCEPTION(InputError, addHouse({{"HouseName", nul}}));
+        QVERIFY_THROWS_EXCEPTION(InputError, s.Find(criteria({{"HouseName", nul}})));
+        QCOMPARE(VarToInt(Database().SelectValue("select count(*) from house where HouseName like 'a%'")), 0);
     }
 };
 

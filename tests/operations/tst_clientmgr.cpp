@@ -359,12 +359,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("clearCode");
         QTest::addColumn<QString>("shownCode");
         QTest::addColumn<QString>("savedCode");
+        QTest::addColumn<QString>("takenMeanwhile");  // the code another workstation stores meanwhile
         QTest::newRow("full auto: code made on save") << true << true << false << ""
-                                                      << "KH00051";
+                                                      << "KH00051"
+                                                      << "KH00050";
         QTest::newRow("manual: next code proposed") << false << false << false << "KH00021"
-                                                    << "KH00021";
+                                                    << "KH00021"
+                                                    << "KH00050";
         QTest::newRow("manual, code cleared: made on save") << true << false << true << "KH00021"
-                                                            << "KH00051";
+                                                            << "KH00051"
+                                                            << "KH00050";
+        QTest::newRow("manual, proposed code taken meanwhile: renumbered") << false << false << false << "KH00021"
+                                                                           << "KH00022"
+                                                                           << "KH00021";
     }
     void add()
     {
@@ -373,6 +380,7 @@ private Q_SLOTS:
         QFETCH(bool, clearCode);
         QFETCH(QString, shownCode);
         QFETCH(QString, savedCode);
+        QFETCH(QString, takenMeanwhile);
         TKeyValue::SetValue(Keys::LoginIsBroker.Id, loginIsBroker);
         TKeyValue::SetValue(Keys::FullAutoCode.Id, fullAuto);
         login("lina", 2);
@@ -391,7 +399,7 @@ private Q_SLOTS:
             typeInto(d, "edtArea2", "95.5");
             typeInto(d, "edtFund2", "3500");
             // Another workstation registers a client meanwhile.
-            Database().Execute("update client set Code='KH00050' where Id=20");
+            Database().Execute("update client set Code=:Code where Id=20", {{"Code", takenMeanwhile}});
             pressOk(d);
         });
         QVERIFY(mgr.AddClick());

@@ -342,8 +342,8 @@ private Q_SLOTS:
         QCOMPARE(count("select count(*) from house"), before + 2);
         const int id = count("select max(Id) from house");
         QCOMPARE(m.IdFld->AsInteger(), id);
-        const QString saved = key9 ? QStringLiteral("FY%1").arg(next.mid(2).toInt() + 1, 5, 10, QLatin1Char('0'))
-                                   : next;
+        // Made at save time, or offered and taken meanwhile: the next free code either way.
+        const QString saved = QStringLiteral("FY%1").arg(next.mid(2).toInt() + 1, 5, 10, QLatin1Char('0'));
         QCOMPARE(houseText(id, "Code"), saved);
         QCOMPARE(m.CodeFld->AsString(), saved);
         QCOMPARE(houseText(id, "HouseName"), in.name);
@@ -458,6 +458,11 @@ private Q_SLOTS:
         QTest::newRow("database error") << "fail"
                                         << ""
                                         << "";
+        // Pasted into a box: refused alike on both engines, the box keeps it.
+        QTest::newRow("control character") << "edtNote1" << QStringLiteral("业主") + QChar(0) + QStringLiteral("急售")
+                                           << info(TDatabase::ControlCharacterText("Note"));
+        QTest::newRow("escape sequence") << "edtAddress1" << QStringLiteral("红星路\x1b[0m")
+                                         << info(TDatabase::ControlCharacterText("Address"));
         QTest::newRow("code overflow on save") << "overflow"
                                                << "" << info("编号越界,请升级位数.");
         QTest::newRow("code longer than its column") << "long code"

@@ -113,13 +113,17 @@ void TDBConfigFrm::OkBtnClick()
     accept();
 }
 
-bool RunConnectLoop(const std::function<bool(const QString&)>& beforeConnect, const QString& iniPath)
+bool RunConnectLoop(const std::function<bool(const QString&)>& beforeConnect, const QString& iniPath,
+                    const std::function<bool()>& afterConnect)
 {
     TDBConfigFrm dlg(nullptr, iniPath);
     for (;;) {
         const QString conn = TConfiger(dlg.Configer().iniPath()).GetConnectionString();
-        if ((!beforeConnect || beforeConnect(conn)) && Database().Connect(conn))
-            return true;
+        if ((!beforeConnect || beforeConnect(conn)) && Database().Connect(conn)) {
+            if (!afterConnect || afterConnect())
+                return true;
+            Database().Close();
+        }
         if (ExecModal(&dlg) != QDialog::Accepted)
             return false;
         QApplication::processEvents();

@@ -36,5 +36,7 @@ private:
 // The start-up connect loop: try the stored settings; while that fails show
 // the dialog; Cancel gives up. beforeConnect runs before every attempt with
 // the connection string about to be tried (the caller creates the default
-// local database there when it is missing).
-bool RunConnectLoop(const std::function<bool(const QString&)>& beforeConnect = {}, const QString& iniPath = {});
+// local database there when it is missing). afterConnect runs once the
+// database is open; false closes it and shows the dialog again.
+bool RunConnectLoop(const std::function<bool(const QString&)>& beforeConnect = {}, const QString& iniPath = {},
+                    const std::function<bool()>& afterConnect = {});

@@ -4,10 +4,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 #include "app/startup.h"
 #include "core/configer.h"
@@ -18,6 +20,7 @@
 #include "core/paths.h"
 #include "core/scrambler.h"
 #include "core/ui/modaldialog.h"
+#include "data/schema.h"
 #include "testdb.h"
 #include "testui.h"
 
@@ -133,13 +136,147 @@ private Q_SLOTS:
             child<QLineEdit>(d, "mssqlPwEdit1")->setText("any; pw=\"x\"");
             QVERIFY(ModalHook::clickButton(d, "OkBtn1"));
         });
+        Messages::queueAnswer(true);  // the new database is empty: create the tables
         QVERIFY(Startup::ConnectDatabase());
         QVERIFY(Database().IsSqlServer());
+        QCOMPARE(Schema::MissingTables(Database()), QStringList());
         IniFile ini(cfg());
         QCOMPARE(ReadScrambled(ini, "db", "mssqlPw"), QStringLiteral("any; pw=\"x\""));
         QVERIFY(!ini.readRaw("db", "mssqlPw").contains("any"));
         Database().Close();
         TestDb::DropDatabases();
+    }
+
+    // At connect the database must be one of this system: an empty one (a
+    // zero-byte file, a new server database) is offered the tables, another
+    // program's is refused with the configuration dialog, on both engines.
+    void databaseKindIsCheckedAtConnect_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("foreignTable");  // empty: the database is empty
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("connected");
+        for (const Engine e : TestDb::Engines()) {
+            const QByteArray name = TestDb::EngineName(e).toLatin1();
+            QTest::newRow(name + " empty, tables created") << int(e) << QString() << true << true;
+            QTest::newRow(name + " empty, declined") << int(e) << QString() << false << false;
+            QTest::newRow(name + " another program's") << int(e) << QStringLiteral("invoice") << true << false;
+            QTest::newRow(name + " one of our tables only") << int(e) << QStringLiteral("house") << true << false;
+        }
+    }
+    void databaseKindIsCheckedAtConnect()
+    {
+        QFETCH(int, engine);
+        QFETCH(QString, foreignTable);
+        QFETCH(bool, answer);
+        QFETCH(bool, connected);
+        const Engine e = Engine(engine);
+        QString conn;
+        TConfiger config;
+        if (e == Engine::SQLite) {
+            const QString file = m_home->filePath("other.db");
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));  // zero bytes
+            f.close();
+            conn = TConfiger::LocalConnectionString(file, QString());
+            config.providerIdx = 1;
+            config.defaultCon = false;
+            config.jetfile = file;
+        } else {
+            QString error;
+            conn = TestDb::CreateDatabase(Engine::PostgreSQL, &error);
+            QVERIFY2(!conn.isEmpty(), qPrintable(error));
+            const ConnectionString cs(conn);
+            config.providerIdx = 0;
+            config.mssqlServer = cs.value("Data Source").section(',', 0, 0);
+            config.mssqlPort = cs.value("Data Source").section(',', 1, 1).toInt();
+            config.mssqlDb = cs.value("Initial Catalog");
+            config.mssqlUser = cs.value("User ID");
+        }
+        QVERIFY(config.Save());
+        if (!foreignTable.isEmpty()) {
+            TDatabase other;
+            QVERIFY(other.TryConnect(conn, nullptr));
+            other.ExecuteDirect("create table " + foreignTable + " (Id integer)");
+        }
+        Messages::queueAnswer(answer);
+        bool dialog = false;
+        if (!connected)
+            ModalHook::push([&](QDialog* d) {
+                dialog = true;
+                QVERIFY(ModalHook::clickButton(d, "CancelBtn1"));
+            });
+        QCOMPARE(Startup::ConnectDatabase(), connected);
+        QCOMPARE(dialog, !connected);
+        QCOMPARE(ModalHook::pending(), 0);
+        QStringList texts;
+        for (const auto& m : Messages::shown())
+            texts << m.text;
+        const QString question = QStringLiteral("该数据库是空的,是否创建本系统的数据表?");
+        const bool asked = std::any_of(texts.begin(), texts.end(),
+                                       [&](const QString& t) { return t.contains(question); });
+        QCOMPARE(asked, foreignTable.isEmpty());
+        const bool refused = std::any_of(texts.begin(), texts.end(), [](const QString& t) {
+            return t.contains(QStringLiteral("该数据库不是本系统的数据库."));
+        });
+        QCOMPARE(refused, !foreignTable.isEmpty());
+        QCOMPARE(Database().Connected(), connected);
+        TDatabase check;
+        QVERIFY(check.TryConnect(conn, nullptr));
+        // Declined or refused: nothing was created in it.
+        QCOMPARE(Schema::MissingTables(check).isEmpty(), connected);
+        check.Close();
+        Database().Close();
+        if (e == Engine::PostgreSQL)
+            TestDb::DropDatabases();
+    }
+
+    // A local database file that is no database (junk bytes, a text file, a
+    // folder in its place) fails at connect with the reason and the dialog,
+    // and is left as it was.
+    void damagedDatabaseFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("junk") << QByteArray(8192, '\xa5') << false;
+        QTest::newRow("text") << QByteArray("[db]\nproviderIdx=1\n") << false;
+        QTest::newRow("header only") << QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\0') << false;
+        QTest::newRow("a folder") << QByteArray() << true;
+    }
+    void damagedDatabaseFilesAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, folder);
+        const QString file = m_home->filePath("damaged.db");
+        if (folder) {
+            QVERIFY(QDir().mkpath(file));
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        TConfiger config;
+        config.providerIdx = 1;
+        config.defaultCon = false;
+        config.jetfile = file;
+        QVERIFY(config.Save());
+        bool dialog = false;
+        ModalHook::push([&](QDialog* d) {
+            dialog = true;
+            QVERIFY(ModalHook::clickButton(d, "CancelBtn1"));
+        });
+        QVERIFY(!Startup::ConnectDatabase());
+        QVERIFY(dialog);
+        QVERIFY(!Database().Connected());
+        QVERIFY2(!Messages::shown().isEmpty(), "no reason was given");
+        const QString text = Messages::shown().first().text;
+        QVERIFY2(text.contains(QStringLiteral("连接时失败")) || text.contains(QStringLiteral("不是本系统的数据库")),
+                 qPrintable(text));
+        if (!folder) {
+            QFile back(file);
+            QVERIFY(back.open(QIODevice::ReadOnly));
+            QCOMPARE(back.readAll(), bytes);
+        }
     }
 };
 

@@ -364,7 +364,13 @@ private Q_SLOTS:
         QFETCH(int, codeWidth);
         QObject owner;
         TDataSet* ds = itemSet(&owner, kItems);
-        Database().Execute("insert into syscols (F02,F06) values (:Id, :S)", {{"Id", 0}, {"S", style}});
+        // A garbled style may be stored already (from before control characters
+        // were refused): it goes in as a literal, which nothing else may do.
+        if (TDatabase::HasControlCharacter(style))
+            Database().ExecuteDirect(QStringLiteral("insert into syscols (F02,F06) values (0, '%1')")
+                                         .arg(QString(style).replace(QLatin1Char('\''), QStringLiteral("''"))));
+        else
+            Database().Execute("insert into syscols (F02,F06) values (:Id, :S)", {{"Id", 0}, {"S", style}});
         TqxDBGrid g;
         g.SetDataSet(ds);
         g.SetLayoutId(0);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "bench/generator.h"
@@ -138,6 +139,10 @@ public:
         QTextStream in(stdin);
         out << "ready" << Qt::endl;
         in.readLine();
+        rusage start{};
+        getrusage(RUSAGE_SELF, &start);
+        m_cpuAtStart = double(start.ru_utime.tv_sec + start.ru_stime.tv_sec) +
+                       double(start.ru_utime.tv_usec + start.ru_stime.tv_usec) / 1e6;
 
         const int seconds = m_args.value("seconds").toInt();
         const int maxActions = m_args.value("actions").toInt();
@@ -175,7 +180,11 @@ public:
                 break;
             usleep(useconds_t(pause * 1000));
         }
-        lines << QStringLiteral("T %1").arg(clock.elapsed());
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        const double cpu = double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+                           double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+        lines << QStringLiteral("T %1 %2").arg(clock.elapsed()).arg(cpu - m_cpuAtStart, 0, 'f', 3);
         for (const QString& l : lines)
             out << l << '\n';
         out << "done" << Qt::endl;
@@ -284,6 +293,7 @@ private:
     std::function<void(IEditor&)> m_fill;
     int m_refusals = 0;
     int m_serial = 0;
+    double m_cpuAtStart = 0;
 };
 
 struct Sample {
@@ -368,7 +378,8 @@ private:
                      {QStringLiteral("--child"), QStringLiteral("server=") + server(m_c), QStringLiteral("db=") + m_db,
                       QStringLiteral("user=") + m_c.pgUser, QStringLiteral("login=") + login(i),
                       QStringLiteral("seconds=%1").arg(m_c.seconds), QStringLiteral("actions=%1").arg(m_c.maxActions),
-                      QStringLiteral("think=%1").arg(m_c.thinkMs), QStringLiteral("seed=%1").arg(m_c.seed + i)});
+                      QStringLiteral("think=%1").arg(n == 1 ? 0 : m_c.thinkMs),
+                      QStringLiteral("seed=%1").arg(m_c.seed + i)});
             procs.push_back(std::move(p));
         }
         waitForLine(procs, "ready");
@@ -394,8 +405,10 @@ private:
         for (const QByteArray& text : output) {
             for (const QByteArray& line : text.split('\n')) {
                 const QList<QByteArray> f = line.split(' ');
-                if (f.size() == 2 && f[0] == "T")
+                if (f.size() == 3 && f[0] == "T") {
                     r.seconds = std::max(r.seconds, f[1].toDouble() / 1000);
+                    r.workstationCpu += f[2].toDouble();
+                }
                 if (f.size() < 3 || f[0] != "A")
                     continue;
                 const int a = f[1].toInt();
@@ -413,6 +426,7 @@ private:
             }
         }
         r.seconds = std::max(r.seconds, 0.001);
+        r.workstationCpu /= wallSeconds;
         for (int a = 0; a < kActionCount; ++a) {
             ActionFigures& fig = r.actions[a];
             fig.perSecond = fig.count / r.seconds;
@@ -519,7 +533,9 @@ QString FormatTable(const Result& result, const Config& config)
 {
     QString s;
     QTextStream out(&s);
-    out << QStringLiteral("workstations: %1 houses, think time %2 ms, %3 s a round; latencies in ms\n")
+    out << QStringLiteral(
+               "workstations: %1 houses, mean think time %2 ms (none for the single workstation, the "
+               "yardstick of p95/1 ws), %3 s a round; latencies in ms\n")
                .arg(config.houses)
                .arg(config.thinkMs)
                .arg(config.seconds);
@@ -563,9 +579,10 @@ QString FormatTable(const Result& result, const Config& config)
                        .arg(f.errors, 7)
                        .arg(ratio, 9);
         }
-        out << QStringLiteral("%1 server CPU %2 cores over %3 s\n")
+        out << QStringLiteral("%1 server CPU %2 cores, workstations' CPU %3 cores, over %4 s\n")
                    .arg(r.workstations, 4)
                    .arg(r.serverCpu, 0, 'f', 2)
+                   .arg(r.workstationCpu, 0, 'f', 2)
                    .arg(r.seconds, 0, 'f', 1);
         for (const QString& e : r.errorTexts)
             out << QStringLiteral("     error: %1\n").arg(e);

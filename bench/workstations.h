@@ -21,7 +21,9 @@ struct Config {
     QList<int> rounds = {1, 10, 50, 100, 200};
     int seconds = 30;         // per round, after every workstation is connected
     int maxActions = 100000;  // per workstation and round
-    int thinkMs = 1000;       // mean think time between two actions
+    // Mean think time between two actions; the single workstation of the
+    // first round works without one, so that its figures rest on many runs.
+    int thinkMs = 2000;
     // Size of the generated database.
     int houses = 100000, clients = 100000, visits = 1000000, deals = 300000, changes = 300000;
     quint32 seed = 20261230;
@@ -40,8 +42,9 @@ struct ActionFigures {
 
 struct Round {
     int workstations = 0;
-    double seconds = 0;    // measured, first start to last finish
-    double serverCpu = 0;  // cores the server's processes kept busy on average
+    double seconds = 0;         // measured, first start to last finish
+    double serverCpu = 0;       // cores the server's processes kept busy on average
+    double workstationCpu = 0;  // the same for the workstations' processes
     ActionFigures actions[kActionCount];
     QStringList errorTexts;  // the first few, for the report
 };

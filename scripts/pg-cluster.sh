@@ -3,6 +3,7 @@
 #   pg-cluster.sh start DIR   initdb in DIR, start on a private socket folder (no TCP), print env lines
 #   pg-cluster.sh stop DIR    stop it and remove DIR
 # PostgreSQL refuses to run as root, so as root the server runs as "postgres".
+# AGENCY_PG_OPTIONS adds server options after the defaults (a later -c wins).
 set -euo pipefail
 cmd=${1:?start|stop}
 dir=${2:?folder}
@@ -30,7 +31,7 @@ start)
     { cat "$dir/initdb.log" >&2; exit 1; }
   port=$(( 20000 + RANDOM % 20000 ))
   as_pg "$bindir/pg_ctl" -D "$dir/data" -w -t 60 -l "$dir/server.log" \
-    -o "-k $dir -c listen_addresses= -p $port -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+    -o "-k $dir -c listen_addresses= -p $port -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200 ${AGENCY_PG_OPTIONS:-}" \
     start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
   echo "AGENCY_TEST_PGHOST=$dir"
   echo "AGENCY_TEST_PGPORT=$port"

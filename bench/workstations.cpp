@@ -83,16 +83,16 @@ private:
     QSet<QString> m_withheld;
 };
 
-// CPU time of every process of the server, in seconds: its backends are the
-// postmaster's children and all run as "postgres".
-double serverCpuSeconds()
+// CPU time of each process of the server, in seconds, by process id: its
+// backends are the postmaster's children and all run as "postgres".
+QHash<int, double> serverCpuSeconds()
 {
     const long ticks = sysconf(_SC_CLK_TCK);
-    double total = 0;
+    QHash<int, double> byPid;
     const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& pid : pids) {
         bool numeric = false;
-        pid.toInt(&numeric);
+        const int id = pid.toInt(&numeric);
         if (!numeric)
             continue;
         QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -105,8 +105,18 @@ double serverCpuSeconds()
         // Fields after the name: state is the 3rd field, utime the 14th, stime the 15th.
         const QList<QByteArray> rest = line.mid(close + 2).split(' ');
         if (rest.size() > 12)
-            total += double(rest[11].toLongLong() + rest[12].toLongLong()) / double(ticks);
+            byPid.insert(id, double(rest[11].toLongLong() + rest[12].toLongLong()) / double(ticks));
     }
+    return byPid;
+}
+
+// What the server's processes spent between two readings; a process that
+// ended meanwhile is not counted, one that started counts whole.
+double serverCpuBetween(const QHash<int, double>& before, const QHash<int, double>& after)
+{
+    double total = 0;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        total += it.value() - before.value(it.key(), 0);
     return total;
 }
 
@@ -361,8 +371,17 @@ private:
                                "select :LoginId, '', :Name, '', '', Rights from operator where LoginId='sa'"),
                 {{"LoginId", login(i)}, {"Name", QStringLiteral("工作站%1").arg(i)}});
         }
+        // The generated history may hold two houses at one address, which a live
+        // agency's duplicate check would never have let in and which makes it
+        // refuse an edit of either: such door numbers get the house's Id.
+        Database().ExecuteDirect(
+            QStringLiteral("update house set DoorNo = substr(coalesce(DoorNo, ''), 1, 22) || '#' || cast(Id as "
+                           "varchar(12)) where Id in "
+                           "(select Id from (select Id, count(*) over (partition by HouseName, Seat, Floor, FloorB, "
+                           "coalesce(DoorNo, '')) as n from house) as d where n > 1)"));
         tx.commit();
-        Database().ExecuteDirect(QStringLiteral("analyze"));
+        // Settled before the first round, so that no vacuum of the fill runs during one.
+        Database().ExecuteDirect(QStringLiteral("vacuum analyze"));
         Database().Close();
     }
     static QString login(int i) { return QStringLiteral("ws%1").arg(i, 3, 10, QLatin1Char('0')); }
@@ -383,7 +402,7 @@ private:
             procs.push_back(std::move(p));
         }
         waitForLine(procs, "ready");
-        const double cpu0 = serverCpuSeconds();
+        const QHash<int, double> cpu0 = serverCpuSeconds();
         QElapsedTimer wall;
         wall.start();
         for (auto& p : procs)
@@ -392,7 +411,7 @@ private:
         Round r;
         r.workstations = n;
         const double wallSeconds = double(wall.nsecsElapsed()) / 1e9;
-        r.serverCpu = (serverCpuSeconds() - cpu0) / wallSeconds;
+        r.serverCpu = serverCpuBetween(cpu0, serverCpuSeconds()) / wallSeconds;
         for (auto& p : procs) {
             p->write("bye\n");
             p->closeWriteChannel();

@@ -98,16 +98,19 @@ bool TClientMgr::AddClick()
                         : RegisterMgr::NextCode(QStringLiteral("client"), CodeRules::Client, CodeFld->Size()));
     if (!m_ds->Active())
         m_ds->Open();
-    return RegisterMgr::EditLoop(*ed, m_ds, [&] {
-        m_ds->Append();
+    return RegisterMgr::EditUntil(*ed, m_ds, [&] {
         if (ed->Get("Code").toString().isEmpty())
             ed->Set("Code", RegisterMgr::NextCode(QStringLiteral("client"), CodeRules::Client, CodeFld->Size()));
+        if (!RegisterMgr::ConfirmNewTel(*this, ed->Get("LinkTel").toString(), {}, ed->Get("Code").toString()))
+            return false;
+        m_ds->Append();
         IsRecycleFld->SetValue(false);
         ShopIdFld->SetValue(Session::ShopId());
         AddorFld->SetValue(op.LoginId);
         AddTimeFld->SetValue(QDateTime::currentDateTime());
         RegisterMgr::WriteEditor(m_ds, *ed, EditorProperties);
         Save();
+        return true;
     });
 }
 

@@ -26,12 +26,6 @@ const QStringList kDealProperties = {"DealType", "ClientName", "ClientTel", "Cli
 const QStringList kNotCopied = {"DoorNo", "Linkman", "LinkTel", "LinkNote", "PropNo",
                                 "Door",   "Code",    "Billman", "BillTime", "Broker"};
 
-void cancelPending(TDataSet* set)
-{
-    if (set->state() == TDataSet::dsEdit || set->state() == TDataSet::dsInsert)
-        set->Cancel();
-}
-
 QString text(const IEditor& ed, const char* property)
 {
     return ed.Get(QString::fromLatin1(property)).toString();
@@ -48,27 +42,6 @@ bool duplicateOf(THouseSet& set, const IEditor& ed, int ownId)
     return duplicateOf(set, ed, ownId, text(ed, "DoorNo"));
 }
 
-// The house editing loop: shows the editor until Cancel (false) or until
-// write succeeds (true). write returns false to show the editor again
-// without a message (it told the user itself); an error cancels the pending
-// row, is shown, and the editor comes back with everything typed.
-bool houseLoop(IEditor& ed, TDataSet* pending, const std::function<bool()>& write)
-{
-    for (;;) {
-        if (!ed.Execute())
-            return false;
-        try {
-            if (write())
-                return true;
-        } catch (const AgencyError& e) {
-            cancelPending(pending);
-            ShowInfo(e.message());
-        } catch (...) {
-            cancelPending(pending);
-            throw;
-        }
-    }
-}
 }  // namespace
 
 const QStringList THouseMgr::EditorProperties = {
@@ -203,12 +176,14 @@ bool THouseMgr::registerHouse(IEditor& ed, bool makeCodeOnSave)
 {
     if (!m_ds->Active())
         m_ds->Open();
-    const bool saved = houseLoop(ed, m_ds, [&] {
+    const bool saved = RegisterMgr::EditUntil(ed, m_ds, [&] {
         if (duplicateOf(*this, ed, 0))
             return false;
-        m_ds->Append();
         if (makeCodeOnSave && text(ed, "Code").isEmpty())
             ed.Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House, CodeFld->Size()));
+        if (!RegisterMgr::ConfirmNewTel(*this, text(ed, "LinkTel"), text(ed, "HouseName"), text(ed, "Code")))
+            return false;
+        m_ds->Append();
         IsRecycleFld->SetValue(false);
         ShopIdFld->SetValue(Session::ShopId());
         AddorFld->SetValue(CurrentOperator().LoginId);
@@ -274,7 +249,7 @@ bool THouseMgr::EditClick()
         withheld.insert(QStringLiteral("PropNo"), [this] { return PropNo(); });
     RegisterMgr::FillForEdit(*ed, m_ds, EditorProperties, withheld);
     const int id = IdFld->AsInteger();
-    const bool saved = houseLoop(*ed, m_ds, [&] {
+    const bool saved = RegisterMgr::EditUntil(*ed, m_ds, [&] {
         const QStringList handed = RegisterMgr::Handed(*ed, EditorProperties);
         const QString doorNo = handed.contains(QStringLiteral("DoorNo")) ? text(*ed, "DoorNo") : DoorNoFld->AsString();
         if (duplicateOf(*this, *ed, id, doorNo))

@@ -138,7 +138,7 @@ private Q_SLOTS:
     void missingTablesTellASystemDatabase()
     {
         const QStringList tables = Schema::TableNames();
-        QCOMPARE(tables.size(), 26);
+        QCOMPARE(tables.size(), 28);
         QVERIFY(tables.contains("house") && tables.contains("Company") && tables.contains("backup"));
         QCOMPARE(Schema::MissingTables(Database()), QStringList());
 

@@ -99,9 +99,10 @@ bool TClientMgr::AddClick()
     if (!m_ds->Active())
         m_ds->Open();
     return RegisterMgr::EditUntil(*ed, m_ds, [&] {
-        if (ed->Get("Code").toString().isEmpty())
+        const bool makeCode = ed->Get("Code").toString().isEmpty();
+        if (makeCode)
             ed->Set("Code", RegisterMgr::NextCode(QStringLiteral("client"), CodeRules::Client, CodeFld->Size()));
-        if (!RegisterMgr::ConfirmNewTel(*this, ed->Get("LinkTel").toString(), {}, ed->Get("Code").toString()))
+        if (!RegisterMgr::ConfirmNewTel(*this, *ed, makeCode))
             return false;
         m_ds->Append();
         IsRecycleFld->SetValue(false);

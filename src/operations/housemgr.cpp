@@ -179,9 +179,10 @@ bool THouseMgr::registerHouse(IEditor& ed, bool makeCodeOnSave)
     const bool saved = RegisterMgr::EditUntil(ed, m_ds, [&] {
         if (duplicateOf(*this, ed, 0))
             return false;
-        if (makeCodeOnSave && text(ed, "Code").isEmpty())
+        const bool makeCode = makeCodeOnSave && text(ed, "Code").isEmpty();
+        if (makeCode)
             ed.Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House, CodeFld->Size()));
-        if (!RegisterMgr::ConfirmNewTel(*this, text(ed, "LinkTel"), text(ed, "HouseName"), text(ed, "Code")))
+        if (!RegisterMgr::ConfirmNewTel(*this, ed, makeCode))
             return false;
         m_ds->Append();
         IsRecycleFld->SetValue(false);

@@ -145,10 +145,13 @@ bool EditUntil(IEditor& editor, TDataSet* pending, const std::function<bool()>& 
     }
 }
 
-bool ConfirmNewTel(const TRegisterSet& set, const QString& linkTel, const QString& houseName, const QString& newCode)
+bool ConfirmNewTel(const TRegisterSet& set, IEditor& editor, bool codeMadeNow)
 {
     const Confidential::TKind kind = Confidential::KindOf(set);
     const bool house = kind == Confidential::TKind::House;
+    const QString linkTel = editor.Get(QStringLiteral("LinkTel")).toString();
+    const QString houseName = house ? editor.Get(QStringLiteral("HouseName")).toString() : QString();
+    const QString newCode = editor.Get(QStringLiteral("Code")).toString();
     // A house is the same only with the same property name.
     if (house && houseName.isEmpty())
         return true;
@@ -168,6 +171,8 @@ bool ConfirmNewTel(const TRegisterSet& set, const QString& linkTel, const QStrin
     TEventSet::Log(house ? QStringLiteral("重复房源提示") : QStringLiteral("重复客户提示"),
                    QStringLiteral("%1 与 %2 电话相同").arg(newCode, m.Code), house ? 0 : m.Id, house ? m.Id : 0,
                    go ? QStringLiteral("继续登记") : QStringLiteral("取消登记"));
+    if (!go && codeMadeNow)
+        editor.Set(QStringLiteral("Code"), QString());
     return go;
 }
 

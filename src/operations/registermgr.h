@@ -43,8 +43,9 @@ bool EditUntil(IEditor& editor, TDataSet* pending, const std::function<bool()>& 
 // only with the same property name), the operator is asked whether to go on,
 // told the broker, shop, date and code of the earlier record, and its contact
 // only when he may see it. The question and the answer are logged with both
-// codes. False when he declines.
-bool ConfirmNewTel(const TRegisterSet& set, const QString& linkTel, const QString& houseName, const QString& newCode);
+// codes. False when he declines; a code made for this save (codeMadeNow) is
+// then taken back, to be made again at the next one.
+bool ConfirmNewTel(const TRegisterSet& set, IEditor& editor, bool codeMadeNow);
 
 // The properties of the editor, each from the column of the same name of
 // the current row, converted to the editor's types.

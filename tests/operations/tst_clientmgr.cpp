@@ -474,6 +474,8 @@ private Q_SLOTS:
             ModalHook::push([&](QDialog* d) {
                 QCOMPARE(clientEditor(d)->Linkman(), QStringLiteral("林小姐"));
                 QCOMPARE(clientEditor(d)->LinkTel(), typed);
+                // The code made for the declined save is made again at the next one.
+                QCOMPARE(clientEditor(d)->Code(), QString());
                 QVERIFY(ModalHook::clickButton(d, "CancelBtn1"));
             });
         QCOMPARE(mgr.AddClick(), yes);

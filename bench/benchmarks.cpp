@@ -34,6 +34,7 @@
 #include "data/houseset.h"
 #include "data/schema.h"
 #include "data/shopset.h"
+#include "data/telindex.h"
 #include "data/workbookreader.h"
 #include "operations/hintmgr.h"
 #include "operations/registermgr.h"
@@ -333,6 +334,27 @@ private:
             plan(item, sql, params);
     }
 
+    // The check before a registration, from the telephone text to the
+    // earlier records, against its statement run raw.
+    void telLookup(const QString& item, const QString& table, const QString& houseName)
+    {
+        const QString tel = VarToStr(Database().SelectValue(
+            QStringLiteral("select LinkTel from %1 where Id=(select max(Id) from %1)").arg(table)));
+        const QStringList numbers = TelIndex::Numbers(tel);
+        const QString sql = TelIndex::FindSql(table, int(numbers.size()), !houseName.isEmpty());
+        TDBParameters params;
+        for (int i = 0; i < numbers.size(); ++i)
+            params.append({QStringLiteral("T%1").arg(i), numbers[i]});
+        if (!houseName.isEmpty())
+            params.append({QStringLiteral("HouseName"), houseName});
+        const qsizetype rows = TelIndex::Find(table, numbers, houseName).size();
+        const auto [ours, raw] = bestOfPair(
+            m_c.rounds, [&] { TelIndex::Find(table, TelIndex::Numbers(tel), houseName); },
+            [&] { rawFetch(sql, params); });
+        add(item, QStringLiteral("raw statement"), ours, raw, 1.2, QStringLiteral("%1 rows").arg(rows));
+        plan(item, sql, params);
+    }
+
     // Opening a list: the load and the first screen of every column, the
     // calculated and lookup ones included.
     static void firstScreen(TDataSet* ds)
@@ -423,6 +445,11 @@ private:
         statement(
             QStringLiteral("2 clients matching a house"), 1.2, clients,
             [&] { return clients.MatchForHouse(3, 95, 1000000, 3000); }, true);
+
+        telLookup(QStringLiteral("2 client phone registered before"), QStringLiteral("client"), {});
+        telLookup(QStringLiteral("2 owner phone registered before"), QStringLiteral("house"),
+                  VarToStr(Database().SelectValue(
+                      QStringLiteral("select HouseName from house where Id=(select max(Id) from house)"))));
 
         Exposed<THouseVisitHintSet> hv;
         statement(

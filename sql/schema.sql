@@ -377,6 +377,19 @@ create table backup (
   BackDir TEXT(255)
 );
 
+-- Each telephone number of a client or of a house's owner, digits only,
+-- written by every save: a number typed again is found here before a second
+-- registration.
+create table clienttel (
+  ClientId INT not null,
+  Tel TEXT(30) not null
+);
+
+create table housetel (
+  HouseId INT not null,
+  Tel TEXT(30) not null
+);
+
 -- Indexes for the searches, detail lookups and reminder queries.
 -- The house list and its quick search.
 create index ix_house_Code on house(Code);
@@ -395,6 +408,12 @@ create index ix_client_Broker on client(Broker);
 create index ix_client_Linkman on client(Linkman);
 create index ix_client_BillTime on client(BillTime);
 create index ix_client_IsRecycle on client(IsRecycle);
+
+-- The telephone numbers, and their rows by owner for a save or a deletion.
+create index ix_clienttel_Tel on clienttel(Tel);
+create index ix_clienttel_ClientId on clienttel(ClientId);
+create index ix_housetel_Tel on housetel(Tel);
+create index ix_housetel_HouseId on housetel(HouseId);
 
 -- Detail lists of the current house or client.
 create index ix_housevisits_HouseId on housevisits(HouseId);

@@ -36,6 +36,10 @@ MERGED = {"options": "[Key]", "keyvalue": "KeyId", "syscols": "F02", "rates": "T
 # program fills itself once the rows are in.
 DERIVED = {"HouseNamePy", "AddressPy", "BrokerPy", "LinkmanPy"}
 
+# Tables the older releases' files lack: the telephone numbers, which the
+# program writes itself for the rows copied in. They are emptied only.
+DERIVED_TABLES = {"clienttel", "housetel"}
+
 
 def tables():
     text = open(SCHEMA, encoding="utf-8").read()
@@ -61,6 +65,9 @@ def script(release, old_file):
         "attach database '%%dir/%s' as old" % old_file,
     ]
     for name, cols in tables():
+        if name in DERIVED_TABLES:
+            lines.append("delete from %s" % name)
+            continue
         col_list = ", ".join(cols)
         key = MERGED.get(name)
         if key:

@@ -52,4 +52,6 @@ delete from doc
 insert into doc (Id, Title, Source, DocData, [Note]) select Id, Title, Source, DocData, [Note] from old.doc
 delete from backup
 insert into backup (TypeId, BackDir) select TypeId, BackDir from old.backup
+delete from clienttel
+delete from housetel
 detach database old

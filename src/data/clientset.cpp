@@ -5,7 +5,7 @@
 
 TClientSet::TClientSet(QObject* owner)
     : TRegisterSet(owner, QStringLiteral("client"), QStringLiteral("ClientId"),
-                   {"clientattention", "clientvisits", "clientchanges"})
+                   {"clientattention", "clientvisits", "clientchanges", "clienttel"})
 {
     using K = TFieldKind;
     auto text = [this](const char* name, int size, const QString& label) {

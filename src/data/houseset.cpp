@@ -26,7 +26,7 @@ QString wholeNumber(double v)
 
 THouseSet::THouseSet(QObject* owner)
     : TRegisterSet(owner, QStringLiteral("house"), QStringLiteral("HouseId"),
-                   {"houseattention", "deals", "housechanges", "housevisits", "houseimages"})
+                   {"houseattention", "deals", "housechanges", "housevisits", "houseimages", "housetel"})
 {
     using K = TFieldKind;
     auto text = [this](const char* name, int size, bool visible, const QString& label) {

@@ -10,6 +10,7 @@
 #include "core/pinyin.h"
 #include "core/utils.h"
 #include "data/schema.h"
+#include "data/telindex.h"
 
 namespace {
 QStringList tables()
@@ -71,7 +72,9 @@ bool InitialsColumns::Ensure(TDatabase& db)
     }
     if (added)
         FillMissing(db);
-    return added;
+    // The telephone numbers come and go with the same occasions.
+    const bool tels = TelIndex::Ensure(db);
+    return added || tels;
 }
 
 int InitialsColumns::FillMissing(TDatabase& db)
@@ -120,5 +123,6 @@ int InitialsColumns::FillMissing(TDatabase& db)
         if (tx)
             tx->commit();
     }
+    TelIndex::FillMissing(db);
     return written;
 }

@@ -1,11 +1,14 @@
 #include "data/registerset.h"
 
 #include <cmath>
+#include <optional>
 
+#include "core/database.h"
 #include "core/pinyin.h"
 #include "core/session.h"
 #include "core/sqldialect.h"
 #include "data/shopset.h"
+#include "data/telindex.h"
 
 double MoneyParam(double amount)
 {
@@ -65,7 +68,14 @@ void TRegisterSet::Save()
     ShopIdFld->SetValue(ShopIdFld->AsInteger());
     for (const auto& [name, initials] : std::as_const(m_initials))
         initials->SetValue(Pinyin::Initials(name->AsString()));
+    // The row and its telephone numbers stand or fall together.
+    std::optional<TTransaction> tx;
+    if (!Database().InTransaction())
+        tx.emplace();
     SaveRow(m_table, m_written, IdFld);
+    TelIndex::Write(Database(), m_table, IdFld->AsInteger(), m_ds->FieldByName(QStringLiteral("LinkTel"))->AsString());
+    if (tx)
+        tx->commit();
 }
 
 void TRegisterSet::SetRecycle(bool recycled)

@@ -139,10 +139,16 @@ QStringList Schema::MissingTables(TDatabase& db)
                   "where table_schema = current_schema() and lower(table_name) = lower(:n)")
             : QStringLiteral("select count(*) from sqlite_master where type = 'table' and lower(name) = lower(:n)");
     QStringList missing;
+    const QStringList added = TablesAddedOnOpen();
     for (const QString& t : TableNames())
-        if (db.SelectValue(sql, {{QStringLiteral("n"), t}}).toInt() == 0)
+        if (!added.contains(t, Qt::CaseInsensitive) && db.SelectValue(sql, {{QStringLiteral("n"), t}}).toInt() == 0)
             missing << t;
     return missing;
+}
+
+QStringList Schema::TablesAddedOnOpen()
+{
+    return {QStringLiteral("clienttel"), QStringLiteral("housetel")};
 }
 
 Schema::Kind Schema::Recognise(TDatabase& db)
@@ -150,7 +156,7 @@ Schema::Kind Schema::Recognise(TDatabase& db)
     const QStringList missing = MissingTables(db);
     if (missing.isEmpty())
         return Kind::Ours;
-    if (missing.size() < TableNames().size())
+    if (missing.size() < TableNames().size() - TablesAddedOnOpen().size())
         return Kind::Foreign;
     const QString any = db.engine() == Engine::PostgreSQL
                             ? QStringLiteral(

@@ -20,12 +20,16 @@ QString DataScript();
 
 // The tables that the schema script creates, in its order.
 QStringList TableNames();
-// The tables of the schema that the database lacks: empty for a database of
-// this system (a restored backup is checked with it before it is used).
+// The tables of the schema that the database lacks, those that opening adds
+// left out: empty for a database of this system (a restored backup is checked
+// with it before it is used).
 QStringList MissingTables(TDatabase& db);
 // What a connected database is: one of this system, one without any table,
 // or anything else (another program's, or one missing some of the tables).
 enum class Kind { Ours, Empty, Foreign };
+// Tables that opening adds to a database made before them (the telephone
+// index): a database lacking only these is still one of ours.
+QStringList TablesAddedOnOpen();
 Kind Recognise(TDatabase& db);
 
 // The report templates delivered with a new database (resources/reports).

@@ -4,15 +4,17 @@
 
 QStringList TDataClearer::Statements(Scope scope)
 {
-    // Watch marks, change logs, follow-ups (with their reminders), pictures
-    // and deals go with the houses; watch marks, change logs and follow-ups
-    // with the clients.
+    // Watch marks, change logs, follow-ups (with their reminders), pictures,
+    // deals and telephone numbers go with the houses; watch marks, change
+    // logs, follow-ups and telephone numbers with the clients.
     if (scope == Scope::Houses)
         return {QStringLiteral("delete from houseattention"), QStringLiteral("delete from housechanges"),
                 QStringLiteral("delete from housevisits"),    QStringLiteral("delete from houseimages"),
-                QStringLiteral("delete from deals"),          QStringLiteral("delete from house")};
+                QStringLiteral("delete from deals"),          QStringLiteral("delete from housetel"),
+                QStringLiteral("delete from house")};
     return {QStringLiteral("delete from clientattention"), QStringLiteral("delete from clientchanges"),
-            QStringLiteral("delete from clientvisits"), QStringLiteral("delete from client")};
+            QStringLiteral("delete from clientvisits"), QStringLiteral("delete from clienttel"),
+            QStringLiteral("delete from client")};
 }
 
 void TDataClearer::Clear(TDatabase& db, Scope scope)

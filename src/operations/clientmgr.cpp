@@ -116,7 +116,12 @@ bool TClientMgr::AddClick()
         m_ds->Open();
     // The code the program offered; one typed over it is the operator's.
     const QString offered = ed->Get("Code").toString();
-    return RegisterMgr::EditLoop(*ed, m_ds, [&] {
+    return RegisterMgr::EditUntil(*ed, m_ds, [&] {
+        const bool makeCode = ed->Get("Code").toString().isEmpty();
+        if (makeCode)
+            ed->Set("Code", RegisterMgr::NextCode(QStringLiteral("client"), CodeRules::Client, CodeFld->Size()));
+        if (!RegisterMgr::ConfirmNewTel(*this, *ed, makeCode))
+            return false;
         m_ds->Append();
         IsRecycleFld->SetValue(false);
         ShopIdFld->SetValue(Session::ShopId());
@@ -125,9 +130,10 @@ bool TClientMgr::AddClick()
         RegisterMgr::WriteEditor(m_ds, *ed, EditorProperties);
         const QString code = CodeFld->AsString();
         RegisterMgr::SaveNewAtomically(*this, [&] {
-            RegisterMgr::ClaimCode(*this, CodeRules::Client, code.isEmpty() || code == offered);
+            RegisterMgr::ClaimCode(*this, CodeRules::Client, makeCode || code == offered);
             Save();
         });
+        return true;
     });
 }
 

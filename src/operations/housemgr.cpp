@@ -26,12 +26,6 @@ const QStringList kDealProperties = {"DealType", "ClientName", "ClientTel", "Cli
 const QStringList kNotCopied = {"DoorNo", "Linkman", "LinkTel", "LinkNote", "PropNo",
                                 "Door",   "Code",    "Billman", "BillTime", "Broker"};
 
-void cancelPending(TDataSet* set)
-{
-    if (set->state() == TDataSet::dsEdit || set->state() == TDataSet::dsInsert)
-        set->Cancel();
-}
-
 QString text(const IEditor& ed, const char* property)
 {
     return ed.Get(QString::fromLatin1(property)).toString();
@@ -48,27 +42,6 @@ bool duplicateOf(THouseSet& set, const IEditor& ed, int ownId)
     return duplicateOf(set, ed, ownId, text(ed, "DoorNo"));
 }
 
-// The house editing loop: shows the editor until Cancel (false) or until
-// write succeeds (true). write returns false to show the editor again
-// without a message (it told the user itself); an error cancels the pending
-// row, is shown, and the editor comes back with everything typed.
-bool houseLoop(IEditor& ed, TDataSet* pending, const std::function<bool()>& write)
-{
-    for (;;) {
-        if (!ed.Execute())
-            return false;
-        try {
-            if (write())
-                return true;
-        } catch (const AgencyError& e) {
-            cancelPending(pending);
-            ShowInfo(e.message());
-        } catch (...) {
-            cancelPending(pending);
-            throw;
-        }
-    }
-}
 }  // namespace
 
 const QStringList THouseMgr::EditorProperties = {
@@ -221,8 +194,13 @@ bool THouseMgr::registerHouse(IEditor& ed, bool makeCodeOnSave)
         m_ds->Open();
     // The code the program offered; one typed over it is the operator's.
     const QString offered = text(ed, "Code");
-    const bool saved = houseLoop(ed, m_ds, [&] {
+    const bool saved = RegisterMgr::EditUntil(ed, m_ds, [&] {
         if (duplicateOf(*this, ed, 0))
+            return false;
+        const bool makeCode = makeCodeOnSave && text(ed, "Code").isEmpty();
+        if (makeCode)
+            ed.Set("Code", RegisterMgr::NextCode(kTable, CodeRules::House, CodeFld->Size()));
+        if (!RegisterMgr::ConfirmNewTel(*this, ed, makeCode))
             return false;
         m_ds->Append();
         IsRecycleFld->SetValue(false);
@@ -233,8 +211,9 @@ bool THouseMgr::registerHouse(IEditor& ed, bool makeCodeOnSave)
         RegisterMgr::WriteEditor(m_ds, ed, EditorProperties);
         const QString code = CodeFld->AsString();
         RegisterMgr::SaveNewAtomically(*this, [&] {
-            RegisterMgr::ClaimCode(*this, CodeRules::House,
-                                   code.isEmpty() ? makeCodeOnSave : code == offered && !offered.isEmpty());
+            RegisterMgr::ClaimCode(
+                *this, CodeRules::House,
+                code.isEmpty() ? makeCodeOnSave : makeCode || (code == offered && !offered.isEmpty()));
             Save();
         });
         return true;
@@ -295,7 +274,7 @@ bool THouseMgr::EditClick()
         withheld.insert(QStringLiteral("PropNo"), [this] { return PropNo(); });
     RegisterMgr::FillForEdit(*ed, m_ds, EditorProperties, withheld);
     const int id = IdFld->AsInteger();
-    const bool saved = houseLoop(*ed, m_ds, [&] {
+    const bool saved = RegisterMgr::EditUntil(*ed, m_ds, [&] {
         const QStringList handed = RegisterMgr::Handed(*ed, EditorProperties);
         const QString doorNo = handed.contains(QStringLiteral("DoorNo")) ? text(*ed, "DoorNo") : DoorNoFld->AsString();
         if (duplicateOf(*this, *ed, id, doorNo))

@@ -11,7 +11,10 @@
 #include "core/session.h"
 #include "core/utils.h"
 #include "data/changeset.h"
+#include "data/eventset.h"
 #include "data/registerset.h"
+#include "data/shopset.h"
+#include "data/telindex.h"
 #include "data/visitset.h"
 #include "operations/editor.h"
 #include "operations/sn.h"
@@ -109,12 +112,23 @@ bool isEmpty(const TDataSet* set)
 
 bool EditLoop(IEditor& editor, TDataSet* pending, const std::function<void()>& write, const Reporter& report)
 {
+    return EditUntil(
+        editor, pending,
+        [&] {
+            write();
+            return true;
+        },
+        report);
+}
+
+bool EditUntil(IEditor& editor, TDataSet* pending, const std::function<bool()>& write, const Reporter& report)
+{
     for (;;) {
         if (!editor.Execute())
             return false;
         try {
-            write();
-            return true;
+            if (write())
+                return true;
         } catch (const SilentAbort&) {
             cancelPending(pending);
             throw;
@@ -129,6 +143,37 @@ bool EditLoop(IEditor& editor, TDataSet* pending, const std::function<void()>& w
             throw;
         }
     }
+}
+
+bool ConfirmNewTel(const TRegisterSet& set, IEditor& editor, bool codeMadeNow)
+{
+    const Confidential::TKind kind = Confidential::KindOf(set);
+    const bool house = kind == Confidential::TKind::House;
+    const QString linkTel = editor.Get(QStringLiteral("LinkTel")).toString();
+    const QString houseName = house ? editor.Get(QStringLiteral("HouseName")).toString() : QString();
+    const QString newCode = editor.Get(QStringLiteral("Code")).toString();
+    // A house is the same only with the same property name.
+    if (house && houseName.isEmpty())
+        return true;
+    const QList<TelIndex::Match> found = TelIndex::Find(set.TableName(), TelIndex::Numbers(linkTel), houseName);
+    if (found.isEmpty())
+        return true;
+    const TelIndex::Match& m = found.first();
+    QString question = (house ? QStringLiteral("该房源业主电话已由 %1 (%2) 于 %3 登记为 %4,是否继续登记?")
+                              : QStringLiteral("该客户电话已由 %1 (%2) 于 %3 登记为 %4,是否继续登记?"))
+                           .arg(m.Broker.isEmpty() ? m.Addor : m.Broker, ShopNameOf(m.ShopId),
+                                m.Registered.toString(QStringLiteral("yyyy-MM-dd")), m.Code);
+    if (Confidential::MaySee(CurrentOperator(), Session::ShopId(), kind, Confidential::TClass::Contact,
+                             {m.Broker, m.ShopId}))
+        question += QStringLiteral("\r\n%1: %2, %3").arg(m.Code, m.Linkman, m.LinkTel);
+    const bool go = Confirm(question);
+    // Codes of at most 20 characters each fit the result column.
+    TEventSet::Log(house ? QStringLiteral("重复房源提示") : QStringLiteral("重复客户提示"),
+                   QStringLiteral("%1 与 %2 电话相同").arg(newCode, m.Code), house ? 0 : m.Id, house ? m.Id : 0,
+                   go ? QStringLiteral("继续登记") : QStringLiteral("取消登记"));
+    if (!go && codeMadeNow)
+        editor.Set(QStringLiteral("Code"), QString());
+    return go;
 }
 
 void FillEditor(IEditor& editor, const TDataSet* set, const QStringList& properties)

@@ -34,6 +34,18 @@ using Reporter = std::function<void(const QString&)>;
 // same dialog shows again with everything typed. A silent abort cancels the
 // pending row and ends the command.
 bool EditLoop(IEditor& editor, TDataSet* pending, const std::function<void()>& write, const Reporter& report = {});
+// The same, where write returning false shows the editor again without a
+// message (it told the user itself).
+bool EditUntil(IEditor& editor, TDataSet* pending, const std::function<bool()>& write, const Reporter& report = {});
+
+// Before a new record of the set is saved: when a number of the telephone
+// text is already registered (any shop, recycle box included; for a house
+// only with the same property name), the operator is asked whether to go on,
+// told the broker, shop, date and code of the earlier record, and its contact
+// only when he may see it. The question and the answer are logged with both
+// codes. False when he declines; a code made for this save (codeMadeNow) is
+// then taken back, to be made again at the next one.
+bool ConfirmNewTel(const TRegisterSet& set, IEditor& editor, bool codeMadeNow);
 
 // The properties of the editor, each from the column of the same name of
 // the current row, converted to the editor's types.

@@ -138,7 +138,7 @@ private Q_SLOTS:
     void missingTablesTellASystemDatabase()
     {
         const QStringList tables = Schema::TableNames();
-        QCOMPARE(tables.size(), 26);
+        QCOMPARE(tables.size(), 28);
         QVERIFY(tables.contains("house") && tables.contains("Company") && tables.contains("backup"));
         QCOMPARE(Schema::MissingTables(Database()), QStringList());
 
@@ -148,9 +148,13 @@ private Q_SLOTS:
         QVERIFY2(!other.isEmpty(), qPrintable(error));
         TDatabase db;
         QVERIFY2(db.TryConnect(other, &error), qPrintable(error));
-        QCOMPARE(Schema::MissingTables(db), tables);
+        // The tables opening adds are not required of it.
+        QStringList required = tables;
+        for (const QString& t : Schema::TablesAddedOnOpen())
+            QVERIFY(required.removeAll(t) == 1);
+        QCOMPARE(Schema::MissingTables(db), required);
         db.ExecuteDirect("create table House (Id integer)");
-        QStringList rest = tables;
+        QStringList rest = required;
         rest.removeAll("house");
         QCOMPARE(Schema::MissingTables(db), rest);
         db.Close();

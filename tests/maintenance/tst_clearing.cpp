@@ -25,8 +25,9 @@ QMap<QString, int> tableCounts()
     return out;
 }
 
-const QStringList kHouseTables{"houseattention", "housechanges", "housevisits", "houseimages", "deals", "house"};
-const QStringList kClientTables{"clientattention", "clientchanges", "clientvisits", "client"};
+const QStringList kHouseTables{"houseattention", "housechanges", "housevisits", "houseimages",
+                               "deals",          "housetel",     "house"};
+const QStringList kClientTables{"clientattention", "clientchanges", "clientvisits", "clienttel", "client"};
 }  // namespace
 
 class TestClearing : public QObject {

@@ -218,7 +218,8 @@ private Q_SLOTS:
                 "insert into house (Id, Code, HouseName, IsRecycle) values (7001, 'F7001', '旧版花园', 0)");
             old.ExecuteDirect(
                 "insert into house (Id, Code, HouseName, IsRecycle) values (7002, 'F7002', '旧版公寓', 1)");
-            old.ExecuteDirect("insert into client (Id, Code, Linkman) values (8001, 'K8001', '旧客户')");
+            old.ExecuteDirect(
+                "insert into client (Id, Code, Linkman, LinkTel) values (8001, 'K8001', '旧客户', '138 0000 1234')");
             old.ExecuteDirect(
                 "insert into operator (LoginId, [Password], Name, Rights) values ('sa', 'x', '旧管理员', ',0,')");
             old.ExecuteDirect("insert into options ([Key], Label, List) values (0, '旧列表', '甲\r\n乙')");
@@ -261,8 +262,15 @@ private Q_SLOTS:
             QFile f(u.LocateScript("20to25"));
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }());
+        // The telephone numbers are written anew for the rows carried over.
+        const QStringList numberTables{"clienttel", "housetel"};
         for (const QString& t : Schema::TableNames())
-            QVERIFY2(text.contains(QStringLiteral("\ninsert into %1 (").arg(t)), qPrintable(t));
+            QVERIFY2(text.contains(QStringLiteral("\ninsert into %1 (").arg(t)) != numberTables.contains(t),
+                     qPrintable(t));
+        for (const QString& t : numberTables)
+            QVERIFY2(text.contains(QStringLiteral("\ndelete from %1\n").arg(t)), qPrintable(t));
+        QCOMPARE(column("select ClientId || ' ' || Tel from clienttel"), QStringList{"8001 13800001234"});
+        QCOMPARE(count("select count(*) from housetel"), 0);
     }
 
     void damagedOlderFileFailsAndDetaches()

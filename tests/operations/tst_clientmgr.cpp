@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include "core/database.h"
@@ -16,6 +17,7 @@
 #include "core/messages.h"
 #include "core/ui/modaldialog.h"
 #include "core/utils.h"
+#include "data/shopset.h"
 #include "operations/changelist.h"
 #include "operations/clientmgr.h"
 #include "operations/dialoghelpers.h"
@@ -424,6 +426,93 @@ private Q_SLOTS:
         QCOMPARE(VarToStr(value("select DealType from client where Id=:Id", p)), QStringLiteral("求购"));
         // Registering is no change.
         QCOMPARE(count("select count(*) from clientchanges where ClientId=:Id", p), 0);
+    }
+
+    // A telephone already registered (any number of the box, digits only,
+    // any shop, the recycle box too) is asked about before the save; the
+    // other client's contact shows only to whom may see it.
+    void addWithARegisteredPhoneAsks_data()
+    {
+        QTest::addColumn<QString>("loginId");
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<int>("clientId");
+        QTest::addColumn<QString>("before");  // other numbers typed first
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("sees");
+        QTest::newRow("own client, yes") << "zhangwei" << kKeep << 1 << "" << true << true;
+        QTest::newRow("another shop's client, no") << "zhangwei" << kKeep << 10 << "" << false << false;
+        QTest::newRow("recycled, no broker, right 27, second number")
+            << "lina"
+            << ",0,27," << 20 << "028-6666 1234, " << true << true;
+        QTest::newRow("recycled, no broker, no contact right") << "lina"
+                                                               << ",0," << 20 << "办公 " << false << false;
+    }
+    void addWithARegisteredPhoneAsks()
+    {
+        QFETCH(QString, loginId);
+        QFETCH(QString, rights);
+        QFETCH(int, clientId);
+        QFETCH(QString, before);
+        QFETCH(bool, yes);
+        QFETCH(bool, sees);
+        login(loginId, 1, rights);
+        QSqlQuery q = Database().Select(
+            "select Code, Broker, Addor, ShopId, BillTime, AddTime, Linkman, LinkTel from client where Id=:Id",
+            {{"Id", clientId}});
+        QVERIFY(q.next());
+        const QString code = VarToStr(q.value(0));
+        const QString broker = VarToStr(q.value(1)).isEmpty() ? VarToStr(q.value(2)) : VarToStr(q.value(1));
+        const QString shop = ShopNameOf(VarToInt(q.value(3)));
+        const QDateTime when = VarToDateTime(q.value(4)).isValid() ? VarToDateTime(q.value(4))
+                                                                   : VarToDateTime(q.value(5));
+        const QString linkman = VarToStr(q.value(6));
+        const QString stored = VarToStr(q.value(7));
+        q.finish();
+        QCOMPARE(stored.size(), 11);
+        // The same number as a person writes it.
+        const QString typed = before + stored.left(3) + "-" + stored.mid(3, 4) + " " + stored.mid(7);
+        TClientMgr mgr;
+        Messages::queueAnswer(yes);
+        ModalHook::push([&](QDialog* d) {
+            fillRequired(d);
+            typeInto(d, "edtLinkTel1", typed);
+            pressOk(d);
+        });
+        if (!yes)
+            ModalHook::push([&](QDialog* d) {
+                QCOMPARE(clientEditor(d)->Linkman(), QStringLiteral("林小姐"));
+                QCOMPARE(clientEditor(d)->LinkTel(), typed);
+                // The code made for the declined save is made again at the next one.
+                QCOMPARE(clientEditor(d)->Code(), QString());
+                QVERIFY(ModalHook::clickButton(d, "CancelBtn1"));
+            });
+        QCOMPARE(mgr.AddClick(), yes);
+        QString expected = QStringLiteral("该客户电话已由 %1 (%2) 于 %3 登记为 %4,是否继续登记?")
+                               .arg(broker, shop, when.toString("yyyy-MM-dd"), code);
+        if (sees)
+            expected += QStringLiteral("\r\n%1: %2, %3").arg(code, linkman, stored);
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().kind, MsgKind::Confirm);
+        QCOMPARE(Messages::lastText(), expected);
+        QCOMPARE(Messages::lastText().contains(stored), sees);
+        QCOMPARE(count("select count(*) from client"), yes ? 21 : 20);
+        QSqlQuery e = Database().Select(
+            "select EventResult, ReferClientId, Description from events where "
+            "EventItem=:I",
+            {{"I", QStringLiteral("重复客户提示")}});
+        QVERIFY(e.next());
+        QVERIFY(VarToStr(e.value(0)).contains(code));
+        QCOMPARE(VarToInt(e.value(1)), clientId);
+        QCOMPARE(VarToStr(e.value(2)), yes ? QStringLiteral("继续登记") : QStringLiteral("取消登记"));
+        if (yes) {
+            QVERIFY(VarToStr(e.value(0)).contains(mgr.CodeFld->AsString()));
+            QVERIFY(mgr.CodeFld->AsString() != code);
+            // The new client's numbers are found in turn.
+            QCOMPARE(count("select count(*) from clienttel where ClientId=:Id and Tel=:T",
+                           {{"Id", mgr.IdFld->AsInteger()}, {"T", stored}}),
+                     1);
+        }
+        QVERIFY(!e.next());
     }
 
     void addNeedsRightZero()

@@ -22,6 +22,7 @@
 #include "core/utils.h"
 #include "data/houseset.h"
 #include "data/housevisitset.h"
+#include "data/shopset.h"
 #include "operations/housemgr.h"
 #include "testdb.h"
 #include "testseam.h"
@@ -364,6 +365,69 @@ private Q_SLOTS:
         // A new house writes no change log.
         QCOMPARE(count("select count(*) from housechanges where HouseId=:Id", {{"Id", id}}), 0);
         QCOMPARE(count("select count(*) from events"), 0);
+    }
+
+    // An owner's telephone already registered with the same property name
+    // is asked about before the save, beside the address check; the other
+    // house's contact shows only to whom may see it.
+    void addWithARegisteredOwnerPhoneAsks_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QString>("broker");
+        QTest::addColumn<bool>("sameName");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("sees");
+        QTest::newRow("no broker, right 14, yes") << ",0,,14,"
+                                                  << "" << true << true << true;
+        QTest::newRow("another broker, no") << ",0,,14,"
+                                            << "x" << true << false << false;
+        QTest::newRow("another property name: no question") << ",0,"
+                                                            << "" << false << true << false;
+    }
+    void addWithARegisteredOwnerPhoneAsks()
+    {
+        QFETCH(QString, rights);
+        QFETCH(QString, broker);
+        QFETCH(bool, sameName);
+        QFETCH(bool, yes);
+        QFETCH(bool, sees);
+        loginAs("op", rights);
+        setOwners(2, broker, "x", 2);
+        // The recycle box counts too.
+        Database().Execute("update house set IsRecycle=1 where Id=2");
+        const QString stored = houseText(2, "LinkTel");
+        QCOMPARE(stored.size(), 11);
+        HouseInput in;
+        in.name = houseText(2, "HouseName") + (sameName ? QString() : QStringLiteral("二期"));
+        in.tel = QStringLiteral("13000000000 ") + stored.left(3) + " " + stored.mid(3, 4) + "-" + stored.mid(7);
+        const int before = count("select count(*) from house");
+        THouseMgr m;
+        if (sameName)
+            Messages::queueAnswer(yes);
+        pushOk([&](QDialog* d) { fillHouse(d, in); });
+        if (!yes)
+            pushCancel([&](QDialog* d) {
+                QCOMPARE(textOf(d, "edtHouseName1"), in.name);
+                QCOMPARE(d->property("LinkTel").toString(), in.tel);  // the box shows a mask
+            });
+        QCOMPARE(m.AddClick(), yes);
+        QCOMPARE(count("select count(*) from house"), before + (yes ? 1 : 0));
+        const int asked = sameName ? 1 : 0;
+        QCOMPARE(Messages::shown().size(), asked);
+        QCOMPARE(events(QStringLiteral("重复房源提示"), 2), asked);
+        if (!sameName)
+            return;
+        QString expected = QStringLiteral("该房源业主电话已由 %1 (%2) 于 %3 登记为 %4,是否继续登记?")
+                               .arg(
+                                   broker.isEmpty() ? QStringLiteral("x") : broker, ShopNameOf(2),
+                                   VarToDateTime(value("select BillTime from house where Id=2")).toString("yyyy-MM-dd"),
+                                   houseText(2, "Code"));
+        if (sees)
+            expected += QStringLiteral("\r\n%1: %2, %3").arg(houseText(2, "Code"), houseText(2, "Linkman"), stored);
+        QCOMPARE(Messages::shown().first().kind, MsgKind::Confirm);
+        QCOMPARE(Messages::lastText(), expected);
+        QCOMPARE(VarToStr(value("select Description from events where EventItem=:I", {{"I", "重复房源提示"}})),
+                 yes ? QStringLiteral("继续登记") : QStringLiteral("取消登记"));
     }
 
     void addWithoutRight()

@@ -18,6 +18,7 @@
 #include "core/paths.h"
 #include "data/initialscolumns.h"
 #include "data/schema.h"
+#include "data/telindex.h"
 
 namespace {
 Engine g_current = Engine::SQLite;
@@ -122,8 +123,12 @@ void TestDb::DropDatabases()
 
 void TestDb::ClearTables(const QStringList& tables)
 {
-    for (const QString& t : tables)
+    for (const QString& t : tables) {
+        // The telephone numbers go with their rows, as a deletion takes them.
+        if (t == QStringLiteral("house") || t == QStringLiteral("client"))
+            Database().ExecuteDirect(QStringLiteral("delete from %1").arg(TelIndex::TableOf(t)));
         Database().ExecuteDirect(QStringLiteral("delete from %1").arg(t));
+    }
 }
 
 void TestDb::ReloadDelivered(const QStringList& tables)

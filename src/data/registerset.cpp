@@ -4,6 +4,7 @@
 
 #include "core/session.h"
 #include "core/sqldialect.h"
+#include "data/changejournal.h"
 #include "data/shopset.h"
 
 double MoneyParam(double amount)
@@ -46,23 +47,40 @@ void TRegisterSet::Save()
     // Stored as a flag and a key, never as Null.
     IsRecycleFld->SetValue(IsRecycleFld->AsBoolean());
     ShopIdFld->SetValue(ShopIdFld->AsInteger());
+    const bool adding = IdFld->AsInteger() == 0;
+    TJournalScope scope(Database());
     SaveRow(m_table, m_written, IdFld);
+    journal(adding ? ChangeJournal::TKind::Add : ChangeJournal::TKind::Edit);
+    scope.commit();
+}
+
+void TRegisterSet::journal(ChangeJournal::TKind kind)
+{
+    ChangeJournal::Record(Database(), m_table, IdFld->AsInteger(), kind, CodeFld->AsString());
 }
 
 void TRegisterSet::SetRecycle(bool recycled)
 {
     if (!m_ds->Active() || m_ds->IsEmpty())
         return;
+    TJournalScope scope(Database());
     UpdateCurrent(IsRecycleFld, recycled,
                   QStringLiteral("update %1 set IsRecycle=:IsRecycle where Id=:Id").arg(m_table),
                   {{"IsRecycle", recycled}, {"Id", IdFld->AsInteger()}});
+    journal(recycled ? ChangeJournal::TKind::Recycle : ChangeJournal::TKind::Restore);
+    scope.commit();
     m_ds->Delete();
 }
 
 void TRegisterSet::ChangeBroker(const QString& newBroker)
 {
+    if (!m_ds->Active() || m_ds->IsEmpty())
+        return;
+    TJournalScope scope(Database());
     UpdateCurrent(BrokerFld, newBroker, QStringLiteral("update %1 set Broker=:NewBroker where Id=:Id").arg(m_table),
                   {{"NewBroker", newBroker}, {"Id", IdFld->AsInteger()}});
+    journal(ChangeJournal::TKind::Edit);
+    scope.commit();
 }
 
 bool TRegisterSet::dropCurrent()
@@ -75,6 +93,7 @@ bool TRegisterSet::dropCurrent()
         Database().Execute(QStringLiteral("delete from %1 where %2=:Id").arg(t, m_ownerColumn), id);
     // By Id: another row may carry the same code.
     Database().Execute(QStringLiteral("delete from %1 where Id=:Id").arg(m_table), id);
+    journal(ChangeJournal::TKind::Delete);
     tx.commit();
     m_ds->Delete();
     return true;

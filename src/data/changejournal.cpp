@@ -1,6 +1,7 @@
 #include "data/changejournal.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -10,6 +11,7 @@
 
 #include "core/database.h"
 #include "core/errors.h"
+#include "core/field.h"
 #include "core/session.h"
 #include "core/utils.h"
 #include "data/schema.h"
@@ -126,10 +128,14 @@ QString Describe(const QString& table, TKind kind, const QString& changer, const
     for (const auto& k : kKinds)
         if (k.kind == kind)
             verb = QString::fromUtf8(k.verb);
-    const QString noun = table.compare(QLatin1String("house"), Qt::CaseInsensitive) == 0    ? QStringLiteral("房源")
-                         : table.compare(QLatin1String("client"), Qt::CaseInsensitive) == 0 ? QStringLiteral("客户")
-                                                                                            : table;
-    return changer + QLatin1Char(' ') + verb + noun + QLatin1Char(' ') + code;
+    static const QHash<QString, QString> nouns{{QStringLiteral("house"), QStringLiteral("房源")},
+                                               {QStringLiteral("client"), QStringLiteral("客户")},
+                                               {QStringLiteral("housevisits"), QStringLiteral("房源跟踪")},
+                                               {QStringLiteral("clientvisits"), QStringLiteral("客户跟踪")},
+                                               {QStringLiteral("deals"), QStringLiteral("成交记录")},
+                                               {QStringLiteral("placard"), QStringLiteral("公告")}};
+    const QString noun = nouns.value(table.toLower(), table);
+    return (changer + QLatin1Char(' ') + verb + noun + QLatin1Char(' ') + code).trimmed();
 }
 }  // namespace ChangeJournal
 
@@ -150,6 +156,22 @@ void TJournalScope::commit()
     if (m_own)
         m_db.CommitTrans();
     m_done = true;
+}
+
+void JournaledWrite(const QString& table, TField* idField, bool deleting, const QString& code,
+                    const std::function<void()>& write)
+{
+    using ChangeJournal::TKind;
+    const int before = idField->AsInteger();
+    TJournalScope scope(Database());
+    if (deleting) {
+        ChangeJournal::Record(Database(), table, before, TKind::Delete, code);
+        write();
+    } else {
+        write();
+        ChangeJournal::Record(Database(), table, idField->AsInteger(), before == 0 ? TKind::Add : TKind::Edit, code);
+    }
+    scope.commit();
 }
 
 TChangeListener::TChangeListener(TDatabase& db, QObject* parent) : QObject(parent), m_db(db), m_timer(new QTimer(this))

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class TDatabase;
 class QTimer;
@@ -57,6 +58,13 @@ private:
     bool m_own;
     bool m_done = false;
 };
+
+class TField;
+// Runs a write of the current row (an insert or update when deleting is
+// false) and its journal row in one transaction. The Id is read from
+// idField: before a delete, after an insert.
+void JournaledWrite(const QString& table, TField* idField, bool deleting, const QString& code,
+                    const std::function<void()>& write);
 
 // One change received from another workstation.
 struct TRowChange {

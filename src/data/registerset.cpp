@@ -47,11 +47,7 @@ void TRegisterSet::Save()
     // Stored as a flag and a key, never as Null.
     IsRecycleFld->SetValue(IsRecycleFld->AsBoolean());
     ShopIdFld->SetValue(ShopIdFld->AsInteger());
-    const bool adding = IdFld->AsInteger() == 0;
-    TJournalScope scope(Database());
-    SaveRow(m_table, m_written, IdFld);
-    journal(adding ? ChangeJournal::TKind::Add : ChangeJournal::TKind::Edit);
-    scope.commit();
+    JournaledWrite(m_table, IdFld, false, CodeFld->AsString(), [this] { SaveRow(m_table, m_written, IdFld); });
 }
 
 void TRegisterSet::journal(ChangeJournal::TKind kind)

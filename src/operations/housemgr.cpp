@@ -60,6 +60,8 @@ bool houseLoop(IEditor& ed, TDataSet* pending, const std::function<bool()>& writ
         try {
             if (write())
                 return true;
+        } catch (const RegisterMgr::KeepEditing&) {
+            cancelPending(pending);
         } catch (const AgencyError& e) {
             cancelPending(pending);
             ShowInfo(e.message());
@@ -290,7 +292,9 @@ bool THouseMgr::EditClick()
         withheld.insert(QStringLiteral("PropNo"), [this] { return PropNo(); });
     RegisterMgr::FillForEdit(*ed, m_ds, EditorProperties, withheld);
     const int id = IdFld->AsInteger();
+    const int mark = RegisterMgr::JournalMark();
     const bool saved = houseLoop(*ed, m_ds, [&] {
+        RegisterMgr::RequireOverwrite(kTable, id, mark);
         const QStringList handed = RegisterMgr::Handed(*ed, EditorProperties);
         const QString doorNo = handed.contains(QStringLiteral("DoorNo")) ? text(*ed, "DoorNo") : DoorNoFld->AsString();
         if (duplicateOf(*this, *ed, id, doorNo))

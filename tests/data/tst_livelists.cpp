@@ -11,6 +11,7 @@
 #include "core/utils.h"
 #include "data/changejournal.h"
 #include "data/houseset.h"
+#include "data/housevisitset.h"
 #include "data/liverows.h"
 #include "data/shopset.h"
 #include "registerchecks.h"
@@ -209,6 +210,51 @@ private Q_SLOTS:
         QCOMPARE(m_got[0].Id, w.IdFld->AsInteger());
     }
 
+    void visitsReachTheOpenDetailList_data()
+    {
+        QTest::addColumn<int>("house");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the list's house") << 1 << true;
+        QTest::newRow("another house") << 2 << false;
+    }
+
+    void visitsReachTheOpenDetailList()
+    {
+        QFETCH(int, house);
+        QFETCH(bool, shown);
+        THouseVisitSet list;
+        list.OpenByOwner(1);
+        const QString before = Checks::Column(list, "Id");
+        disconnect(m_listener.get(), nullptr, this, nullptr);
+        connect(m_listener.get(), &TChangeListener::changed, this, [&](const TRowChange& c) {
+            m_got << c;
+            m_applied << ApplyRowChange(list, c);
+        });
+
+        THouseVisitSet w;
+        w.OpenByOwner(house);
+        w.DataSet()->Append();
+        w.OwnerIdFld->SetValue(house);
+        w.VizDateFld->SetValue(QDateTime(QDate(2026, 12, 28), QTime(9, 0)));
+        w.DetailFld->SetValue(QStringLiteral("复看"));
+        w.Save();
+        const int added = w.IdFld->AsInteger();
+        waitFor(1);
+        QCOMPARE(m_got[0].Table, QStringLiteral("housevisits"));
+        QCOMPARE(m_got[0].Id, added);
+        QCOMPARE(m_applied[0], shown);
+        THouseVisitSet fresh;
+        fresh.OpenByOwner(1);
+        QCOMPARE(Checks::Column(list, "Id"), Checks::Column(fresh, "Id"));
+        QCOMPARE(Checks::Column(list, "Id") != before, shown);
+
+        // The delete takes it out again.
+        w.DeleteCurrent();
+        waitFor(2);
+        QCOMPARE(int(m_got[1].Kind), int(ChangeJournal::TKind::Delete));
+        QCOMPARE(Checks::Column(list, "Id"), before);
+    }
+
     void statusLine_data()
     {
         QTest::addColumn<QString>("table");
@@ -216,6 +262,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("house edit") << "house" << int(ChangeJournal::TKind::Edit) << "wangfang 修改了房源 FY00027";
         QTest::newRow("client add") << "client" << int(ChangeJournal::TKind::Add) << "wangfang 登记了客户 FY00027";
+        QTest::newRow("visit delete") << "housevisits" << int(ChangeJournal::TKind::Delete)
+                                      << "wangfang 彻底删除了房源跟踪 FY00027";
         QTest::newRow("house restore") << "house" << int(ChangeJournal::TKind::Restore)
                                        << "wangfang 恢复了房源 FY00027";
     }

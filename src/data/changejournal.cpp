@@ -66,20 +66,36 @@ QString OwnTag(TDatabase& db)
     return run + QLatin1Char('-') + db.connectionName();
 }
 
-void Ensure(TDatabase& db)
+bool Ensure(TDatabase& db)
 {
     const QString key = db.connectionName() + QLatin1Char('\n') + db.ConnectionString();
     if (ensured().contains(key))
-        return;
-    db.ExecuteDirect(Schema::TranslateDdl(kCreate, db.engine()));
+        return true;
+    const bool pg = db.engine() == Engine::PostgreSQL;
+    const QString exists =
+        pg ? QStringLiteral(
+                 "select count(*) from information_schema.tables "
+                 "where table_schema = current_schema() and table_name = 'changejournal'")
+           : QStringLiteral("select count(*) from sqlite_master where type = 'table' and name = 'changejournal'");
+    if (VarToInt(db.SelectValue(exists)) == 0) {
+        // A refused statement would spoil the caller's transaction on the
+        // server, and a login without the right to create tables still works.
+        if (pg && db.InTransaction())
+            return false;
+        try {
+            db.ExecuteDirect(Schema::TranslateDdl(kCreate, db.engine()));
+        } catch (const DbError&) {
+            return false;
+        }
+    }
     ensured().insert(key);
+    return true;
 }
 
-void Record(TDatabase& db, const QString& table, int id, TKind kind, const QString& code)
+namespace {
+void writeRow(TDatabase& db, const QString& table, int id, TKind kind, const QString& code, const QString& changer,
+              const QString& tag)
 {
-    Ensure(db);
-    const QString changer = Session::LoginId();
-    const QString tag = OwnTag(db);
     db.Execute(QStringLiteral("insert into changejournal(TableName, RowId, Kind, Code, Changer, Tag) "
                               "values (:TableName, :RowId, :Kind, :Code, :Changer, :Tag)"),
                {{"TableName", table},
@@ -91,6 +107,15 @@ void Record(TDatabase& db, const QString& table, int id, TKind kind, const QStri
     const int last = LastId(db);
     if (last % 100 == 0)
         db.Execute(QStringLiteral("delete from changejournal where Id<=:Oldest"), {{"Oldest", last - kKept}});
+}
+}  // namespace
+
+void Record(TDatabase& db, const QString& table, int id, TKind kind, const QString& code)
+{
+    const QString changer = Session::LoginId();
+    const QString tag = OwnTag(db);
+    if (Ensure(db))
+        writeRow(db, table, id, kind, code, changer, tag);
     if (db.engine() == Engine::PostgreSQL) {
         // Names carry no spaces; the code goes last and may.
         const QString payload =
@@ -103,13 +128,15 @@ void Record(TDatabase& db, const QString& table, int id, TKind kind, const QStri
 
 int LastId(TDatabase& db)
 {
-    Ensure(db);
+    if (!Ensure(db))
+        return 0;
     return VarToInt(db.SelectValue(QStringLiteral("select max(Id) from changejournal")));
 }
 
 bool ChangedElsewhere(TDatabase& db, const QString& table, int id, int afterId, TLastWrite* last)
 {
-    Ensure(db);
+    if (!Ensure(db))
+        return false;
     QSqlQuery q = db.Select(QStringLiteral("select Changer, ChangeTime from changejournal where TableName=:TableName "
                                            "and RowId=:RowId and Id>:AfterId and Tag<>:Tag order by Id desc"),
                             {{"TableName", table}, {"RowId", id}, {"AfterId", afterId}, {"Tag", OwnTag(db)}});
@@ -141,6 +168,8 @@ QString Describe(const QString& table, TKind kind, const QString& changer, const
 
 TJournalScope::TJournalScope(TDatabase& db) : m_db(db), m_own(!db.InTransaction())
 {
+    // Made before the transaction, which a refused creation would spoil.
+    ChangeJournal::Ensure(db);
     if (m_own)
         m_db.BeginTrans();
 }

@@ -23,8 +23,11 @@ bool KindFromName(const QString& name, TKind* kind);
 // Who wrote: unique per connection of a running program.
 QString OwnTag(TDatabase& db);
 
-// The journal table, created when the database lacks it.
-void Ensure(TDatabase& db);
+// The journal table, created when the database lacks it; false when it is
+// missing and cannot be made (no right to create tables, or inside a
+// transaction on the server). Without it writes still notify, and no
+// concurrent edit is detected.
+bool Ensure(TDatabase& db);
 
 // Records the change of one row; the caller's transaction holds it (a
 // statement of its own otherwise).

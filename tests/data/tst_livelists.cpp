@@ -255,6 +255,26 @@ private Q_SLOTS:
         QCOMPARE(Checks::Column(list, "Id"), before);
     }
 
+    void missingJournalNeverSpoilsTheServerTransaction()
+    {
+        TDatabase fresh;
+        QString error;
+        QVERIFY2(fresh.TryConnect(TestDb::CurrentConnectionString(), &error), qPrintable(error));
+        fresh.ExecuteDirect("drop table changejournal");
+        const bool server = fresh.engine() == Engine::PostgreSQL;
+        {
+            TTransaction tx(fresh);
+            // Made on the file; left missing on the server, where a refused
+            // creation would abort the write it accompanies.
+            QCOMPARE(ChangeJournal::Ensure(fresh), !server);
+            fresh.Execute("update house set HouseName=:HouseName where Id=1", {{"HouseName", "事务照常"}});
+            tx.commit();
+        }
+        QCOMPARE(Checks::Count("select count(*) from house where HouseName='事务照常'"), 1);
+        QVERIFY(ChangeJournal::Ensure(fresh));
+        QCOMPARE(ChangeJournal::LastId(fresh), 0);
+    }
+
     void statusLine_data()
     {
         QTest::addColumn<QString>("table");

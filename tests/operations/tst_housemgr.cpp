@@ -20,7 +20,6 @@
 #include "core/session.h"
 #include "core/ui/modaldialog.h"
 #include "core/utils.h"
-#include "data/changejournal.h"
 #include "data/houseset.h"
 #include "data/housevisitset.h"
 #include "operations/housemgr.h"
@@ -681,20 +680,12 @@ private Q_SLOTS:
         loginAs("zhangwei", {}, 1);  // the broker of house 1
         THouseMgr m;
         m.OpenById(1);
-        TDatabase other;
-        QString error;
-        QVERIFY2(other.TryConnect(TestDb::CurrentConnectionString(), &error), qPrintable(error));
         const QString mine = QStringLiteral("锦华苑东区");
         const QString theirs = QStringLiteral("锦华苑西区");
         pushOk([&](QDialog* d) {
             type(d, "edtHouseName1", mine);
             // Meanwhile another workstation saves the same house.
-            Session::Set(QStringLiteral("wangfang"), 1);
-            TTransaction tx(other);
-            other.Execute("update house set HouseName=:HouseName where Id=1", {{"HouseName", theirs}});
-            ChangeJournal::Record(other, "house", 1, ChangeJournal::TKind::Edit, "FY00001");
-            tx.commit();
-            Session::Set(QStringLiteral("zhangwei"), 1);
+            TestDb::WriteElsewhere("wangfang", "house", 1, "HouseName", theirs, "FY00001");
         });
         if (!overwrite)
             pushCancel([&](QDialog* d) { QCOMPARE(textOf(d, "edtHouseName1"), mine); });

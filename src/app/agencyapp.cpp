@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/startup.h"
@@ -22,8 +24,10 @@
 #include "core/ui/modaldialog.h"
 #include "core/ui/options/optionsfrm.h"
 #include "core/ui/tipsfrm.h"
+#include "data/changejournal.h"
 #include "data/eventset.h"
 #include "data/initialscolumns.h"
+#include "data/liverows.h"
 #include "data/shopset.h"
 #include "maintenance/backup.h"
 #include "maintenance/cleardatafrm.h"
@@ -70,6 +74,7 @@ TAgencyApp::~TAgencyApp()
 {
     // The seam's openers point into this object and the window.
     UiSeam::Install({});
+    m_listener.reset();
     // The centres point into the managers: the window goes first.
     m_main.reset();
 }
@@ -93,6 +98,7 @@ bool TAgencyApp::Start()
         return false;
     }
     prepareMainWindow();
+    listenForChanges();
     m_main->showMaximized();
     if (CurrentOperator().HasRight(Right::EditCompany) && !Company().IsSet())
         m_main->Trigger(QStringLiteral("N42"));
@@ -485,4 +491,55 @@ void TAgencyApp::Reconnect()
     InitialsColumns::Ensure(Database());
     Company().Load();
     SharedShopSet().OpenAll();
+    // A new connection: the old one's subscription went with it.
+    if (m_listener)
+        m_listener->Start();
+}
+
+void TAgencyApp::listenForChanges()
+{
+    m_listener = std::make_unique<TChangeListener>(Database());
+    ConnectCommand(m_listener.get(), &TChangeListener::changed, this, &TAgencyApp::applyChange);
+    m_listener->Start();
+}
+
+void TAgencyApp::applyChange(const TRowChange& change)
+{
+    m_main->statusBar()->showMessage(ChangeJournal::Describe(change.Table, change.Kind, change.Changer, change.Code),
+                                     10000);
+    m_pendingChanges << change;
+    applyPendingChanges();
+}
+
+void TAgencyApp::applyPendingChanges()
+{
+    if (QApplication::activeModalWidget()) {
+        if (!m_retryPending) {
+            m_retryPending = true;
+            QTimer::singleShot(1000, this, [this] {
+                m_retryPending = false;
+                CommandRunner::run([this] { applyPendingChanges(); });
+            });
+        }
+        return;
+    }
+    while (!m_pendingChanges.isEmpty()) {
+        const TRowChange change = m_pendingChanges.takeFirst();
+        TRegisterSet* owner = change.Table == m_houseMgr->TableName()    ? static_cast<TRegisterSet*>(m_houseMgr.get())
+                              : change.Table == m_clientMgr->TableName() ? static_cast<TRegisterSet*>(m_clientMgr.get())
+                                                                         : nullptr;
+        if (owner) {
+            const int current = owner->DataSet()->IsEmpty() ? 0 : owner->IdFld->AsInteger();
+            // The detail page follows when the row it shows was rewritten.
+            if (ApplyRowChange(*owner, change) && current == change.Id)
+                Q_EMIT owner->AfterScroll(owner);
+            continue;
+        }
+        // The detail lists of the current house or client.
+        const QHash<QString, TRecordSet*> details{{QStringLiteral("housevisits"), m_houseMgr->Visits},
+                                                  {QStringLiteral("deals"), m_houseMgr->Deals},
+                                                  {QStringLiteral("clientvisits"), m_clientMgr->Visits}};
+        if (TRecordSet* list = details.value(change.Table))
+            ApplyRowChange(*list, change);
+    }
 }

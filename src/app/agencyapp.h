@@ -1,11 +1,13 @@
 #pragma once
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
+class TChangeListener;
 class TClientCenterFra;
 class TField;
 class TClientMgr;
@@ -17,6 +19,7 @@ class TOptions;
 class TRate;
 class TShell;
 class TSN;
+struct TRowChange;
 
 // The whole start-up of agency in its order, the login step of the main
 // window, and what happens when the window closes.
@@ -94,6 +97,10 @@ private:
     void importRows(int view);
     // Key 5 onto both lists and their open grids.
     void applyListAlignment();
+    // The other workstations' writes into the open lists, with a line in the status bar.
+    void listenForChanges();
+    void applyChange(const TRowChange& change);
+    void applyPendingChanges();
     std::unique_ptr<THouseMgr> m_houseMgr;
     std::unique_ptr<TClientMgr> m_clientMgr;
     THouseCenterFra* m_houseCentre = nullptr;
@@ -102,6 +109,10 @@ private:
     std::unique_ptr<TRate> m_rate;
     std::unique_ptr<TOptions> m_options;
     std::unique_ptr<TmainFrm> m_main;
+    std::unique_ptr<TChangeListener> m_listener;
+    // Received while a dialog was open: an open editor keeps the row it was filled from.
+    QList<TRowChange> m_pendingChanges;
+    bool m_retryPending = false;
     TShell* m_shell;
     // The lists' columns' alignment before key 5 was applied.
     QHash<const TField*, Qt::Alignment> m_ownAlignment;

@@ -16,6 +16,8 @@ public:
 
     TDataSet* DataSet() const { return m_ds; }
     QString SqlText() const { return m_ds->CommandText(); }
+    // The values bound to the statement that filled the set.
+    const TDBParameters& LastParams() const { return m_lastParams; }
 
     // Runs a row-returning statement; returns the row count. A failing
     // statement shows "SQL语句错误,原文如下:..." and leaves the set closed.

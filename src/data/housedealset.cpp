@@ -1,5 +1,7 @@
 #include "data/housedealset.h"
 
+#include "data/changejournal.h"
+
 THouseDealSet::THouseDealSet(QObject* owner) : TRecordSet(owner)
 {
     using K = TFieldKind;
@@ -24,13 +26,16 @@ int THouseDealSet::OpenByOwner(int houseId)
 
 void THouseDealSet::Save()
 {
-    SaveRow(QStringLiteral("deals"),
-            {HouseIdFld, DealTypeFld, SignDateFld, ClientNameFld, ClientTelFld, ClientNoteFld, ContentFld, HintDateFld,
-             HintDaysFld, HandmanFld, BillmanFld},
-            IdFld);
+    JournaledWrite(QStringLiteral("deals"), IdFld, false, {}, [this] {
+        SaveRow(QStringLiteral("deals"),
+                {HouseIdFld, DealTypeFld, SignDateFld, ClientNameFld, ClientTelFld, ClientNoteFld, ContentFld,
+                 HintDateFld, HintDaysFld, HandmanFld, BillmanFld},
+                IdFld);
+    });
 }
 
 void THouseDealSet::DeleteCurrent()
 {
-    DeleteRow(QStringLiteral("deals"), IdFld);
+    if (m_ds->Active() && !m_ds->IsEmpty())
+        JournaledWrite(QStringLiteral("deals"), IdFld, true, {}, [this] { DeleteRow(QStringLiteral("deals"), IdFld); });
 }

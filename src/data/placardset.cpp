@@ -1,6 +1,7 @@
 #include "data/placardset.h"
 
 #include "core/session.h"
+#include "data/changejournal.h"
 
 TPlacardSet::TPlacardSet(QObject* owner) : TRecordSet(owner)
 {
@@ -46,8 +47,11 @@ void TPlacardSet::Find(const QString& types, const QDate& from, const QDate& to,
 
 void TPlacardSet::Save()
 {
-    SaveRow(QStringLiteral("placard"), {IdFld, TypesFld, SubjectFld, ReceiverFld, DetailsFld, PublisherFld, PubTimeFld},
-            IdFld);
+    // No subject in the journal: a placard may be meant for some operators only.
+    JournaledWrite(QStringLiteral("placard"), IdFld, false, {}, [this] {
+        SaveRow(QStringLiteral("placard"),
+                {IdFld, TypesFld, SubjectFld, ReceiverFld, DetailsFld, PublisherFld, PubTimeFld}, IdFld);
+    });
 }
 
 void TPlacardSet::DeletePlacard()
@@ -60,6 +64,7 @@ void TPlacardSet::DeletePlacard()
     Database().Execute(QStringLiteral("delete from comment where PlacardId=:PlacardId"),
                        {{QStringLiteral("PlacardId"), id}});
     Database().Execute(QStringLiteral("delete from placard where Id=:Id"), {{QStringLiteral("Id"), id}});
+    ChangeJournal::Record(Database(), QStringLiteral("placard"), id.toInt(), ChangeJournal::TKind::Delete, {});
     trans.commit();
     m_ds->Delete();
 }

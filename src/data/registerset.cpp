@@ -7,6 +7,7 @@
 #include "core/pinyin.h"
 #include "core/session.h"
 #include "core/sqldialect.h"
+#include "data/changejournal.h"
 #include "data/shopset.h"
 #include "data/telindex.h"
 
@@ -68,32 +69,43 @@ void TRegisterSet::Save()
     ShopIdFld->SetValue(ShopIdFld->AsInteger());
     for (const auto& [name, initials] : std::as_const(m_initials))
         initials->SetValue(Pinyin::Initials(name->AsString()));
-    // The row and its telephone numbers stand or fall together.
-    std::optional<TTransaction> tx;
-    if (!Database().InTransaction())
-        tx.emplace();
-    SaveRow(m_table, m_written, IdFld);
-    TelIndex::Write(Database(), m_table, IdFld->AsInteger(), m_ds->FieldByName(QStringLiteral("LinkTel"))->AsString());
-    if (tx)
-        tx->commit();
+    // The row, its telephone numbers and its journal entry stand or fall together.
+    JournaledWrite(m_table, IdFld, false, CodeFld->AsString(), [this] {
+        SaveRow(m_table, m_written, IdFld);
+        TelIndex::Write(Database(), m_table, IdFld->AsInteger(),
+                        m_ds->FieldByName(QStringLiteral("LinkTel"))->AsString());
+    });
+}
+
+void TRegisterSet::journal(ChangeJournal::TKind kind)
+{
+    ChangeJournal::Record(Database(), m_table, IdFld->AsInteger(), kind, CodeFld->AsString());
 }
 
 void TRegisterSet::SetRecycle(bool recycled)
 {
     if (!m_ds->Active() || m_ds->IsEmpty())
         return;
+    TJournalScope scope(Database());
     UpdateCurrent(IsRecycleFld, recycled,
                   QStringLiteral("update %1 set IsRecycle=:IsRecycle where Id=:Id").arg(m_table),
                   {{"IsRecycle", recycled}, {"Id", IdFld->AsInteger()}});
+    journal(recycled ? ChangeJournal::TKind::Recycle : ChangeJournal::TKind::Restore);
+    scope.commit();
     m_ds->Delete();
 }
 
 void TRegisterSet::ChangeBroker(const QString& newBroker)
 {
+    if (!m_ds->Active() || m_ds->IsEmpty())
+        return;
+    TJournalScope scope(Database());
     const QString initials = Pinyin::Initials(newBroker);
     UpdateCurrent({{BrokerFld, newBroker}, {BrokerPyFld, initials}},
                   QStringLiteral("update %1 set Broker=:NewBroker, BrokerPy=:BrokerPy where Id=:Id").arg(m_table),
                   {{"NewBroker", newBroker}, {"BrokerPy", initials}, {"Id", IdFld->AsInteger()}});
+    journal(ChangeJournal::TKind::Edit);
+    scope.commit();
 }
 
 bool TRegisterSet::dropCurrent()
@@ -106,6 +118,7 @@ bool TRegisterSet::dropCurrent()
         Database().Execute(QStringLiteral("delete from %1 where %2=:Id").arg(t, m_ownerColumn), id);
     // By Id: another row may carry the same code.
     Database().Execute(QStringLiteral("delete from %1 where Id=:Id").arg(m_table), id);
+    journal(ChangeJournal::TKind::Delete);
     tx.commit();
     m_ds->Delete();
     return true;

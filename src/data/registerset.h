@@ -2,6 +2,9 @@
 #include "core/recordset.h"
 
 class TShopIdFld;
+namespace ChangeJournal {
+enum class TKind;
+}
 
 // A money amount as it is bound: fixed-point with four decimals, rounded
 // half to even like the stored amounts.
@@ -55,6 +58,8 @@ protected:
     TField* addInitials(TField* name);
     // Deletes the current row and its detail rows in one transaction.
     bool dropCurrent();
+    // The journal row of a write of the current row.
+    void journal(ChangeJournal::TKind kind);
 
     // The conditions of a search, every value bound.
     class TWhere {

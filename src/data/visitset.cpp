@@ -1,5 +1,7 @@
 #include "data/visitset.h"
 
+#include "data/changejournal.h"
+
 TVisitSet::TVisitSet(QObject* owner, const QString& table, const QString& ownerColumn, bool newestFirst)
     : TRecordSet(owner), m_table(table), m_ownerColumn(ownerColumn), m_newestFirst(newestFirst)
 {
@@ -25,11 +27,15 @@ int TVisitSet::OpenByOwner(int ownerId)
 
 void TVisitSet::Save()
 {
-    SaveRow(m_table, {OwnerIdFld, VizDateFld, VizTypeFld, HandmanFld, DetailFld, HintDateFld, HintDaysFld, BillmanFld},
-            IdFld);
+    JournaledWrite(m_table, IdFld, false, {}, [this] {
+        SaveRow(m_table,
+                {OwnerIdFld, VizDateFld, VizTypeFld, HandmanFld, DetailFld, HintDateFld, HintDaysFld, BillmanFld},
+                IdFld);
+    });
 }
 
 void TVisitSet::DeleteCurrent()
 {
-    DeleteRow(m_table, IdFld);
+    if (m_ds->Active() && !m_ds->IsEmpty())
+        JournaledWrite(m_table, IdFld, true, {}, [this] { DeleteRow(m_table, IdFld); });
 }

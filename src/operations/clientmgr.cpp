@@ -144,7 +144,9 @@ bool TClientMgr::EditClick()
     const auto ed = UiSeam::MakeEditor(EditorKind::Client);
     // The contact data the operator may not see stays out of the editor.
     RegisterMgr::FillForEdit(*ed, m_ds, EditorProperties, RegisterMgr::Unseen(*this));
+    const int mark = RegisterMgr::JournalMark();
     return RegisterMgr::EditLoop(*ed, m_ds, [&] {
+        RegisterMgr::RequireOverwrite(TableName(), IdFld->AsInteger(), mark);
         const QStringList handed = RegisterMgr::Handed(*ed, EditorProperties);
         // Compared before any column is written.
         const QString changes = BuildChangeList(m_ds, *ed, RegisterMgr::Handed(*ed, ComparedProperties));

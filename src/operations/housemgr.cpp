@@ -274,7 +274,9 @@ bool THouseMgr::EditClick()
         withheld.insert(QStringLiteral("PropNo"), [this] { return PropNo(); });
     RegisterMgr::FillForEdit(*ed, m_ds, EditorProperties, withheld);
     const int id = IdFld->AsInteger();
+    const int mark = RegisterMgr::JournalMark();
     const bool saved = RegisterMgr::EditUntil(*ed, m_ds, [&] {
+        RegisterMgr::RequireOverwrite(kTable, id, mark);
         const QStringList handed = RegisterMgr::Handed(*ed, EditorProperties);
         const QString doorNo = handed.contains(QStringLiteral("DoorNo")) ? text(*ed, "DoorNo") : DoorNoFld->AsString();
         if (duplicateOf(*this, *ed, id, doorNo))

@@ -10,6 +10,7 @@
 #include "core/options.h"
 #include "core/session.h"
 #include "core/utils.h"
+#include "data/changejournal.h"
 #include "data/changeset.h"
 #include "data/eventset.h"
 #include "data/registerset.h"
@@ -132,6 +133,8 @@ bool EditUntil(IEditor& editor, TDataSet* pending, const std::function<bool()>& 
         } catch (const SilentAbort&) {
             cancelPending(pending);
             throw;
+        } catch (const KeepEditing&) {
+            cancelPending(pending);
         } catch (const AgencyError& e) {
             cancelPending(pending);
             if (report)
@@ -174,6 +177,21 @@ bool ConfirmNewTel(const TRegisterSet& set, IEditor& editor, bool codeMadeNow)
     if (!go && codeMadeNow)
         editor.Set(QStringLiteral("Code"), QString());
     return go;
+}
+
+int JournalMark()
+{
+    return ChangeJournal::LastId(Database());
+}
+
+void RequireOverwrite(const QString& table, int id, int mark)
+{
+    ChangeJournal::TLastWrite last;
+    if (!ChangeJournal::ChangedElsewhere(Database(), table, id, mark, &last))
+        return;
+    const QString when = last.When.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!ConfirmAction(QStringLiteral("该记录已被 %1 于 %2 修改,是否覆盖?").arg(last.Changer, when)))
+        throw KeepEditing();
 }
 
 void FillEditor(IEditor& editor, const TDataSet* set, const QStringList& properties)

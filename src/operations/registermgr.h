@@ -47,6 +47,14 @@ bool EditUntil(IEditor& editor, TDataSet* pending, const std::function<bool()>& 
 // then taken back, to be made again at the next one.
 bool ConfirmNewTel(const TRegisterSet& set, IEditor& editor, bool codeMadeNow);
 
+// Thrown by a write that leaves the editor open with the input, nothing shown.
+struct KeepEditing {};
+// The point of the change journal an editor was filled at.
+int JournalMark();
+// A row written by another workstation since mark is overwritten only when
+// the operator agrees to "该记录已被 %1 于 %2 修改,是否覆盖?"; else KeepEditing.
+void RequireOverwrite(const QString& table, int id, int mark);
+
 // The properties of the editor, each from the column of the same name of
 // the current row, converted to the editor's types.
 void FillEditor(IEditor& editor, const TDataSet* set, const QStringList& properties);

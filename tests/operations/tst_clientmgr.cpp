@@ -690,6 +690,38 @@ private Q_SLOTS:
         QCOMPARE(VarToStr(value("select [Note] from client where Id=1")), QStringLiteral("换成\r\n江景房"));
     }
 
+    void concurrentEditAsksBeforeOverwriting_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("cancel keeps the editor") << false;
+        QTest::newRow("ok overwrites") << true;
+    }
+
+    void concurrentEditAsksBeforeOverwriting()
+    {
+        QFETCH(bool, overwrite);
+        TClientMgr mgr;
+        mgr.OpenById(1);
+        ModalHook::push([&](QDialog* d) {
+            typeInto(d, "edtLinkman1", "周总");
+            // Meanwhile another workstation saves the same client.
+            TestDb::WriteElsewhere("lina", "client", 1, "Linkman", QStringLiteral("周女士"), "KH00001");
+            pressOk(d);
+        });
+        if (!overwrite)
+            ModalHook::push([](QDialog* d) {
+                QCOMPARE(clientEditor(d)->Linkman(), QStringLiteral("周总"));
+                QVERIFY(ModalHook::clickButton(d, "CancelBtn1"));
+            });
+        Messages::queueAnswer(overwrite);
+        QCOMPARE(mgr.EditClick(), overwrite);
+        QCOMPARE(Messages::shown().size(), 1);
+        QVERIFY2(Messages::shown().first().text.contains(QStringLiteral("该记录已被 lina 于 ")),
+                 qPrintable(Messages::shown().first().text));
+        QCOMPARE(VarToStr(value("select Linkman from client where Id=1")),
+                 overwrite ? QStringLiteral("周总") : QStringLiteral("周女士"));
+    }
+
     void editWithAFailingChangeLogKeepsTheRow()
     {
         TClientMgr mgr;

@@ -736,6 +736,56 @@ private Q_SLOTS:
         QCOMPARE(m.IdFld->AsInteger(), 1);
     }
 
+    void concurrentEditAsksBeforeOverwriting_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::newRow("cancel keeps the editor") << false;
+        QTest::newRow("ok overwrites") << true;
+    }
+
+    void concurrentEditAsksBeforeOverwriting()
+    {
+        QFETCH(bool, overwrite);
+        loginAs("zhangwei", {}, 1);  // the broker of house 1
+        THouseMgr m;
+        m.OpenById(1);
+        const QString mine = QStringLiteral("锦华苑东区");
+        const QString theirs = QStringLiteral("锦华苑西区");
+        pushOk([&](QDialog* d) {
+            type(d, "edtHouseName1", mine);
+            // Meanwhile another workstation saves the same house.
+            TestDb::WriteElsewhere("wangfang", "house", 1, "HouseName", theirs, "FY00001");
+        });
+        if (!overwrite)
+            pushCancel([&](QDialog* d) { QCOMPARE(textOf(d, "edtHouseName1"), mine); });
+        Messages::queueAnswer(overwrite);
+        QCOMPARE(m.EditClick(), overwrite);
+
+        const QDateTime when = VarToDateTime(
+            value("select max(ChangeTime) from changejournal where RowId=1 and Changer='wangfang'"));
+        QCOMPARE(Messages::shown().size(), 1);
+        QCOMPARE(Messages::shown().first().kind, MsgKind::ConfirmAction);
+        QVERIFY2(
+            Messages::shown().first().text.contains(
+                QStringLiteral("该记录已被 wangfang 于 %1 修改,是否覆盖?").arg(when.toString("yyyy-MM-dd HH:mm:ss"))),
+            qPrintable(Messages::shown().first().text));
+        QCOMPARE(houseText(1, "HouseName"), overwrite ? mine : theirs);
+        QCOMPARE(m.DataSet()->state(), TDataSet::dsBrowse);
+    }
+
+    void ownEarlierSaveIsNoConflict()
+    {
+        loginAs("zhangwei", {}, 1);
+        THouseMgr m;
+        m.OpenById(1);
+        for (const QString& name : {QStringLiteral("锦华苑一期"), QStringLiteral("锦华苑二期")}) {
+            pushOk([&](QDialog* d) { type(d, "edtHouseName1", name); });
+            QVERIFY(m.EditClick());
+            QCOMPARE(houseText(1, "HouseName"), name);
+        }
+        QVERIFY(Messages::shown().isEmpty());
+    }
+
     void editUnchangedWritesNoLog()
     {
         THouseMgr m;

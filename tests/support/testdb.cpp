@@ -16,6 +16,8 @@
 #include "core/messages.h"
 #include "core/modalhook.h"
 #include "core/paths.h"
+#include "core/session.h"
+#include "data/changejournal.h"
 #include "data/initialscolumns.h"
 #include "data/schema.h"
 #include "data/telindex.h"
@@ -197,6 +199,24 @@ void TestDb::StopFailing(const QString& table)
     } else {
         Database().ExecuteDirect(QStringLiteral("drop trigger %1").arg(name));
     }
+}
+
+void TestDb::WriteElsewhere(const QString& loginId, const QString& table, int id, const QString& column,
+                            const QVariant& value, const QString& code)
+{
+    TDatabase other;
+    QString error;
+    if (!other.TryConnect(CurrentConnectionString(), &error))
+        QFAIL(qPrintable(error));
+    const QString me = Session::LoginId();
+    const int shop = Session::ShopId();
+    Session::Set(loginId, shop);
+    TTransaction tx(other);
+    other.Execute(QStringLiteral("update %1 set %2=:Value where Id=:Id").arg(table, column),
+                  {{"Value", value}, {"Id", id}});
+    ChangeJournal::Record(other, table, id, ChangeJournal::TKind::Edit, code);
+    tx.commit();
+    Session::Set(me, shop);
 }
 
 void TestDb::SetReachable(bool reachable)

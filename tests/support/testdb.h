@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include "core/sqldialect.h"
 
@@ -36,6 +37,10 @@ void GrantDemoShopRights();
 // row condition such as "old.Id=3" (all rows when empty).
 void FailOn(const QString& table, const QString& event, const QString& when = {});
 void StopFailing(const QString& table);
+// Another workstation (its own connection, logged in as loginId) sets one
+// column of a row and journals the edit, as its save would.
+void WriteElsewhere(const QString& loginId, const QString& table, int id, const QString& column, const QVariant& value,
+                    const QString& code);
 
 // Makes the current database unreachable, as a stopped server or a vanished
 // file would: the connection is closed and opening it again fails, until

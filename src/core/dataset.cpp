@@ -3,6 +3,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
 #include <algorithm>
 #include <limits>
 
@@ -350,83 +351,192 @@ void TDataSet::LoadFromQuery(QSqlQuery& query)
         }
         m_autoFields = true;
     }
-    // Map result columns to stored fields once.
-    struct Map {
-        int col;
-        Column* store;
-    };
-    std::vector<Map> maps;
-    std::vector<Column*> unmapped;
-    for (const auto& f : m_fields) {
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    TDataSetFill fill(this, names);
+    const int cols = rec.count();
+    while (query.next()) {
+        fill.BeginRow();
+        for (int c = 0; c < cols; ++c)
+            if (fill.Wanted(c))
+                fill.SetValue(c, query.value(c));
+    }
+    fill.Finish();
+    EnableControls();
+}
+
+TDataSetFill::TDataSetFill(TDataSet* ds, const QStringList& columns) : m_ds(ds)
+{
+    m_ds->DisableControls();
+    m_ds->Close();
+    m_target.assign(static_cast<size_t>(columns.size()), nullptr);
+    for (const auto& f : m_ds->m_fields) {
         if (f->m_store < 0)
             continue;
-        const int col = rec.indexOf(f->FieldName());
-        Column* c = m_cols[static_cast<size_t>(f->m_store)].get();
-        if (col >= 0)
-            maps.push_back({col, c});
+        int col = -1;
+        for (int i = 0; i < columns.size() && col < 0; ++i)
+            if (columns[i].compare(f->FieldName(), Qt::CaseInsensitive) == 0)
+                col = i;
+        TDataSet::Column* c = m_ds->m_cols[static_cast<size_t>(f->m_store)].get();
+        if (col >= 0 && !m_target[static_cast<size_t>(col)])
+            m_target[static_cast<size_t>(col)] = c;
         else
-            unmapped.push_back(c);
+            m_unmapped.push_back(c);
     }
-    m_state = dsBrowse;
-    // Each cell is appended once, straight into its column: no Null slot
-    // first and a second write after.
-    while (query.next()) {
-        m_base.push_back(m_physCount++);
-        for (Column* c : unmapped)
-            c->appendNull();
-        for (const Map& m : maps) {
-            const QVariant v = query.value(m.col);
-            Column* c = m.store;
-            if (VarIsNull(v)) {
-                c->appendNull();
-                continue;
-            }
-            switch (c->kind) {
-            case TFieldKind::Integer:
-                c->num.push_back(v.toLongLong());
-                c->null.push_back(false);
-                break;
-            case TFieldKind::Boolean:
-                c->num.push_back(VarToBool(v) ? 1 : 0);
-                c->null.push_back(false);
-                break;
-            case TFieldKind::Float:
-                c->dbl.push_back(v.toDouble());
-                c->null.push_back(false);
-                break;
-            case TFieldKind::DateTime: {
-                qint64 packed = 0;
-                bool ok;
-                if (v.typeId() == QMetaType::QString) {
-                    ok = packDateTimeText(*static_cast<const QString*>(v.constData()), &packed);
-                } else {
-                    const QDateTime dt = VarToDateTime(v);
-                    ok = dt.isValid();
-                    if (ok)
-                        packed = packDateTime(dt);
-                }
-                c->num.push_back(packed);
-                c->null.push_back(!ok);
-                break;
-            }
-            case TFieldKind::Blob:
-                c->blobs.push_back(v.toByteArray());
-                break;
-            default:
-                c->off.push_back(0);
-                c->len.push_back(0);
-                if (v.typeId() == QMetaType::QString)
-                    c->setText(static_cast<int>(c->off.size()) - 1, *static_cast<const QString*>(v.constData()));
-                else
-                    c->setText(static_cast<int>(c->off.size()) - 1, VarToStr(v));
-            }
+    m_ds->m_state = TDataSet::dsBrowse;
+}
+
+TDataSetFill::~TDataSetFill()
+{
+    if (m_finished)
+        return;
+    // An abandoned fill leaves the set closed, as a failed load does.
+    m_ds->Close();
+    m_ds->EnableControls();
+}
+
+TFieldKind TDataSetFill::Kind(int col) const
+{
+    return m_target[static_cast<size_t>(col)]->kind;
+}
+
+int TDataSetFill::Rows() const
+{
+    return m_ds->m_physCount;
+}
+
+void TDataSetFill::BeginRow()
+{
+    m_ds->m_base.push_back(m_ds->m_physCount++);
+    for (TDataSet::Column* c : m_unmapped)
+        c->appendNull();
+}
+
+void TDataSetFill::SetNull(int col)
+{
+    m_target[static_cast<size_t>(col)]->appendNull();
+}
+
+void TDataSetFill::SetInteger(int col, qint64 v)
+{
+    TDataSet::Column* c = m_target[static_cast<size_t>(col)];
+    if (c->kind == TFieldKind::Integer) {
+        c->num.push_back(v);
+        c->null.push_back(false);
+    } else if (c->kind == TFieldKind::Float) {
+        c->dbl.push_back(static_cast<double>(v));
+        c->null.push_back(false);
+    } else {
+        SetValue(col, QVariant(static_cast<qlonglong>(v)));
+    }
+}
+
+void TDataSetFill::SetFloat(int col, double v)
+{
+    TDataSet::Column* c = m_target[static_cast<size_t>(col)];
+    if (c->kind == TFieldKind::Float) {
+        c->dbl.push_back(v);
+        c->null.push_back(false);
+    } else {
+        SetValue(col, QVariant(v));
+    }
+}
+
+void TDataSetFill::SetText(int col, QStringView v)
+{
+    TDataSet::Column* c = m_target[static_cast<size_t>(col)];
+    if (isTextKind(c->kind)) {
+        c->off.push_back(0);
+        c->len.push_back(0);
+        c->setText(static_cast<int>(c->off.size()) - 1, v);
+    } else if (c->kind == TFieldKind::DateTime) {
+        qint64 packed = 0;
+        const bool ok = packDateTimeText(v, &packed);
+        c->num.push_back(packed);
+        c->null.push_back(!ok);
+    } else {
+        SetValue(col, QVariant(v.toString()));
+    }
+}
+
+void TDataSetFill::SetUtf8(int col, QByteArrayView v)
+{
+    TDataSet::Column* c = m_target[static_cast<size_t>(col)];
+    if (!isTextKind(c->kind)) {
+        SetText(col, QString::fromUtf8(v));
+        return;
+    }
+    // Decoded straight into the arena: UTF-16 never needs more units than
+    // UTF-8 has bytes.
+    static thread_local QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const size_t at = c->chars.size();
+    c->chars.resize(at + static_cast<size_t>(v.size()));
+    QChar* begin = reinterpret_cast<QChar*>(c->chars.data() + at);
+    QChar* end = decoder.appendToBuffer(begin, v);
+    const auto n = static_cast<size_t>(end - begin);
+    c->chars.resize(at + n);
+    c->off.push_back(static_cast<quint32>(at));
+    c->len.push_back(static_cast<quint32>(n));
+}
+
+void TDataSetFill::SetValue(int col, const QVariant& v)
+{
+    TDataSet::Column* c = m_target[static_cast<size_t>(col)];
+    if (VarIsNull(v)) {
+        c->appendNull();
+        return;
+    }
+    switch (c->kind) {
+    case TFieldKind::Integer:
+        c->num.push_back(v.toLongLong());
+        c->null.push_back(false);
+        break;
+    case TFieldKind::Boolean:
+        c->num.push_back(VarToBool(v) ? 1 : 0);
+        c->null.push_back(false);
+        break;
+    case TFieldKind::Float:
+        c->dbl.push_back(v.toDouble());
+        c->null.push_back(false);
+        break;
+    case TFieldKind::DateTime: {
+        qint64 packed = 0;
+        bool ok;
+        if (v.typeId() == QMetaType::QString) {
+            ok = packDateTimeText(*static_cast<const QString*>(v.constData()), &packed);
+        } else {
+            const QDateTime dt = VarToDateTime(v);
+            ok = dt.isValid();
+            if (ok)
+                packed = packDateTime(dt);
         }
+        c->num.push_back(packed);
+        c->null.push_back(!ok);
+        break;
     }
-    m_loadOrder = m_base;
-    moveTo(m_base.empty() ? -1 : 0, false);
-    m_eof = m_bof = m_base.empty();
-    m_resetPending = true;
-    EnableControls();
+    case TFieldKind::Blob:
+        c->blobs.push_back(v.toByteArray());
+        break;
+    default:
+        c->off.push_back(0);
+        c->len.push_back(0);
+        if (v.typeId() == QMetaType::QString)
+            c->setText(static_cast<int>(c->off.size()) - 1, *static_cast<const QString*>(v.constData()));
+        else
+            c->setText(static_cast<int>(c->off.size()) - 1, VarToStr(v));
+    }
+}
+
+void TDataSetFill::Finish()
+{
+    TDataSet* ds = m_ds;
+    m_finished = true;
+    ds->m_loadOrder = ds->m_base;
+    ds->moveTo(ds->m_base.empty() ? -1 : 0, false);
+    ds->m_eof = ds->m_bof = ds->m_base.empty();
+    ds->m_resetPending = true;
+    ds->EnableControls();
 }
 
 int TDataSet::appendPhys()
@@ -680,6 +790,77 @@ void TDataSet::Delete()
     if (m_updateDepth == 0) {
         Q_EMIT removed(row);
         Q_EMIT currentChanged(m_cur);
+    }
+}
+
+void TDataSet::DeleteRows(const std::vector<int>& rows)
+{
+    requireBrowse("Delete");
+    Cancel();
+    const auto& vis = this->rows();
+    const int n = static_cast<int>(vis.size());
+    std::vector<char> dead(static_cast<size_t>(m_physCount), 0);
+    int count = 0, firstRow = n;
+    for (int r : rows) {
+        if (r < 0 || r >= n)
+            continue;
+        char& mark = dead[static_cast<size_t>(vis[static_cast<size_t>(r)])];
+        if (mark)
+            continue;
+        mark = 1;
+        ++count;
+        firstRow = std::min(firstRow, r);
+    }
+    deletePhys(dead, count, firstRow);
+}
+
+void TDataSet::DeleteAllRows()
+{
+    requireBrowse("Delete");
+    Cancel();
+    std::vector<char> dead(static_cast<size_t>(m_physCount), 0);
+    for (int p : rows())
+        dead[static_cast<size_t>(p)] = 1;
+    deletePhys(dead, RecordCount(), 0);
+}
+
+void TDataSet::deletePhys(const std::vector<char>& dead, int count, int firstRow)
+{
+    if (count == 0)
+        return;
+    const bool notify = m_updateDepth == 0;
+    if (notify)
+        Q_EMIT aboutToReset();
+    const auto gone = [&](int p) { return dead[static_cast<size_t>(p)] != 0; };
+    std::erase_if(m_base, gone);
+    std::erase_if(m_view, gone);
+    std::erase_if(m_loadOrder, gone);
+    if (m_loadOrder.empty()) {
+        // Nothing left, filtered out or not: the storage goes too.
+        for (auto& c : m_cols) {
+            const TFieldKind k = c->kind;
+            *c = Column();
+            c->kind = k;
+        }
+        m_physCount = 0;
+        m_base.clear();
+        m_view.clear();
+    } else {
+        // Free the slots' heavy values; the slots themselves are not reused.
+        for (auto& c : m_cols)
+            if (c->kind == TFieldKind::Blob)
+                for (size_t p = 0; p < dead.size(); ++p)
+                    if (dead[p])
+                        c->blobs[p] = QByteArray();
+    }
+    m_cur = -2;
+    moveTo(firstRow, false);
+    m_eof = m_bof = IsEmpty();
+    if (notify) {
+        Q_EMIT resetDone();
+        Q_EMIT currentChanged(m_cur);
+    } else {
+        m_resetPending = true;
     }
 }
 

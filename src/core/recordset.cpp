@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include "core/bulkfetch.h"
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/utils.h"
@@ -41,9 +42,11 @@ int TRecordSet::Open(const QString& sql, const TDBParameters& params)
 {
     m_ds->Close();
     m_ds->SetCommandText(sql);
-    QSqlQuery q = Database().Select(sql, params);
-    m_ds->LoadFromQuery(q);
-    q.finish();
+    if (!BulkFetch::Load(Database(), sql, params, m_ds)) {
+        QSqlQuery q = Database().Select(sql, params);
+        m_ds->LoadFromQuery(q);
+        q.finish();
+    }
     // New rows take the place the statement's order gives them.
     m_ds->SetLoadOrder(orderOf(sql));
     m_lastParams = params;
@@ -110,12 +113,7 @@ void TRecordSet::DeleteAll()
 {
     if (!m_ds->Active())
         return;
-    m_ds->DisableControls();
-    while (m_ds->RecordCount() > 0) {
-        m_ds->First();
-        m_ds->Delete();
-    }
-    m_ds->EnableControls();
+    m_ds->DeleteAllRows();
 }
 
 QString TRecordSet::SqlName(const QString& column)

@@ -300,6 +300,70 @@ private Q_SLOTS:
         QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Code"));
     }
 
+    void bulkDeleteAgreesWithOneByOne_data()
+    {
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<bool>("filtered");  // odd numbers hidden
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QStringList>("left");
+        // Rows loaded: a1 b2 c3 d4 e5 f6.
+        QTest::newRow("middle rows, any order, a repeat")
+            << "" << false << QList<int>{3, 1, 3} << 1 << QStringList{"a", "c", "e", "f"};
+        QTest::newRow("last rows") << "" << false << QList<int>{4, 5} << 3 << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("sorted") << "Num DESC" << false << QList<int>{0, 2} << 0 << QStringList{"e", "c", "b", "a"};
+        QTest::newRow("filtered") << "" << true << QList<int>{0, 2} << 0 << QStringList{"d"};
+        QTest::newRow("out of range ignored")
+            << "" << false << QList<int>{-1, 9} << 5 << QStringList{"a", "b", "c", "d", "e", "f"};
+        QTest::newRow("every row") << "" << false << QList<int>{0, 1, 2, 3, 4, 5} << -1 << QStringList{};
+    }
+    void bulkDeleteAgreesWithOneByOne()
+    {
+        QFETCH(QString, sort);
+        QFETCH(bool, filtered);
+        QFETCH(QList<int>, rows);
+        QFETCH(int, current);
+        QFETCH(QStringList, left);
+        QObject owner;
+        const QList<QPair<QString, int>> data{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f", 6}};
+        TDataSet* bulk = filled(&owner, data);
+        TDataSet* single = filled(&owner, data);
+        for (TDataSet* ds : {bulk, single}) {
+            if (!sort.isEmpty())
+                ds->SetSort(sort);
+            if (filtered)
+                ds->SetFilter([ds](int phys) { return ds->FieldByName("Num")->ValueAtPhys(phys).toInt() % 2 == 0; });
+            ds->SetRecNo(ds->RecordCount() - 1);
+        }
+        TDataSetModel model(bulk);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        bulk->DeleteRows(std::vector<int>(rows.begin(), rows.end()));
+        QList<int> downwards = rows;
+        std::sort(downwards.begin(), downwards.end(), std::greater<int>());
+        downwards.erase(std::unique(downwards.begin(), downwards.end()), downwards.end());
+        for (int r : downwards)
+            if (r >= 0 && r < single->RecordCount()) {
+                single->SetRecNo(r);
+                single->Delete();
+            }
+        QCOMPARE(codes(bulk), left);
+        QCOMPARE(codes(single), left);
+        QCOMPARE(bulk->RecNo(), current);
+        QCOMPARE(model.rowCount(), left.size());
+        // Every order was compacted: the rest comes back unsorted and unfiltered,
+        // and a new row still takes its place.
+        bulk->SetFilter(nullptr);
+        bulk->SetSort({});
+        single->SetFilter(nullptr);
+        single->SetSort({});
+        QCOMPARE(codes(bulk), codes(single));
+        bulk->Append();
+        bulk->FieldByName("Code")->SetValue("z");
+        bulk->Post();
+        QCOMPARE(codes(bulk).last(), QStringLiteral("z"));
+        QCOMPARE(bulk->RecordCount(), codes(single).size() + 1);
+    }
+
     void manyRowsLoadAndStayCompact()
     {
         QObject owner;

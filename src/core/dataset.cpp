@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 #include "core/errors.h"
 #include "core/sorttext.h"
@@ -959,6 +960,10 @@ void TDataSet::sortByKey(const std::vector<T>& values, const std::vector<bool>& 
         T key;
         int seq;
     };
+    if constexpr (std::is_same_v<T, qint64>) {
+        if (sortPacked(values, nulls, desc))
+            return;
+    }
     std::vector<Entry> entries;
     std::vector<int> nullRows;
     entries.reserve(m_base.size());
@@ -984,6 +989,65 @@ void TDataSet::sortByKey(const std::vector<T>& values, const std::vector<bool>& 
     if (desc)
         sorted.insert(sorted.end(), nullRows.begin(), nullRows.end());
     m_base.swap(sorted);
+}
+
+bool TDataSet::sortPacked(const std::vector<qint64>& values, const std::vector<bool>& nulls, bool desc)
+{
+    // Key and load position packed into one unsigned word, so the sort
+    // compares plain integers: the key above its place in the load order
+    // (which breaks ties the stable way). Dates of whole seconds fit once
+    // the milliseconds are dropped; a range too wide falls back.
+    const size_t n = m_base.size();
+    int seqBits = 1;
+    while ((size_t(1) << seqBits) < n + 1)
+        ++seqBits;
+    bool any = false;
+    qint64 lo = 0, hi = 0;
+    bool wholeSeconds = true;
+    for (int p : m_base) {
+        if (nulls[static_cast<size_t>(p)])
+            continue;
+        const qint64 v = values[static_cast<size_t>(p)];
+        lo = any ? std::min(lo, v) : v;
+        hi = any ? std::max(hi, v) : v;
+        any = true;
+        wholeSeconds = wholeSeconds && v % 1000 == 0;
+    }
+    if (!any)
+        return false;
+    const quint64 divisor = wholeSeconds ? 1000 : 1;
+    const quint64 range = (static_cast<quint64>(hi) - static_cast<quint64>(lo)) / divisor;
+    int keyBits = 0;
+    while (keyBits < 64 && (range >> keyBits) != 0)
+        ++keyBits;
+    if (keyBits + seqBits > 64)
+        return false;
+    std::vector<quint64> packed;
+    packed.reserve(n);
+    std::vector<int> nullRows;
+    for (size_t i = 0; i < n; ++i) {
+        const int p = m_base[i];
+        if (nulls[static_cast<size_t>(p)]) {
+            nullRows.push_back(p);
+            continue;
+        }
+        quint64 key = (static_cast<quint64>(values[static_cast<size_t>(p)]) - static_cast<quint64>(lo)) / divisor;
+        if (desc)
+            key = range - key;
+        packed.push_back((key << seqBits) | i);
+    }
+    std::sort(packed.begin(), packed.end());
+    const quint64 seqMask = (quint64(1) << seqBits) - 1;
+    std::vector<int> sorted;
+    sorted.reserve(n);
+    if (!desc)
+        sorted = nullRows;
+    for (const quint64 k : packed)
+        sorted.push_back(m_base[static_cast<size_t>(k & seqMask)]);
+    if (desc)
+        sorted.insert(sorted.end(), nullRows.begin(), nullRows.end());
+    m_base.swap(sorted);
+    return true;
 }
 
 void TDataSet::refilter()

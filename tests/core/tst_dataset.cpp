@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QtTest>
+#include <climits>
 
 #include "core/datasetmodel.h"
 #include "core/errors.h"
@@ -214,6 +215,68 @@ private Q_SLOTS:
         }
         ds->SetSort(sort);
         QCOMPARE(codes(ds), expected);
+    }
+
+    // A header click on whole numbers or dates gives the order of a stable
+    // sort by the value (Null lowest), whatever the range of the keys.
+    void sortByOneKeyIsStable_data()
+    {
+        QTest::addColumn<bool>("dates");
+        QTest::addColumn<QVariantList>("values");  // invalid: Null
+        const QVariant null;
+        QTest::newRow("numbers with ties and Null") << false << QVariantList{5, null, -3, 5, 0, -3, null, 7, 5};
+        QTest::newRow("the widest range") << false << QVariantList{INT_MAX, INT_MIN, 0, INT_MAX, INT_MIN, 1};
+        QTest::newRow("dates in whole seconds")
+            << true
+            << QVariantList{QDateTime(QDate(2026, 5, 1), QTime(9, 0)), null,
+                            QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)),
+                            QDateTime(QDate(2026, 5, 1), QTime(9, 0)), QDateTime(QDate(2026, 4, 30), QTime(10, 0))};
+        QTest::newRow("dates with milliseconds")
+            << true
+            << QVariantList{
+                   QDateTime(QDate(2026, 5, 1), QTime(9, 0, 0, 500)), QDateTime(QDate(2026, 5, 1), QTime(9, 0)), null,
+                   QDateTime(QDate(2026, 5, 1), QTime(9, 0, 0, 500)), QDateTime(QDate(1900, 1, 1), QTime(0, 0, 0, 1))};
+        // Too many rows over too wide a range to pack key and place in one word.
+        QVariantList wide;
+        for (int i = 0; i < 40000; ++i)
+            wide << (i % 997 == 0
+                         ? null
+                         : QVariant(QDateTime(QDate(1, 1, 1).addDays((i * 7919) % 3000000),
+                                              QTime::fromMSecsSinceStartOfDay(int((qint64(i) * 104729) % 86400000)))));
+        QTest::newRow("dates too wide to pack") << true << wide;
+    }
+    void sortByOneKeyIsStable()
+    {
+        QFETCH(bool, dates);
+        QFETCH(QVariantList, values);
+        TDataSet ds;
+        TField* code = ds.AddField(TFieldKind::WideString, "Code", 20);
+        TField* key = ds.AddField(dates ? TFieldKind::DateTime : TFieldKind::Integer, "Key");
+        ds.Open();
+        for (int i = 0; i < values.size(); ++i) {
+            ds.Append();
+            code->SetValue(QString::number(i));
+            key->SetValue(values[i]);
+            ds.Post();
+        }
+        const auto less = [&](int a, int b) {
+            const QVariant& x = values[a];
+            const QVariant& y = values[b];
+            if (!x.isValid() || !y.isValid())
+                return !x.isValid() && y.isValid();
+            return dates ? x.toDateTime() < y.toDateTime() : x.toLongLong() < y.toLongLong();
+        };
+        for (const bool desc : {false, true}) {
+            QList<int> order;
+            for (int i = 0; i < values.size(); ++i)
+                order << i;
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return desc ? less(b, a) : less(a, b); });
+            QStringList expected;
+            for (int i : order)
+                expected << QString::number(i);
+            ds.SetSort(desc ? "Key DESC" : "Key");
+            QCOMPARE(codes(&ds), expected);
+        }
     }
 
     // Stored date texts are read into dates as they load; a text that is

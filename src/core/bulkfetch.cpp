@@ -56,7 +56,16 @@ bool bindLite(sqlite3_stmt* st, int i, const QVariant& v)
 bool loadLite(sqlite3* h, const QString& text, const QVariantList& values, TDataSet* ds)
 {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare16_v2(h, text.utf16(), int(text.size() * 2), &raw, nullptr) != SQLITE_OK || !raw) {
+    const void* tail = nullptr;
+    if (sqlite3_prepare16_v2(h, text.utf16(), int(text.size() * 2), &raw, &tail) != SQLITE_OK || !raw) {
+        sqlite3_finalize(raw);
+        return false;
+    }
+    // More than one statement is QtSql's to refuse.
+    const auto* begin = reinterpret_cast<const char16_t*>(text.utf16());
+    const auto* rest = static_cast<const char16_t*>(tail);
+    const QStringView after(rest, begin + text.size() - rest);
+    if (!after.trimmed().isEmpty() && after.trimmed() != u";") {
         sqlite3_finalize(raw);
         return false;
     }

@@ -993,14 +993,11 @@ void TDataSet::sortByKey(const std::vector<T>& values, const std::vector<bool>& 
 
 bool TDataSet::sortPacked(const std::vector<qint64>& values, const std::vector<bool>& nulls, bool desc)
 {
-    // Key and load position packed into one unsigned word, so the sort
-    // compares plain integers: the key above its place in the load order
-    // (which breaks ties the stable way). Dates of whole seconds fit once
-    // the milliseconds are dropped; a range too wide falls back.
+    // A stable radix sort of the keys taken relative to the smallest (dates
+    // of whole seconds without their milliseconds), eleven bits a pass: ties
+    // keep the load order by construction, and many equal keys (dates at
+    // midnight) cost nothing extra.
     const size_t n = m_base.size();
-    int seqBits = 1;
-    while ((size_t(1) << seqBits) < n + 1)
-        ++seqBits;
     bool any = false;
     qint64 lo = 0, hi = 0;
     bool wholeSeconds = true;
@@ -1015,38 +1012,81 @@ bool TDataSet::sortPacked(const std::vector<qint64>& values, const std::vector<b
     }
     if (!any)
         return false;
-    const quint64 divisor = wholeSeconds ? 1000 : 1;
-    const quint64 range = (static_cast<quint64>(hi) - static_cast<quint64>(lo)) / divisor;
-    int keyBits = 0;
-    while (keyBits < 64 && (range >> keyBits) != 0)
-        ++keyBits;
-    if (keyBits + seqBits > 64)
-        return false;
-    std::vector<quint64> packed;
-    packed.reserve(n);
-    std::vector<int> nullRows;
-    for (size_t i = 0; i < n; ++i) {
-        const int p = m_base[i];
-        if (nulls[static_cast<size_t>(p)]) {
-            nullRows.push_back(p);
-            continue;
+    const quint64 range = (static_cast<quint64>(hi) - static_cast<quint64>(lo)) / (wholeSeconds ? 1000 : 1);
+    struct Item {
+        quint64 key;
+        int phys;
+    };
+    // Scratch kept between sorts: fresh megabytes a click cost more in page
+    // faults than the sort itself.
+    static thread_local std::vector<Item> items, spare;
+    static thread_local std::vector<int> nullRows;
+    items.clear();
+    nullRows.clear();
+    items.reserve(n);
+    // The divisor is a constant in each loop: a division by a variable per
+    // row costs as much as a pass.
+    const auto extract = [&](auto div) {
+        for (int p : m_base) {
+            if (nulls[static_cast<size_t>(p)]) {
+                nullRows.push_back(p);
+                continue;
+            }
+            const quint64 key = (static_cast<quint64>(values[static_cast<size_t>(p)]) - static_cast<quint64>(lo)) /
+                                decltype(div)::value;
+            items.push_back({desc ? range - key : key, p});
         }
-        quint64 key = (static_cast<quint64>(values[static_cast<size_t>(p)]) - static_cast<quint64>(lo)) / divisor;
-        if (desc)
-            key = range - key;
-        packed.push_back((key << seqBits) | i);
+    };
+    if (wholeSeconds)
+        extract(std::integral_constant<quint64, 1000>());
+    else
+        extract(std::integral_constant<quint64, 1>());
+    // Lists often load in an order the key follows (newest first, and the
+    // dates with it): then the result is the load order, or its runs of
+    // equal keys taken from the end, in one pass.
+    const auto ordered = [&](auto before) {
+        for (size_t i = 1; i < items.size(); ++i)
+            if (before(items[i].key, items[i - 1].key))
+                return false;
+        return true;
+    };
+    const bool rising = ordered(std::less<quint64>());
+    const bool falling = !rising && ordered(std::greater<quint64>());
+    if (falling) {
+        spare.clear();
+        spare.reserve(items.size());
+        for (size_t end = items.size(); end > 0;) {
+            size_t start = end - 1;
+            while (start > 0 && items[start - 1].key == items[end - 1].key)
+                --start;
+            spare.insert(spare.end(), items.begin() + static_cast<std::ptrdiff_t>(start),
+                         items.begin() + static_cast<std::ptrdiff_t>(end));
+            end = start;
+        }
+        items.swap(spare);
     }
-    std::sort(packed.begin(), packed.end());
-    const quint64 seqMask = (quint64(1) << seqBits) - 1;
-    std::vector<int> sorted;
-    sorted.reserve(n);
+    constexpr int kBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    if (!rising && !falling)
+        spare.resize(items.size());
+    for (int shift = 0; !rising && !falling && shift < 64 && (range >> shift) != 0; shift += kBits) {
+        std::vector<size_t> count(kBuckets + 1, 0);
+        for (const Item& it : items)
+            ++count[((it.key >> shift) & (kBuckets - 1)) + 1];
+        for (size_t i = 1; i <= kBuckets; ++i)
+            count[i] += count[i - 1];
+        for (const Item& it : items)
+            spare[count[(it.key >> shift) & (kBuckets - 1)]++] = it;
+        items.swap(spare);
+    }
+    // The rows the key came from are in items: the order is rewritten in place.
+    m_base.clear();
     if (!desc)
-        sorted = nullRows;
-    for (const quint64 k : packed)
-        sorted.push_back(m_base[static_cast<size_t>(k & seqMask)]);
+        m_base.insert(m_base.end(), nullRows.begin(), nullRows.end());
+    for (const Item& it : items)
+        m_base.push_back(it.phys);
     if (desc)
-        sorted.insert(sorted.end(), nullRows.begin(), nullRows.end());
-    m_base.swap(sorted);
+        m_base.insert(m_base.end(), nullRows.begin(), nullRows.end());
     return true;
 }
 

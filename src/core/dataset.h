@@ -141,8 +141,7 @@ private:
     void deletePhys(const std::vector<char>& dead, int count, int firstRow);
     template <class T>
     void sortByKey(const std::vector<T>& values, const std::vector<bool>& nulls, bool desc);
-    // The same for whole numbers and dates with one integer compare; false
-    // when the keys' range leaves no room for the load position.
+    // The same for whole numbers and dates by radix; false when every key is Null.
     bool sortPacked(const std::vector<qint64>& values, const std::vector<bool>& nulls, bool desc);
     void notifyReset();
     void moveTo(int row, bool notify);

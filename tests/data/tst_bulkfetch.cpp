@@ -124,7 +124,10 @@ private Q_SLOTS:
         QVERIFY(!set.DataSet()->Active());
         QCOMPARE(set.Query(QStringLiteral("select * from no_such_table")), 0);
         QVERIFY(Messages::lastText().contains(QStringLiteral("SQL语句错误")));
-        // A missing value: the statement is not run this way.
+        // Two statements, or a missing value: not run this way.
+        QVERIFY(!BulkFetch::Load(Database(), QStringLiteral("select * from events; select * from events"), {},
+                                 set.DataSet()));
+        // (a missing value)
         QVERIFY(
             !BulkFetch::Load(Database(), QStringLiteral("select * from events where LoginId=:L"), {}, set.DataSet()));
         const int all = set.Open(QStringLiteral("select * from events"));

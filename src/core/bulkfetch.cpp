@@ -266,76 +266,52 @@ bool loadPg(PGconn* conn, const QString& text, const QVariantList& values, TData
         ptrs[size_t(i)] = b.constData();
         lengths[size_t(i)] = int(b.size());
     }
-    // A cursor read in slices: one result a slice instead of one a row, and
-    // memory flat however long the list. Planned as the plain statement
-    // would be (for the whole result, not its first rows).
-    const auto command = [conn](const char* sql, ExecStatusType want) {
-        PGresult* r = PQexec(conn, sql);
-        const bool ok = PQresultStatus(r) == want;
-        PQclear(r);
-        return ok;
-    };
-    if (!command("begin", PGRES_COMMAND_OK))
+    // Single-row mode rather than a cursor: a cursor cannot use the
+    // server's parallel scans, which the whole list gains most from.
+    const QByteArray sql = numbered(text);
+    if (!PQsendQueryParams(conn, sql.constData(), int(values.size()), nullptr, ptrs.data(), lengths.data(),
+                           formats.data(), 0))
         return false;
-    struct Rollback {
-        PGconn* conn;
-        bool done = false;
-        ~Rollback()
-        {
-            if (!done)
-                PQclear(PQexec(conn, "rollback"));
-        }
-    } rollback{conn};
-    const QByteArray declare = "declare agency_bulk no scroll cursor for " + numbered(text);
-    if (!command("set local cursor_tuple_fraction = 1", PGRES_COMMAND_OK))
-        return false;
-    {
-        PGresult* r = PQexecParams(conn, declare.constData(), int(values.size()), nullptr, ptrs.data(), lengths.data(),
-                                   formats.data(), 0);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
-        if (!ok)
-            return false;
-    }
+    // One row a result: memory stays flat however long the list.
+    PQsetSingleRowMode(conn);
     std::unique_ptr<TDataSetFill> fill;
     std::vector<int> wanted;
     std::vector<Oid> types;
-    for (;;) {
-        PGresult* r = PQexec(conn, "fetch forward 5000 from agency_bulk");
-        const std::unique_ptr<PGresult, void (*)(PGresult*)> guard(r, PQclear);
-        if (PQresultStatus(r) != PGRES_TUPLES_OK)
-            return false;
-        if (!fill) {
-            const int cols = PQnfields(r);
-            QStringList names;
-            for (int c = 0; c < cols; ++c) {
-                names << QString::fromUtf8(PQfname(r, c));
-                types.push_back(PQftype(r, c));
-            }
-            fill = std::make_unique<TDataSetFill>(ds, names);
-            for (int c = 0; c < cols; ++c)
-                if (fill->Wanted(c)) {
-                    if (!knownType(types[size_t(c)]))
-                        return false;
-                    wanted.push_back(c);
+    bool ok = true;
+    while (PGresult* r = PQgetResult(conn)) {
+        const ExecStatusType status = PQresultStatus(r);
+        if (ok && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK)) {
+            if (!fill) {
+                const int cols = PQnfields(r);
+                QStringList names;
+                for (int c = 0; c < cols; ++c) {
+                    names << QString::fromUtf8(PQfname(r, c));
+                    types.push_back(PQftype(r, c));
                 }
-        }
-        const int rows = PQntuples(r);
-        if (rows == 0)
-            break;
-        for (int row = 0; row < rows; ++row) {
-            fill->BeginRow();
-            for (int c : wanted) {
-                if (PQgetisnull(r, row, c))
-                    fill->SetNull(c);
-                else
-                    pgCell(*fill, c, types[size_t(c)], PQgetvalue(r, row, c), PQgetlength(r, row, c));
+                fill = std::make_unique<TDataSetFill>(ds, names);
+                for (int c = 0; c < cols; ++c)
+                    if (fill->Wanted(c)) {
+                        wanted.push_back(c);
+                        ok = ok && knownType(types[size_t(c)]);
+                    }
             }
+            const int rows = ok ? PQntuples(r) : 0;
+            for (int row = 0; row < rows; ++row) {
+                fill->BeginRow();
+                for (int c : wanted) {
+                    if (PQgetisnull(r, row, c))
+                        fill->SetNull(c);
+                    else
+                        pgCell(*fill, c, types[size_t(c)], PQgetvalue(r, row, c), PQgetlength(r, row, c));
+                }
+            }
+        } else {
+            ok = false;
         }
+        PQclear(r);
     }
-    if (!command("close agency_bulk", PGRES_COMMAND_OK) || !command("commit", PGRES_COMMAND_OK))
+    if (!ok || !fill)
         return false;
-    rollback.done = true;
     fill->Finish();
     return true;
 }

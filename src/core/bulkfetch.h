@@ -6,8 +6,8 @@
 class TDataSet;
 
 // Bulk list loads through the engine's own C interface (the sqlite3
-// statement API on the driver's handle; libpq through a cursor read in
-// slices), which fill the column store without QtSql's per-row and
+// statement API on the driver's handle; libpq in single-row mode), which
+// fill the column store without QtSql's per-row and
 // per-value overhead.
 // The values and their types are the ones the QtSql path stores.
 namespace BulkFetch {

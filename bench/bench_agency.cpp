@@ -1,7 +1,7 @@
 // The agency benchmark on both engines: one table of ratios, each against a
 // yardstick run in the same process on the same data, then the query plans.
 //   bench_agency [--engine sqlite|postgres|both] [--houses N] [--clients N]
-//                [--visits N] [--deals N] [--changes N] [--rounds N] [--small]
+//                [--visits N] [--deals N] [--changes N] [--events N] [--rounds N] [--small]
 //                [--only 9,10] [--host H --port P --user U]
 // The PostgreSQL server defaults to AGENCY_TEST_PGHOST/PORT/USER (the test
 // cluster's settings); scripts/bench.sh starts a throwaway one.
@@ -33,6 +33,7 @@ int main(int argc, char** argv)
                                           QString::number(full.visits));
     const QCommandLineOption deals = opt("deals", "deals", "n", QString::number(full.deals));
     const QCommandLineOption changes = opt("changes", "change-log rows", "n", QString::number(full.changes));
+    const QCommandLineOption events = opt("events", "operation log entries", "n", QString::number(full.events));
     const QCommandLineOption rounds = opt("rounds", "timed runs per figure (the best counts)", "n",
                                           QString::number(full.rounds));
     const QCommandLineOption small(QStringLiteral("small"), QStringLiteral("the smoke size of the test command"));
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
                                         qEnvironmentVariable("AGENCY_TEST_PGUSER", QStringLiteral("postgres")));
     const QCommandLineOption only = opt("only", "the measurement groups to run, by number (\"9,10\")", "list",
                                         QString());
-    p.addOptions({engine, houses, clients, visits, deals, changes, rounds, small, only, host, port, user});
+    p.addOptions({engine, houses, clients, visits, deals, changes, events, rounds, small, only, host, port, user});
     p.process(app);
 
     QTextStream err(stderr);
@@ -57,15 +58,16 @@ int main(int argc, char** argv)
         return ok && *out >= 0;
     };
     if (!number(houses, &c.houses) || !number(clients, &c.clients) || !number(visits, &c.visits) ||
-        !number(deals, &c.deals) || !number(changes, &c.changes) || !number(rounds, &c.rounds)) {
+        !number(deals, &c.deals) || !number(changes, &c.changes) || !number(events, &c.events) ||
+        !number(rounds, &c.rounds)) {
         err << "bench_agency: sizes must be whole numbers of at least 0\n";
         return 2;
     }
     for (const QString& g : p.value(only).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int n = g.trimmed().toInt(&ok);
-        if (!ok || n < 1 || n > 10) {
-            err << "bench_agency: --only takes group numbers from 1 to 10\n";
+        if (!ok || n < 1 || n > 11) {
+            err << "bench_agency: --only takes group numbers from 1 to 11\n";
             return 2;
         }
         c.only << n;
@@ -87,12 +89,14 @@ int main(int argc, char** argv)
     const AgencyBench::Result r = AgencyBench::RunBenchmarks(c);
     QTextStream out(stdout);
     out << QStringLiteral(
-               "agency benchmark: %1 houses, %2 clients, %3 visits, %4 deals, %5 changes; ratios, best of %6\n")
+               "agency benchmark: %1 houses, %2 clients, %3 visits, %4 deals, %5 changes, %6 log entries; ratios, best "
+               "of %7\n")
                .arg(c.houses)
                .arg(c.clients)
                .arg(c.visits)
                .arg(c.deals)
                .arg(c.changes)
+               .arg(c.events)
                .arg(c.rounds)
         << AgencyBench::FormatTable(r) << "\nQuery plans\n"
         << AgencyBench::FormatPlans(r);

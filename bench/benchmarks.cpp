@@ -1,18 +1,24 @@
 #include "bench/benchmarks.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -36,10 +42,14 @@
 #include "data/shopset.h"
 #include "data/telindex.h"
 #include "data/workbookreader.h"
+#include "operations/eventmgr.h"
 #include "operations/hintmgr.h"
 #include "operations/registermgr.h"
 #include "operations/sn.h"
 #include "workspace/grids/gridexport.h"
+#include "workspace/notices/eventreportfrm.h"
+#include <libpq-fe.h>
+#include <sqlite3.h>
 #include <xlsxwriter.h>
 
 namespace AgencyBench {
@@ -111,6 +121,81 @@ qint64 rawFetch(const QString& sql, const TDBParameters& params)
         }
     }
     q.finish();
+    return n;
+}
+
+// The floor of a list load: the same statement through the engine's own C
+// library, every value of every row read (text as the engine hands it over).
+qint64 cFetch(const QString& sql, const TDBParameters& params)
+{
+    QStringList names;
+    const QString text = SqlDialect::Positional(Database().Rewrite(sql), &names);
+    if (!names.isEmpty() && params.isEmpty())
+        throw AgencyError(QStringLiteral("no values for the statement"));
+    QVariantList values;
+    for (const QString& n : names)
+        for (const TDBParameter& p : params)
+            if (p.Name.compare(n, Qt::CaseInsensitive) == 0) {
+                values << Database().BindValue(p.Value);
+                break;
+            }
+    const QVariant h = Database().handle().driver()->handle();
+    qint64 n = 0;
+    if (Database().engine() == Engine::SQLite) {
+        sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare16_v2(db, text.utf16(), int(text.size() * 2), &st, nullptr) != SQLITE_OK)
+            throw AgencyError(QString::fromUtf8(sqlite3_errmsg(db)));
+        for (int i = 0; i < values.size(); ++i) {
+            const QString v = values[i].toString();
+            if (values[i].typeId() == QMetaType::Double)
+                sqlite3_bind_double(st, i + 1, values[i].toDouble());
+            else if (values[i].typeId() == QMetaType::Int || values[i].typeId() == QMetaType::LongLong)
+                sqlite3_bind_int64(st, i + 1, values[i].toLongLong());
+            else
+                sqlite3_bind_text16(st, i + 1, v.utf16(), int(v.size() * 2), SQLITE_TRANSIENT);
+        }
+        const int cols = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < cols; ++c)
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER:
+                    n += sqlite3_column_int64(st, c) != 0;
+                    break;
+                case SQLITE_FLOAT:
+                    n += sqlite3_column_double(st, c) != 0;
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default:
+                    n += sqlite3_column_bytes16(st, c) + (sqlite3_column_text16(st, c) != nullptr);
+                }
+        sqlite3_finalize(st);
+        return n;
+    }
+    PGconn* conn = *static_cast<PGconn* const*>(h.constData());  // "pg_conn*"
+    QString numbered;
+    int k = 0;
+    for (const QChar c : text)
+        numbered += c == QLatin1Char('?') ? QStringLiteral("$%1").arg(++k) : QString(c);
+    std::vector<QByteArray> bytes;
+    std::vector<const char*> ptrs;
+    for (const QVariant& v : values)
+        bytes.push_back(v.toString().toUtf8());
+    for (const QByteArray& b : bytes)
+        ptrs.push_back(b.constData());
+    PGresult* r = PQexecParams(conn, numbered.toUtf8().constData(), int(ptrs.size()), nullptr, ptrs.data(), nullptr,
+                               nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const QString e = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        throw AgencyError(e);
+    }
+    const int rows = PQntuples(r), cols = PQnfields(r);
+    for (int row = 0; row < rows; ++row)
+        for (int c = 0; c < cols; ++c)
+            n += PQgetisnull(r, row, c) ? 0 : PQgetlength(r, row, c) + (*PQgetvalue(r, row, c) != 0);
+    PQclear(r);
     return n;
 }
 
@@ -277,9 +362,10 @@ public:
             if (done == total)
                 lastTable = table;
         };
-        BenchGenerator::Fill(Database(),
-                             BenchGenerator::Sizes::Totals(m_c.houses, m_c.clients, m_c.visits, m_c.deals, m_c.changes),
-                             m_c.seed, opt);
+        BenchGenerator::Sizes sizes = BenchGenerator::Sizes::Totals(m_c.houses, m_c.clients, m_c.visits, m_c.deals,
+                                                                    m_c.changes);
+        sizes.events = m_c.events;
+        BenchGenerator::Fill(Database(), sizes, m_c.seed, opt);
         dbs.UseEmpty();
         Schema::Create(Database(), true);
 
@@ -290,7 +376,8 @@ public:
         const std::pair<int, std::function<void()>> groups[] = {
             {1, [this] { lists(); }},          {2, [this] { searches(); }},  {3, [this] { sorting(); }},
             {4, [this] { scrolling(); }},      {6, [this] { memory(); }},    {8, [this] { exports(); }},
-            {10, [this] { counting(); }},      {9, [this] { importing(); }}, {7, [this, &dbs] { startup(dbs); }},
+            {10, [this] { counting(); }},      {9, [this] { importing(); }}, {11, [this] { logDelete(); }},
+            {7, [this, &dbs] { startup(dbs); }},
             {5, [this, &dbs] { saving(dbs); }}};
         for (const auto& [group, run] : groups)
             if (m_c.only.isEmpty() || m_c.only.contains(group))
@@ -376,6 +463,14 @@ private:
                 return houses.DataSet()->RecordCount();
             },
             false);
+        // The broad search ("全部") to the complete list, against the C library.
+        const int rows = houses.Find(THouseCriteria{});
+        const QString sql = houses.SqlText();
+        const TDBParameters params = houses.LastParams();
+        const auto [ours, floor] = bestOfPair(
+            m_c.rounds, [&] { houses.Find(THouseCriteria{}); }, [&] { cFetch(sql, params); });
+        add(QStringLiteral("1 broad house search, whole list loaded"), QStringLiteral("same statement, C library"),
+            ours, floor, 1.3, QStringLiteral("%1 rows").arg(rows));
         Exposed<TClientSet> clients;
         statement(
             QStringLiteral("1 client list open"), 1.5, clients,
@@ -500,8 +595,12 @@ private:
                [](TField* f, int r) { return f->ValueAt(r).toString(); });
         sortBy(QStringLiteral("3 sort by number (BuildArea)"), QStringLiteral("BuildArea"),
                [](TField* f, int r) { return f->ValueAt(r).toDouble(); });
-        sortBy(QStringLiteral("3 sort by date (BillTime)"), QStringLiteral("BillTime"),
-               [](TField* f, int r) { return f->ValueAt(r).toDateTime(); });
+        // Dates against their extracted 64-bit keys (day and time of day), not QDateTime.
+        sortBy(QStringLiteral("3 sort by date (BillTime)"), QStringLiteral("BillTime"), [](TField* f, int r) {
+            const QDateTime dt = f->ValueAt(r).toDateTime();
+            return dt.isValid() ? dt.date().toJulianDay() * qint64(86400000) + dt.time().msecsSinceStartOfDay()
+                                : std::numeric_limits<qint64>::min();
+        });
     }
 
     void scrolling()
@@ -543,8 +642,34 @@ private:
             double(calls) / pages, cells / pages, 0, QStringLiteral("%1 pages").arg(pages));
     }
 
-    // The whole house list written as the exports write it, against writing
-    // the same bytes raw.
+    // Resident memory in bytes: now, or the peak since the last reset.
+    static double residentBytes(bool peak)
+    {
+        QFile f(QStringLiteral("/proc/self/status"));
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray key = peak ? "VmHWM:" : "VmRSS:";
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith(key))
+                return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() * 1024;
+        return 0;
+    }
+    // How far resident memory rose above where it stood while fn ran.
+    static double peakGrowth(const std::function<void()>& fn)
+    {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (reset.open(QIODevice::WriteOnly))
+            reset.write("5");  // the peak starts again from here
+        reset.close();
+        const double before = residentBytes(false);
+        fn();
+        return std::max(0.0, residentBytes(true) - before);
+    }
+
+    // The whole house list through the exports as the grid's commands run
+    // them (progress dialog included), against writing the same bytes raw,
+    // or for the workbook the same cells through libxlsxwriter alone; the
+    // peak memory growth of each export stands in the note.
     void exports()
     {
         THouseSet houses;
@@ -558,6 +683,7 @@ private:
                 src.Fields << f;
             }
         }
+        QWidget window;
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("export"));
         const QString raw = dir.filePath(QStringLiteral("raw"));
@@ -566,34 +692,72 @@ private:
             if (f.open(QIODevice::WriteOnly))
                 f.write(bytes);
         };
+        auto fileSize = [](const QString& path) { return QFileInfo(path).size() / 1048576.0; };
         auto bytesOf = [](const QString& path) {
             QFile f(path);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
-        TDataExport::Write(out + QStringLiteral(".csv"), TDataExport::Csv, src.DataSet, src.Fields, src.Captions);
-        const QByteArray csv = bytesOf(out + QStringLiteral(".csv"));
-        const auto [c, cr] = bestOfPair(
-            m_c.rounds,
-            [&] {
-                TDataExport::Write(out + QStringLiteral(".csv"), TDataExport::Csv, src.DataSet, src.Fields,
-                                   src.Captions);
-            },
-            [&] { rawWrite(csv); });
-        add(QStringLiteral("8 house list to CSV"), QStringLiteral("same bytes written raw"), c, cr, 0,
-            QStringLiteral("%1 MB").arg(csv.size() / 1048576.0, 0, 'f', 1));
-        TGridExport::WriteHtml(out + QStringLiteral(".html"), src);
-        const QByteArray html = bytesOf(out + QStringLiteral(".html"));
-        const auto [h, hr] = bestOfPair(
-            m_c.rounds, [&] { TGridExport::WriteHtml(out + QStringLiteral(".html"), src); }, [&] { rawWrite(html); });
-        add(QStringLiteral("8 house list to HTML"), QStringLiteral("same bytes written raw"), h, hr, 0,
-            QStringLiteral("%1 rows, %2 MB").arg(src.DataSet->RecordCount()).arg(html.size() / 1048576.0, 0, 'f', 1));
-        TGridExport::WriteXlsx(out + QStringLiteral(".xlsx"), src);
-        const QByteArray xlsx = bytesOf(out + QStringLiteral(".xlsx"));
-        const auto [x, xr] = bestOfPair(
-            std::min(m_c.rounds, 2), [&] { TGridExport::WriteXlsx(out + QStringLiteral(".xlsx"), src); },
-            [&] { rawWrite(xlsx); });
-        add(QStringLiteral("8 house list to .xlsx"), QStringLiteral("same bytes written raw"), x, xr, 0,
-            QStringLiteral("%1 MB").arg(xlsx.size() / 1048576.0, 0, 'f', 1));
+        auto mb = [](double bytes) { return QString::number(bytes / 1048576.0, 'f', 0); };
+        auto csvExport = [&] {
+            TExportProgressDialog progress(&window, QStringLiteral("正在导出..."));
+            TDataExport::Write(out + QStringLiteral(".csv"), TDataExport::Csv, src.DataSet, src.Fields, src.Captions,
+                               progress.Progress());
+        };
+        auto htmlExport = [&] {
+            TExportProgressDialog progress(&window, QStringLiteral("正在导出到网页文件..."));
+            TGridExport::WriteHtml(out + QStringLiteral(".html"), src, progress.Progress());
+        };
+        auto xlsxExport = [&] {
+            TExportProgressDialog progress(&window, QStringLiteral("正在导出到Excel文档..."));
+            TGridExport::WriteXlsx(out + QStringLiteral(".xlsx"), src, progress.Progress());
+        };
+        const double csvPeak = peakGrowth(csvExport);
+        {
+            const QByteArray csv = bytesOf(out + QStringLiteral(".csv"));
+            const auto [c, cr] = bestOfPair(m_c.rounds, csvExport, [&] { rawWrite(csv); });
+            add(QStringLiteral("8 house list to CSV"), QStringLiteral("same bytes written raw"), c, cr, 0,
+                QStringLiteral("%1 MB, peak memory +%2 MB").arg(csv.size() / 1048576.0, 0, 'f', 1).arg(mb(csvPeak)));
+        }
+        const double htmlPeak = peakGrowth(htmlExport);
+        {
+            const QByteArray html = bytesOf(out + QStringLiteral(".html"));
+            const auto [h, hr] = bestOfPair(m_c.rounds, htmlExport, [&] { rawWrite(html); });
+            add(QStringLiteral("8 house list to HTML"), QStringLiteral("same bytes written raw"), h, hr, 0,
+                QStringLiteral("%1 rows, %2 MB, peak memory +%3 MB")
+                    .arg(src.DataSet->RecordCount())
+                    .arg(html.size() / 1048576.0, 0, 'f', 1)
+                    .arg(mb(htmlPeak)));
+        }
+        const double xlsxPeak = peakGrowth(xlsxExport);
+        // The same cells, as UTF-8 made beforehand, through the library in
+        // the same mode.
+        std::vector<QByteArray> cells;
+        const int rows = src.DataSet->RecordCount(), cols = int(src.Fields.size());
+        cells.reserve(size_t(rows) * size_t(cols));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                cells.push_back(src.CellText(r, c).toUtf8());
+        auto library = [&] {
+            lxw_workbook_options options{};
+            options.constant_memory = LXW_TRUE;
+            lxw_workbook* wb = workbook_new_opt(QFile::encodeName(raw).constData(), &options);
+            lxw_format* text = workbook_add_format(wb);
+            format_set_num_format_index(text, 49);
+            lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+            worksheet_set_column(ws, 0, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, text);
+            for (int c = 0; c < cols; ++c)
+                worksheet_write_string(ws, 0, lxw_col_t(c), src.Captions[c].toUtf8().constData(), text);
+            size_t i = 0;
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < cols; ++c)
+                    worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), cells[i++].constData(), text);
+            workbook_close(wb);
+        };
+        const auto [x, xr] = bestOfPair(std::min(m_c.rounds, 2), xlsxExport, library);
+        add(QStringLiteral("8 house list to .xlsx"), QStringLiteral("same cells, libxlsxwriter alone"), x, xr, 1.5,
+            QStringLiteral("%1 MB, peak memory +%2 MB")
+                .arg(fileSize(out + QStringLiteral(".xlsx")), 0, 'f', 1)
+                .arg(mb(xlsxPeak)));
     }
 
     // Every statistics count over the whole database, against its statement.
@@ -746,6 +910,69 @@ private:
                 .arg(read, 0, 'f', 0)
                 .arg(fill, 0, 'f', 0)
                 .arg(ours - read - fill, 0, 'f', 0));
+    }
+
+    // "全部删除" of the whole operation log as the menu runs it (the delete
+    // statements, the list emptied, the grid told), against the same delete
+    // statements alone in one transaction. The log is put back after each.
+    void logDelete()
+    {
+        Database().ExecuteDirect(QStringLiteral("create table events_keep as select * from events"));
+        auto restore = [] {
+            Database().ExecuteDirect(QStringLiteral("delete from events"));
+            Database().ExecuteDirect(QStringLiteral("insert into events select * from events_keep"));
+        };
+        std::vector<int> ids;
+        QSqlQuery q = Database().Select(QStringLiteral("select AutoId from events order by AutoId desc"));
+        while (q.next())
+            ids.push_back(q.value(0).toInt());
+        q.finish();
+        double ours = 0, raw = 0;
+        const int rounds = std::max(1, std::min(m_c.rounds, 2));
+        for (int r = 0; r < rounds; ++r) {
+            {
+                TEventReportFrm frm;
+                frm.show();
+                frm.findChild<QPushButton*>(QStringLiteral("btnOpen1"))->click();
+                QCoreApplication::processEvents();
+                if (frm.EventMgr()->DataSet()->RecordCount() != int(ids.size()))
+                    throw AgencyError(QStringLiteral("the log list holds %1 of %2 entries")
+                                          .arg(frm.EventMgr()->DataSet()->RecordCount())
+                                          .arg(ids.size()));
+                Messages::queueAnswer(true);
+                QElapsedTimer t;
+                t.start();
+                frm.findChild<QAction*>(QStringLiteral("ActionDeleteAll"))->trigger();
+                QCoreApplication::processEvents();
+                const double x = elapsedMs(t);
+                ours = r == 0 ? x : std::min(ours, x);
+                if (frm.EventMgr()->DataSet()->RecordCount() != 0)
+                    throw AgencyError(QStringLiteral("the log list was not emptied"));
+            }
+            restore();
+            QElapsedTimer t;
+            t.start();
+            {
+                TTransaction tx;
+                QString keys;
+                for (size_t start = 0; start < ids.size(); start += 500) {
+                    keys.clear();
+                    for (size_t i = start; i < std::min(ids.size(), start + 500); ++i) {
+                        if (i > start)
+                            keys += QLatin1Char(',');
+                        keys += QString::number(ids[i]);
+                    }
+                    Database().Execute(QStringLiteral("delete from events where AutoId in (%1)").arg(keys));
+                }
+                tx.commit();
+            }
+            const double y = elapsedMs(t);
+            raw = r == 0 ? y : std::min(raw, y);
+            restore();
+        }
+        Database().ExecuteDirect(QStringLiteral("drop table events_keep"));
+        add(QStringLiteral("11 log delete of all rows"), QStringLiteral("the SQL deletes alone"), ours, raw, 1.5,
+            QStringLiteral("%1 rows").arg(ids.size()));
     }
 
     void memory()
@@ -908,6 +1135,7 @@ Config Config::Small()
     c.visits = 2000;
     c.deals = 100;
     c.changes = 300;
+    c.events = 2000;
     c.rounds = 1;
     c.saves = 3;
     c.importRows = 100;

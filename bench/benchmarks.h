@@ -15,6 +15,8 @@ struct Config {
     int visits = 1000000;
     int deals = 300000;
     int changes = 300000;
+    // Operation log entries (the log delete).
+    int events = 1000000;
     quint32 seed = 1;
     // Best of this many timed runs (after one warm-up run).
     int rounds = 5;

@@ -70,6 +70,8 @@ int main(int argc, char** argv)
                                    QStringLiteral("300000"));
     const QCommandLineOption changes(QStringLiteral("changes"), QStringLiteral("change-log rows of houses and clients"),
                                      QStringLiteral("n"), QStringLiteral("300000"));
+    const QCommandLineOption events(QStringLiteral("events"), QStringLiteral("operation log entries"),
+                                    QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("n"),
                                   QStringLiteral("1"));
     const QCommandLineOption today(QStringLiteral("today"), QStringLiteral("last day of the history (yyyy-MM-dd)"),
@@ -78,8 +80,8 @@ int main(int argc, char** argv)
                                    QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption append(QStringLiteral("append"),
                                     QStringLiteral("add to a database that already has the schema"));
-    p.addOptions(
-        {engine, file, host, port, dbName, user, houses, clients, visits, deals, changes, seed, today, batch, append});
+    p.addOptions({engine, file, host, port, dbName, user, houses, clients, visits, deals, changes, events, seed, today,
+                  batch, append});
     p.process(app);
 
     auto number = [&](const QCommandLineOption& o, int* out) {
@@ -87,9 +89,10 @@ int main(int argc, char** argv)
         *out = p.value(o).toInt(&ok);
         return ok && *out >= 0;
     };
-    int nHouses, nClients, nVisits, nDeals, nChanges, nBatch, nSeed;
+    int nHouses, nClients, nVisits, nDeals, nChanges, nEvents, nBatch, nSeed;
     if (!number(houses, &nHouses) || !number(clients, &nClients) || !number(visits, &nVisits) ||
-        !number(deals, &nDeals) || !number(changes, &nChanges) || !number(batch, &nBatch) || !number(seed, &nSeed))
+        !number(deals, &nDeals) || !number(changes, &nChanges) || !number(events, &nEvents) ||
+        !number(batch, &nBatch) || !number(seed, &nSeed))
         return fail(QStringLiteral("sizes and seed must be whole numbers of at least 0"));
 
     BenchGenerator::Options options;
@@ -155,8 +158,9 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("the database has no schema to append to"));
         QElapsedTimer t;
         t.start();
-        const auto filled = BenchGenerator::Fill(
-            db, BenchGenerator::Sizes::Totals(nHouses, nClients, nVisits, nDeals, nChanges), quint32(nSeed), options);
+        BenchGenerator::Sizes sizes = BenchGenerator::Sizes::Totals(nHouses, nClients, nVisits, nDeals, nChanges);
+        sizes.events = nEvents;
+        const auto filled = BenchGenerator::Fill(db, sizes, quint32(nSeed), options);
         QTextStream out(stdout);
         out << QStringLiteral("%1 %2 %3 %4\n")
                    .arg(QStringLiteral("table"), -16)

@@ -19,6 +19,7 @@
 #include "core/utils.h"
 #include "data/initialscolumns.h"
 #include "data/schema.h"
+#include "operations/eventmgr.h"
 #include "operations/sn.h"
 
 namespace {
@@ -358,7 +359,7 @@ public:
         : m_db(db), m_sizes(sizes), m_seed(seed), m_opt(options)
     {
         for (int n : {sizes.houses, sizes.clients, sizes.houseVisits, sizes.clientVisits, sizes.deals,
-                      sizes.houseChanges, sizes.clientChanges, sizes.houseWatches, sizes.clientWatches})
+                      sizes.houseChanges, sizes.clientChanges, sizes.houseWatches, sizes.clientWatches, sizes.events})
             if (n < 0)
                 throw AgencyError(QStringLiteral("generator sizes must not be negative"));
         m_today = options.today.isValid() ? options.today : QDate::currentDate();
@@ -407,6 +408,7 @@ public:
         changes(false);
         watches(true);
         watches(false);
+        events();
         // The server's planner should see the new sizes at once.
         if (!lite)
             m_db.ExecuteDirect(QStringLiteral("analyze"));
@@ -1195,6 +1197,77 @@ private:
             const int k = rng.range(0, owners - 1);
             ins.add(m_operators[operatorIndex(rng)]);
             ins.add(ofHouses ? m_houses[size_t(k)].id : m_clients[size_t(k)].id);
+        });
+    }
+
+    // The operation log as staff leave it: a working day opens and closes
+    // with a login and a logout, between them contacts looked up and
+    // records changed, in time order (the key follows time).
+    void events()
+    {
+        Rng rng(streamSeed(m_seed, 11));
+        const int n = m_sizes.events;
+        if (n <= 0)
+            return;
+        std::vector<qint64> secs(size_t(std::max(0, n)));
+        const qint64 span = qint64(m_start.daysTo(m_today)) * 86400;
+        for (qint64& t : secs) {
+            const qint64 day = span <= 0 ? 0 : qint64((1.0 - std::sqrt(rng.uniform())) * double(span / 86400));
+            t = (span / 86400 - 1 - day) * 86400 + workTime(rng);
+        }
+        std::sort(secs.begin(), secs.end());
+        const QStringList columns = {QStringLiteral("LoginId"),      QStringLiteral("EventTime"),
+                                     QStringLiteral("EventItem"),    QStringLiteral("EventResult"),
+                                     QStringLiteral("Description"),  QStringLiteral("ReferHouseId"),
+                                     QStringLiteral("ReferClientId")};
+        table(QStringLiteral("events"), columns, qint64(secs.size()), 0, [&](Inserter& ins, qint64 i) {
+            const QString who = m_operators[operatorIndex(rng)];
+            const int kind = rng.range(0, 99);
+            QString item, result, details;
+            int houseId = 0, clientId = 0;
+            if (kind < 22 || (kind < 40 && (m_houses.empty() || m_clients.empty()))) {
+                item = EventCatalogue::Login;
+                result = EventCatalogue::LoginResult(rng.chance(0.98));
+            } else if (kind < 40) {
+                item = EventCatalogue::Logout;
+                const QDateTime out(m_start.addDays(secs[size_t(i)] / 86400),
+                                    QTime::fromMSecsSinceStartOfDay(int(secs[size_t(i)] % 86400) * 1000));
+                result = EventCatalogue::LogoutResult(out.addSecs(-rng.range(600, 36000)), out);
+            } else if (kind < 85) {
+                const bool house = kind < 70;
+                if (house) {
+                    const House& h = m_houses[size_t(rng.range(0, int(m_houses.size()) - 1))];
+                    houseId = h.id;
+                    item = kind < 60 ? EventCatalogue::HouseContactViewed : EventCatalogue::HouseAddressViewed;
+                    result = EventCatalogue::HouseViewedResult(h.id, code(m_houseRule, h.id));
+                } else {
+                    const Client& c = m_clients[size_t(rng.range(0, int(m_clients.size()) - 1))];
+                    clientId = c.id;
+                    item = EventCatalogue::ClientContactViewed;
+                    result = EventCatalogue::ClientViewedResult(c.id, code(m_clientRule, c.id));
+                }
+            } else if (kind < 95) {
+                const House& h = m_houses[size_t(rng.range(0, int(m_houses.size()) - 1))];
+                houseId = h.id;
+                item = EventCatalogue::HouseModified;
+                result = EventCatalogue::HouseModifiedResult(h.id, code(m_houseRule, h.id));
+                const double fund = std::max(10.0, std::round(h.fund));
+                details = quoteChange(QStringLiteral("售价(万元)"), QString::number(fund + rng.range(1, 9)),
+                                      QString::number(fund));
+            } else {
+                const Client& c = m_clients[size_t(rng.range(0, int(m_clients.size()) - 1))];
+                clientId = c.id;
+                item = EventCatalogue::ClientModified;
+                result = EventCatalogue::ClientModifiedResult(c.id, code(m_clientRule, c.id));
+                details = quoteChange(QStringLiteral("地段"), rng.pick(list(32)), rng.pick(list(32)));
+            }
+            ins.add(who);
+            ins.add(stampSecs(secs[size_t(i)]));
+            ins.add(item);
+            ins.add(result);
+            ins.add(details);
+            ins.add(houseId);
+            ins.add(clientId);
         });
     }
 

@@ -21,6 +21,8 @@ struct Sizes {
     int clientChanges = 150000;
     int houseWatches = 10000;
     int clientWatches = 10000;
+    // Operation log entries; none unless asked for.
+    int events = 0;
 
     // Visits and changes split evenly between houses and clients; each
     // watch list gets a row per ten houses or clients.

@@ -215,6 +215,12 @@ private:
         return Action::Search;
     }
     int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_rng); }
+    // A number nobody registered before: the duplicate check would ask otherwise.
+    static QString phone(const QString& prefix, int serial)
+    {
+        const qint64 n = (QCoreApplication::applicationPid() * 1000LL + serial) % 100000000LL;
+        return prefix + QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
+    }
 
     void search(THouseMgr& houses)
     {
@@ -274,13 +280,13 @@ private:
                     ed.Set("DealType", QStringLiteral("出售"));
                     ed.Set("Fund", 120.0);
                     ed.Set("Price", 13559.0);
-                    ed.Set("LinkTel", QStringLiteral("1380000%1").arg(serial % 10000, 4, 10, QLatin1Char('0')));
+                    ed.Set("LinkTel", phone(QStringLiteral("138"), serial));
                 };
                 houses.AddClick();
             } else {
                 m_fill = [this, serial](IEditor& ed) {
                     ed.Set("Linkman", QStringLiteral("客户%1-%2").arg(m_tag).arg(serial));
-                    ed.Set("LinkTel", QStringLiteral("1390000%1").arg(serial % 10000, 4, 10, QLatin1Char('0')));
+                    ed.Set("LinkTel", phone(QStringLiteral("139"), serial));
                     ed.Set("DealType", QStringLiteral("求购"));
                     ed.Set("Room1", 2);
                     ed.Set("Room2", 3);

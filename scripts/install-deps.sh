@@ -10,7 +10,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-charts-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
   libqt6opengl6-dev libgl-dev libxkbcommon-dev
-  postgresql postgresql-client
+  postgresql postgresql-client libsqlite3-dev libpq-dev
   libjpeg62-turbo-dev libsodium-dev libxlsxwriter-dev libfreexl-dev libzip-dev libzint-dev
   fonts-noto-cjk xvfb xauth sqlite3 unzip qt6-translations-l10n
   breeze-icon-theme xdotool imagemagick   # the icons of tool bars and menus; screenshots.sh

@@ -3,8 +3,10 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStringDecoder>
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 #include "core/errors.h"
 #include "core/sorttext.h"
@@ -350,83 +352,192 @@ void TDataSet::LoadFromQuery(QSqlQuery& query)
         }
         m_autoFields = true;
     }
-    // Map result columns to stored fields once.
-    struct Map {
-        int col;
-        Column* store;
-    };
-    std::vector<Map> maps;
-    std::vector<Column*> unmapped;
-    for (const auto& f : m_fields) {
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    TDataSetFill fill(this, names);
+    const int cols = rec.count();
+    while (query.next()) {
+        fill.BeginRow();
+        for (int c = 0; c < cols; ++c)
+            if (fill.Wanted(c))
+                fill.SetValue(c, query.value(c));
+    }
+    fill.Finish();
+    EnableControls();
+}
+
+TDataSetFill::TDataSetFill(TDataSet* ds, const QStringList& columns) : m_ds(ds)
+{
+    m_ds->DisableControls();
+    m_ds->Close();
+    m_target.assign(static_cast<size_t>(columns.size()), nullptr);
+    for (const auto& f : m_ds->m_fields) {
         if (f->m_store < 0)
             continue;
-        const int col = rec.indexOf(f->FieldName());
-        Column* c = m_cols[static_cast<size_t>(f->m_store)].get();
-        if (col >= 0)
-            maps.push_back({col, c});
+        int col = -1;
+        for (int i = 0; i < columns.size() && col < 0; ++i)
+            if (columns[i].compare(f->FieldName(), Qt::CaseInsensitive) == 0)
+                col = i;
+        TDataSet::Column* c = m_ds->m_cols[static_cast<size_t>(f->m_store)].get();
+        if (col >= 0 && !m_target[static_cast<size_t>(col)])
+            m_target[static_cast<size_t>(col)] = c;
         else
-            unmapped.push_back(c);
+            m_unmapped.push_back(c);
     }
-    m_state = dsBrowse;
-    // Each cell is appended once, straight into its column: no Null slot
-    // first and a second write after.
-    while (query.next()) {
-        m_base.push_back(m_physCount++);
-        for (Column* c : unmapped)
-            c->appendNull();
-        for (const Map& m : maps) {
-            const QVariant v = query.value(m.col);
-            Column* c = m.store;
-            if (VarIsNull(v)) {
-                c->appendNull();
-                continue;
-            }
-            switch (c->kind) {
-            case TFieldKind::Integer:
-                c->num.push_back(v.toLongLong());
-                c->null.push_back(false);
-                break;
-            case TFieldKind::Boolean:
-                c->num.push_back(VarToBool(v) ? 1 : 0);
-                c->null.push_back(false);
-                break;
-            case TFieldKind::Float:
-                c->dbl.push_back(v.toDouble());
-                c->null.push_back(false);
-                break;
-            case TFieldKind::DateTime: {
-                qint64 packed = 0;
-                bool ok;
-                if (v.typeId() == QMetaType::QString) {
-                    ok = packDateTimeText(*static_cast<const QString*>(v.constData()), &packed);
-                } else {
-                    const QDateTime dt = VarToDateTime(v);
-                    ok = dt.isValid();
-                    if (ok)
-                        packed = packDateTime(dt);
-                }
-                c->num.push_back(packed);
-                c->null.push_back(!ok);
-                break;
-            }
-            case TFieldKind::Blob:
-                c->blobs.push_back(v.toByteArray());
-                break;
-            default:
-                c->off.push_back(0);
-                c->len.push_back(0);
-                if (v.typeId() == QMetaType::QString)
-                    c->setText(static_cast<int>(c->off.size()) - 1, *static_cast<const QString*>(v.constData()));
-                else
-                    c->setText(static_cast<int>(c->off.size()) - 1, VarToStr(v));
-            }
+    m_ds->m_state = TDataSet::dsBrowse;
+}
+
+TDataSetFill::~TDataSetFill()
+{
+    if (m_finished)
+        return;
+    // An abandoned fill leaves the set closed, as a failed load does.
+    m_ds->Close();
+    m_ds->EnableControls();
+}
+
+TFieldKind TDataSetFill::Kind(int col) const
+{
+    return m_target[static_cast<size_t>(col)]->kind;
+}
+
+int TDataSetFill::Rows() const
+{
+    return m_ds->m_physCount;
+}
+
+void TDataSetFill::BeginRow()
+{
+    m_ds->m_base.push_back(m_ds->m_physCount++);
+    for (TDataSet::Column* c : m_unmapped)
+        c->appendNull();
+}
+
+void TDataSetFill::SetNull(int col)
+{
+    m_target[static_cast<size_t>(col)]->appendNull();
+}
+
+void TDataSetFill::SetInteger(int col, qint64 v)
+{
+    TDataSet::Column* c = m_target[static_cast<size_t>(col)];
+    if (c->kind == TFieldKind::Integer) {
+        c->num.push_back(v);
+        c->null.push_back(false);
+    } else if (c->kind == TFieldKind::Float) {
+        c->dbl.push_back(static_cast<double>(v));
+        c->null.push_back(false);
+    } else {
+        SetValue(col, QVariant(static_cast<qlonglong>(v)));
+    }
+}
+
+void TDataSetFill::SetFloat(int col, double v)
+{
+    TDataSet::Column* c = m_target[static_cast<size_t>(col)];
+    if (c->kind == TFieldKind::Float) {
+        c->dbl.push_back(v);
+        c->null.push_back(false);
+    } else {
+        SetValue(col, QVariant(v));
+    }
+}
+
+void TDataSetFill::SetText(int col, QStringView v)
+{
+    TDataSet::Column* c = m_target[static_cast<size_t>(col)];
+    if (isTextKind(c->kind)) {
+        c->off.push_back(0);
+        c->len.push_back(0);
+        c->setText(static_cast<int>(c->off.size()) - 1, v);
+    } else if (c->kind == TFieldKind::DateTime) {
+        qint64 packed = 0;
+        const bool ok = packDateTimeText(v, &packed);
+        c->num.push_back(packed);
+        c->null.push_back(!ok);
+    } else {
+        SetValue(col, QVariant(v.toString()));
+    }
+}
+
+void TDataSetFill::SetUtf8(int col, QByteArrayView v)
+{
+    TDataSet::Column* c = m_target[static_cast<size_t>(col)];
+    if (!isTextKind(c->kind)) {
+        SetText(col, QString::fromUtf8(v));
+        return;
+    }
+    // Decoded straight into the arena: UTF-16 never needs more units than
+    // UTF-8 has bytes.
+    static thread_local QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const size_t at = c->chars.size();
+    c->chars.resize(at + static_cast<size_t>(v.size()));
+    QChar* begin = reinterpret_cast<QChar*>(c->chars.data() + at);
+    QChar* end = decoder.appendToBuffer(begin, v);
+    const auto n = static_cast<size_t>(end - begin);
+    c->chars.resize(at + n);
+    c->off.push_back(static_cast<quint32>(at));
+    c->len.push_back(static_cast<quint32>(n));
+}
+
+void TDataSetFill::SetValue(int col, const QVariant& v)
+{
+    TDataSet::Column* c = m_target[static_cast<size_t>(col)];
+    if (VarIsNull(v)) {
+        c->appendNull();
+        return;
+    }
+    switch (c->kind) {
+    case TFieldKind::Integer:
+        c->num.push_back(v.toLongLong());
+        c->null.push_back(false);
+        break;
+    case TFieldKind::Boolean:
+        c->num.push_back(VarToBool(v) ? 1 : 0);
+        c->null.push_back(false);
+        break;
+    case TFieldKind::Float:
+        c->dbl.push_back(v.toDouble());
+        c->null.push_back(false);
+        break;
+    case TFieldKind::DateTime: {
+        qint64 packed = 0;
+        bool ok;
+        if (v.typeId() == QMetaType::QString) {
+            ok = packDateTimeText(*static_cast<const QString*>(v.constData()), &packed);
+        } else {
+            const QDateTime dt = VarToDateTime(v);
+            ok = dt.isValid();
+            if (ok)
+                packed = packDateTime(dt);
         }
+        c->num.push_back(packed);
+        c->null.push_back(!ok);
+        break;
     }
-    m_loadOrder = m_base;
-    moveTo(m_base.empty() ? -1 : 0, false);
-    m_eof = m_bof = m_base.empty();
-    m_resetPending = true;
-    EnableControls();
+    case TFieldKind::Blob:
+        c->blobs.push_back(v.toByteArray());
+        break;
+    default:
+        c->off.push_back(0);
+        c->len.push_back(0);
+        if (v.typeId() == QMetaType::QString)
+            c->setText(static_cast<int>(c->off.size()) - 1, *static_cast<const QString*>(v.constData()));
+        else
+            c->setText(static_cast<int>(c->off.size()) - 1, VarToStr(v));
+    }
+}
+
+void TDataSetFill::Finish()
+{
+    TDataSet* ds = m_ds;
+    m_finished = true;
+    ds->m_loadOrder = ds->m_base;
+    ds->moveTo(ds->m_base.empty() ? -1 : 0, false);
+    ds->m_eof = ds->m_bof = ds->m_base.empty();
+    ds->m_resetPending = true;
+    ds->EnableControls();
 }
 
 int TDataSet::appendPhys()
@@ -683,6 +794,77 @@ void TDataSet::Delete()
     }
 }
 
+void TDataSet::DeleteRows(const std::vector<int>& rows)
+{
+    requireBrowse("Delete");
+    Cancel();
+    const auto& vis = this->rows();
+    const int n = static_cast<int>(vis.size());
+    std::vector<char> dead(static_cast<size_t>(m_physCount), 0);
+    int count = 0, firstRow = n;
+    for (int r : rows) {
+        if (r < 0 || r >= n)
+            continue;
+        char& mark = dead[static_cast<size_t>(vis[static_cast<size_t>(r)])];
+        if (mark)
+            continue;
+        mark = 1;
+        ++count;
+        firstRow = std::min(firstRow, r);
+    }
+    deletePhys(dead, count, firstRow);
+}
+
+void TDataSet::DeleteAllRows()
+{
+    requireBrowse("Delete");
+    Cancel();
+    std::vector<char> dead(static_cast<size_t>(m_physCount), 0);
+    for (int p : rows())
+        dead[static_cast<size_t>(p)] = 1;
+    deletePhys(dead, RecordCount(), 0);
+}
+
+void TDataSet::deletePhys(const std::vector<char>& dead, int count, int firstRow)
+{
+    if (count == 0)
+        return;
+    const bool notify = m_updateDepth == 0;
+    if (notify)
+        Q_EMIT aboutToReset();
+    const auto gone = [&](int p) { return dead[static_cast<size_t>(p)] != 0; };
+    std::erase_if(m_base, gone);
+    std::erase_if(m_view, gone);
+    std::erase_if(m_loadOrder, gone);
+    if (m_loadOrder.empty()) {
+        // Nothing left, filtered out or not: the storage goes too.
+        for (auto& c : m_cols) {
+            const TFieldKind k = c->kind;
+            *c = Column();
+            c->kind = k;
+        }
+        m_physCount = 0;
+        m_base.clear();
+        m_view.clear();
+    } else {
+        // Free the slots' heavy values; the slots themselves are not reused.
+        for (auto& c : m_cols)
+            if (c->kind == TFieldKind::Blob)
+                for (size_t p = 0; p < dead.size(); ++p)
+                    if (dead[p])
+                        c->blobs[p] = QByteArray();
+    }
+    m_cur = -2;
+    moveTo(firstRow, false);
+    m_eof = m_bof = IsEmpty();
+    if (notify) {
+        Q_EMIT resetDone();
+        Q_EMIT currentChanged(m_cur);
+    } else {
+        m_resetPending = true;
+    }
+}
+
 bool TDataSet::Locate(const QString& fieldName, const QVariant& value)
 {
     TField* f = FieldByName(fieldName);
@@ -778,6 +960,10 @@ void TDataSet::sortByKey(const std::vector<T>& values, const std::vector<bool>& 
         T key;
         int seq;
     };
+    if constexpr (std::is_same_v<T, qint64>) {
+        if (sortPacked(values, nulls, desc))
+            return;
+    }
     std::vector<Entry> entries;
     std::vector<int> nullRows;
     entries.reserve(m_base.size());
@@ -803,6 +989,105 @@ void TDataSet::sortByKey(const std::vector<T>& values, const std::vector<bool>& 
     if (desc)
         sorted.insert(sorted.end(), nullRows.begin(), nullRows.end());
     m_base.swap(sorted);
+}
+
+bool TDataSet::sortPacked(const std::vector<qint64>& values, const std::vector<bool>& nulls, bool desc)
+{
+    // A stable radix sort of the keys taken relative to the smallest (dates
+    // of whole seconds without their milliseconds), eleven bits a pass: ties
+    // keep the load order by construction, and many equal keys (dates at
+    // midnight) cost nothing extra.
+    const size_t n = m_base.size();
+    bool any = false;
+    qint64 lo = 0, hi = 0;
+    bool wholeSeconds = true;
+    for (int p : m_base) {
+        if (nulls[static_cast<size_t>(p)])
+            continue;
+        const qint64 v = values[static_cast<size_t>(p)];
+        lo = any ? std::min(lo, v) : v;
+        hi = any ? std::max(hi, v) : v;
+        any = true;
+        wholeSeconds = wholeSeconds && v % 1000 == 0;
+    }
+    if (!any)
+        return false;
+    const quint64 range = (static_cast<quint64>(hi) - static_cast<quint64>(lo)) / (wholeSeconds ? 1000 : 1);
+    struct Item {
+        quint64 key;
+        int phys;
+    };
+    // Scratch kept between sorts: fresh megabytes a click cost more in page
+    // faults than the sort itself.
+    static thread_local std::vector<Item> items, spare;
+    static thread_local std::vector<int> nullRows;
+    items.clear();
+    nullRows.clear();
+    items.reserve(n);
+    // The divisor is a constant in each loop: a division by a variable per
+    // row costs as much as a pass.
+    const auto extract = [&](auto div) {
+        for (int p : m_base) {
+            if (nulls[static_cast<size_t>(p)]) {
+                nullRows.push_back(p);
+                continue;
+            }
+            const quint64 key = (static_cast<quint64>(values[static_cast<size_t>(p)]) - static_cast<quint64>(lo)) /
+                                decltype(div)::value;
+            items.push_back({desc ? range - key : key, p});
+        }
+    };
+    if (wholeSeconds)
+        extract(std::integral_constant<quint64, 1000>());
+    else
+        extract(std::integral_constant<quint64, 1>());
+    // Lists often load in an order the key follows (newest first, and the
+    // dates with it): then the result is the load order, or its runs of
+    // equal keys taken from the end, in one pass.
+    const auto ordered = [&](auto before) {
+        for (size_t i = 1; i < items.size(); ++i)
+            if (before(items[i].key, items[i - 1].key))
+                return false;
+        return true;
+    };
+    const bool rising = ordered(std::less<quint64>());
+    const bool falling = !rising && ordered(std::greater<quint64>());
+    if (falling) {
+        spare.clear();
+        spare.reserve(items.size());
+        for (size_t end = items.size(); end > 0;) {
+            size_t start = end - 1;
+            while (start > 0 && items[start - 1].key == items[end - 1].key)
+                --start;
+            spare.insert(spare.end(), items.begin() + static_cast<std::ptrdiff_t>(start),
+                         items.begin() + static_cast<std::ptrdiff_t>(end));
+            end = start;
+        }
+        items.swap(spare);
+    }
+    constexpr int kBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    if (!rising && !falling)
+        spare.resize(items.size());
+    for (int shift = 0; !rising && !falling && shift < 64 && (range >> shift) != 0; shift += kBits) {
+        std::vector<size_t> count(kBuckets + 1, 0);
+        for (const Item& it : items)
+            ++count[((it.key >> shift) & (kBuckets - 1)) + 1];
+        for (size_t i = 1; i <= kBuckets; ++i)
+            count[i] += count[i - 1];
+        for (const Item& it : items)
+            spare[count[(it.key >> shift) & (kBuckets - 1)]++] = it;
+        items.swap(spare);
+    }
+    // The rows the key came from are in items: the order is rewritten in place.
+    m_base.clear();
+    if (!desc)
+        m_base.insert(m_base.end(), nullRows.begin(), nullRows.end());
+    for (const Item& it : items)
+        m_base.push_back(it.phys);
+    if (desc)
+        m_base.insert(m_base.end(), nullRows.begin(), nullRows.end());
+    return true;
 }
 
 void TDataSet::refilter()

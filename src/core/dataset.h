@@ -9,6 +9,7 @@
 #include "core/field.h"
 
 class QSqlQuery;
+class TDataSet;
 
 // The in-memory data set behind every list: fields, rows kept column by
 // column, a current row, local append / edit / post / cancel / delete,
@@ -50,6 +51,8 @@ public:
     // from the result's columns; declared fields take the columns of their
     // name (compared without case), others stay Null.
     void LoadFromQuery(QSqlQuery& query);
+    // True when fields were declared before loading (not made from a result).
+    bool HasDeclaredFields() const { return !m_fields.empty() && !m_autoFields; }
     QString CommandText() const { return m_commandText; }
     void SetCommandText(const QString& t) { m_commandText = t; }
 
@@ -73,6 +76,12 @@ public:
     void Post();
     void Cancel();
     void Delete();
+    // Deletes the given visible rows (any order, repeats ignored) in one
+    // pass: the rows are marked, then every order is compacted once. The
+    // current row keeps its place, as after Delete.
+    void DeleteRows(const std::vector<int>& rows);
+    // Deletes every visible row the same way.
+    void DeleteAllRows();
     bool Locate(const QString& fieldName, const QVariant& value);
 
     // "Code DESC , BillTime" / "Code ASC,BillTime DESC"; empty restores the load order.
@@ -110,6 +119,7 @@ Q_SIGNALS:
 
 private:
     friend class TField;
+    friend class TDataSetFill;
     struct Column;
     struct SortKey {
         TField* field;
@@ -128,8 +138,11 @@ private:
     void setBuffer(int store, const QVariant& v) { m_buf[static_cast<size_t>(store)] = v; }
     bool readsBuffer(int phys) const;
     void refilter();
+    void deletePhys(const std::vector<char>& dead, int count, int firstRow);
     template <class T>
     void sortByKey(const std::vector<T>& values, const std::vector<bool>& nulls, bool desc);
+    // The same for whole numbers and dates by radix; false when every key is Null.
+    bool sortPacked(const std::vector<qint64>& values, const std::vector<bool>& nulls, bool desc);
     void notifyReset();
     void moveTo(int row, bool notify);
     void requireBrowse(const char* op) const;
@@ -154,4 +167,36 @@ private:
     int m_updateDepth = 0;
     bool m_resetPending = false;
     bool m_autoFields = false;  // fields were made from the last result
+};
+
+// Fills a data set row by row, cell by cell, from any reader of a result:
+// QtSql's and the engines' own interfaces share it, so both store the same
+// values. Each row gives every wanted column exactly one value.
+class TDataSetFill {
+public:
+    // The result's column names in order; declared fields take the first
+    // column of their name (compared without case).
+    TDataSetFill(TDataSet* ds, const QStringList& columns);
+    ~TDataSetFill();
+    TDataSetFill(const TDataSetFill&) = delete;
+    TDataSetFill& operator=(const TDataSetFill&) = delete;
+
+    bool Wanted(int col) const { return m_target[static_cast<size_t>(col)] != nullptr; }
+    TFieldKind Kind(int col) const;
+    void BeginRow();
+    void SetNull(int col);
+    void SetInteger(int col, qint64 v);  // as a driver's 64-bit integer
+    void SetFloat(int col, double v);
+    void SetText(int col, QStringView v);
+    void SetUtf8(int col, QByteArrayView v);
+    void SetValue(int col, const QVariant& v);  // what a QtSql driver hands over
+    int Rows() const;
+    // Current row and notifications; without it the set is closed again.
+    void Finish();
+
+private:
+    TDataSet* m_ds;
+    std::vector<TDataSet::Column*> m_target;  // by result column; nullptr: not stored
+    std::vector<TDataSet::Column*> m_unmapped;
+    bool m_finished = false;
 };

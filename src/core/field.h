@@ -96,6 +96,7 @@ protected:
 
 private:
     friend class TDataSet;
+    friend class TDataSetFill;
     TDataSet* m_dataSet = nullptr;
     int m_index = -1;
     int m_store = -1;

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include "core/bulkfetch.h"
 #include "core/errors.h"
 #include "core/keyblock.h"
 #include "core/messages.h"
@@ -42,9 +43,11 @@ int TRecordSet::Open(const QString& sql, const TDBParameters& params)
 {
     m_ds->Close();
     m_ds->SetCommandText(sql);
-    QSqlQuery q = Database().Select(sql, params);
-    m_ds->LoadFromQuery(q);
-    q.finish();
+    if (!BulkFetch::Load(Database(), sql, params, m_ds)) {
+        QSqlQuery q = Database().Select(sql, params);
+        m_ds->LoadFromQuery(q);
+        q.finish();
+    }
     // New rows take the place the statement's order gives them.
     m_ds->SetLoadOrder(orderOf(sql));
     m_lastParams = params;
@@ -111,12 +114,7 @@ void TRecordSet::DeleteAll()
 {
     if (!m_ds->Active())
         return;
-    m_ds->DisableControls();
-    while (m_ds->RecordCount() > 0) {
-        m_ds->First();
-        m_ds->Delete();
-    }
-    m_ds->EnableControls();
+    m_ds->DeleteAllRows();
 }
 
 QString TRecordSet::SqlName(const QString& column)

@@ -26,7 +26,7 @@ QString TDataExport::TextValue(const QString& value)
 }
 
 int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const QList<TField*>& fields,
-                       const QStringList& labels)
+                       const QStringList& labels, const TExportProgress& progress)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
@@ -37,6 +37,12 @@ int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const Q
         if (force || chunk.size() > (1 << 20)) {
             f.write(chunk.toUtf8());
             chunk.clear();
+        }
+    };
+    auto tell = [&](int done) {
+        if (progress && !progress(done, rows)) {
+            f.cancelWriting();
+            throw SilentAbort();
         }
     };
     const QString crlf = QStringLiteral("\r\n");
@@ -54,6 +60,8 @@ int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const Q
             chunk += cell(l);
         chunk += QStringLiteral("</tr>\r\n");
         for (int r = 0; r < rows; ++r) {
+            if (r % ProgressStep == 0)
+                tell(r);
             chunk += QStringLiteral("<tr>\r\n");
             for (TField* fld : fields)
                 chunk += cell(fld->DisplayTextAt(r));
@@ -69,6 +77,8 @@ int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const Q
             chunk += value(l) + sep;
         chunk += crlf;
         for (int r = 0; r < rows; ++r) {
+            if (r % ProgressStep == 0)
+                tell(r);
             for (TField* fld : fields)
                 chunk += value(fld->DisplayTextAt(r)) + sep;
             chunk += crlf;
@@ -76,6 +86,7 @@ int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const Q
         }
     }
     flush(true);
+    tell(rows);
     if (!f.commit())
         throw AgencyError(QStringLiteral("无法写入文件 %1: %2").arg(path, f.errorString()));
     return rows;

@@ -1,6 +1,7 @@
 #include "operations/eventmgr.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <memory>
 
 #include "core/dataset.h"
@@ -133,16 +134,23 @@ void TEventMgr::DeleteAllClick()
     if (!ConfirmAction(QStringLiteral("删除列表中所有的记录")))
         return;
     m_ds->Cancel();
-    // The rows shown, current row first; all go or none does.
-    QList<QVariant> ids{AutoIdFld->Value()};
-    for (int r = 0; r < m_ds->RecordCount(); ++r)
-        if (r != m_ds->RecNo())
-            ids << AutoIdFld->ValueAt(r);
+    // The rows shown go by their keys, many to a statement; all go or none does.
+    const int n = m_ds->RecordCount();
+    constexpr int kKeysPerStatement = 500;
     {
         TTransaction trans;
-        for (const QVariant& id : ids)
-            Database().Execute(QStringLiteral("delete from events where AutoId=:AutoId"),
-                               {{QStringLiteral("AutoId"), id}});
+        QString keys;
+        for (int start = 0; start < n; start += kKeysPerStatement) {
+            keys.clear();
+            const int end = std::min(n, start + kKeysPerStatement);
+            for (int r = start; r < end; ++r) {
+                if (r > start)
+                    keys += QLatin1Char(',');
+                // Whole numbers from the list itself, never typed text.
+                keys += QString::number(VarToInt(AutoIdFld->ValueAt(r)));
+            }
+            Database().Execute(QStringLiteral("delete from events where AutoId in (%1)").arg(keys));
+        }
         trans.commit();
     }
     DeleteAll();

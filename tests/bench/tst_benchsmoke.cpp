@@ -38,6 +38,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasGoal");
         QTest::newRow("house list") << "1 house list open" << true;
         QTest::newRow("client list") << "1 client list open" << true;
+        QTest::newRow("broad search") << "1 broad house search, whole list loaded" << true;
         QTest::newRow("house quick") << "2 house quick search" << true;
         QTest::newRow("house code") << "2 house quick search by code" << true;
         QTest::newRow("house advanced") << "2 house advanced search" << true;
@@ -56,11 +57,12 @@ private Q_SLOTS:
         QTest::newRow("memory") << "6 memory per loaded house row" << true;
         QTest::newRow("export csv") << "8 house list to CSV" << false;
         QTest::newRow("export html") << "8 house list to HTML" << false;
-        QTest::newRow("export xlsx") << "8 house list to .xlsx" << false;
+        QTest::newRow("export xlsx") << "8 house list to .xlsx" << true;
         QTest::newRow("start") << "7 start to the login dialog" << true;
         QTest::newRow("import") << "9 import houses from .xlsx" << true;
         QTest::newRow("count houses") << "10 count 房源 . 区域" << true;
         QTest::newRow("count clients") << "10 count 客户 . 类型" << true;
+        QTest::newRow("log delete") << "11 log delete of all rows" << true;
     }
     void everyMeasurementHasARatio()
     {
@@ -77,6 +79,18 @@ private Q_SLOTS:
                 }
             QVERIFY2(found == 1, qPrintable(QStringLiteral("%1: %2 rows of %3").arg(engine).arg(found).arg(item)));
         }
+    }
+
+    void exportsReportTheirPeakMemory()
+    {
+        int exports = 0;
+        for (const AgencyBench::Row& r : m_result.rows)
+            if (r.item.startsWith(QLatin1String("8 "))) {
+                ++exports;
+                QVERIFY2(QRegularExpression(QStringLiteral("peak memory \\+\\d+ MB")).match(r.note).hasMatch(),
+                         qPrintable(r.note));
+            }
+        QCOMPARE(exports, 3 * int(m_engines.size()));
     }
 
     void tableListsEveryRowWithItsRatios()

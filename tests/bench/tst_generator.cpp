@@ -13,6 +13,7 @@
 #include "core/recordset.h"
 #include "core/utils.h"
 #include "data/schema.h"
+#include "operations/eventmgr.h"
 #include "operations/sn.h"
 #include "testdb.h"
 
@@ -171,6 +172,49 @@ private Q_SLOTS:
                 checksum(Database(), QStringLiteral("house"), first("house")));
         QVERIFY(checksum(other, QStringLiteral("housevisits"), first("housevisits")) !=
                 checksum(Database(), QStringLiteral("housevisits"), first("housevisits")));
+    }
+
+    void eventLogOnRequest()
+    {
+        QString error;
+        TDatabase db;
+        QVERIFY2(db.TryConnect(tempConnection(&error), &error), qPrintable(error));
+        BenchGenerator::Options o;
+        o.today = m_today;
+        BenchGenerator::Sizes sizes = BenchGenerator::Sizes::Totals(40, 30, 0, 0, 0);
+        sizes.events = 3000;
+        const auto filled = BenchGenerator::Fill(db, sizes, 5, o);
+        QCOMPARE(filled.last().table, QStringLiteral("events"));
+        QCOMPARE(count(db, "select count(*) from events"), deliveredRows("events") + 3000);
+        const int firstKey = count(db, "select max(AutoId) from events") - 3000 + 1;
+        const TDBParameters f{{"F", firstKey}};
+        // Keys follow time; every entry is one the program writes, within its columns.
+        QCOMPARE(count(db,
+                       "select count(*) from events a, events b where a.AutoId>=:F and b.AutoId=a.AutoId+1 and "
+                       "b.EventTime<a.EventTime",
+                       f),
+                 0);
+        QCOMPARE(count(db,
+                       "select count(*) from events where AutoId>=:F and (EventTime>=:T or length(LoginId)>50 "
+                       "or length(EventResult)>50)",
+                       {{"F", firstKey}, {"T", QDateTime(m_today, QTime(0, 0))}}),
+                 0);
+        QSqlQuery q = db.Select("select distinct EventItem from events where AutoId>=:F", f);
+        int items = 0;
+        while (q.next()) {
+            ++items;
+            QVERIFY2(EventCatalogue::Items().contains(q.value(0).toString()), qPrintable(q.value(0).toString()));
+        }
+        QVERIFY(items >= 5);
+        QCOMPARE(count(db,
+                       "select count(*) from events e left join house h on h.Id=e.ReferHouseId where "
+                       "e.AutoId>=:F and e.ReferHouseId<>0 and h.Id is null",
+                       f),
+                 0);
+        QVERIFY(count(db,
+                      "select count(*) from events where AutoId>=:F and EventItem='修改房源' and "
+                      "ReferHouseId>0 and Description like '售价(万元)%'",
+                      f) > 0);
     }
 
     void codesAreUniqueAndFollowTheRule_data()

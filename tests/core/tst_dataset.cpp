@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QtTest>
+#include <climits>
 
 #include "core/datasetmodel.h"
 #include "core/errors.h"
@@ -217,6 +218,68 @@ private Q_SLOTS:
         QCOMPARE(codes(ds), expected);
     }
 
+    // A header click on whole numbers or dates gives the order of a stable
+    // sort by the value (Null lowest), whatever the range of the keys.
+    void sortByOneKeyIsStable_data()
+    {
+        QTest::addColumn<bool>("dates");
+        QTest::addColumn<QVariantList>("values");  // invalid: Null
+        const QVariant null;
+        QTest::newRow("numbers with ties and Null") << false << QVariantList{5, null, -3, 5, 0, -3, null, 7, 5};
+        QTest::newRow("the widest range") << false << QVariantList{INT_MAX, INT_MIN, 0, INT_MAX, INT_MIN, 1};
+        QTest::newRow("dates in whole seconds")
+            << true
+            << QVariantList{QDateTime(QDate(2026, 5, 1), QTime(9, 0)), null,
+                            QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59)),
+                            QDateTime(QDate(2026, 5, 1), QTime(9, 0)), QDateTime(QDate(2026, 4, 30), QTime(10, 0))};
+        QTest::newRow("dates with milliseconds")
+            << true
+            << QVariantList{
+                   QDateTime(QDate(2026, 5, 1), QTime(9, 0, 0, 500)), QDateTime(QDate(2026, 5, 1), QTime(9, 0)), null,
+                   QDateTime(QDate(2026, 5, 1), QTime(9, 0, 0, 500)), QDateTime(QDate(1900, 1, 1), QTime(0, 0, 0, 1))};
+        // Too many rows over too wide a range to pack key and place in one word.
+        QVariantList wide;
+        for (int i = 0; i < 40000; ++i)
+            wide << (i % 997 == 0
+                         ? null
+                         : QVariant(QDateTime(QDate(1, 1, 1).addDays((i * 7919) % 3000000),
+                                              QTime::fromMSecsSinceStartOfDay(int((qint64(i) * 104729) % 86400000)))));
+        QTest::newRow("dates too wide to pack") << true << wide;
+    }
+    void sortByOneKeyIsStable()
+    {
+        QFETCH(bool, dates);
+        QFETCH(QVariantList, values);
+        TDataSet ds;
+        TField* code = ds.AddField(TFieldKind::WideString, "Code", 20);
+        TField* key = ds.AddField(dates ? TFieldKind::DateTime : TFieldKind::Integer, "Key");
+        ds.Open();
+        for (int i = 0; i < values.size(); ++i) {
+            ds.Append();
+            code->SetValue(QString::number(i));
+            key->SetValue(values[i]);
+            ds.Post();
+        }
+        const auto less = [&](int a, int b) {
+            const QVariant& x = values[a];
+            const QVariant& y = values[b];
+            if (!x.isValid() || !y.isValid())
+                return !x.isValid() && y.isValid();
+            return dates ? x.toDateTime() < y.toDateTime() : x.toLongLong() < y.toLongLong();
+        };
+        for (const bool desc : {false, true}) {
+            QList<int> order;
+            for (int i = 0; i < values.size(); ++i)
+                order << i;
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return desc ? less(b, a) : less(a, b); });
+            QStringList expected;
+            for (int i : order)
+                expected << QString::number(i);
+            ds.SetSort(desc ? "Key DESC" : "Key");
+            QCOMPARE(codes(&ds), expected);
+        }
+    }
+
     // Stored date texts are read into dates as they load; a text that is
     // no date reads as Null.
     void loadReadsStoredDateTexts()
@@ -299,6 +362,70 @@ private Q_SLOTS:
         QCOMPARE(removed.count(), 1);
         ds->SetSort("Code DESC");
         QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Code"));
+    }
+
+    void bulkDeleteAgreesWithOneByOne_data()
+    {
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<bool>("filtered");  // odd numbers hidden
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QStringList>("left");
+        // Rows loaded: a1 b2 c3 d4 e5 f6.
+        QTest::newRow("middle rows, any order, a repeat")
+            << "" << false << QList<int>{3, 1, 3} << 1 << QStringList{"a", "c", "e", "f"};
+        QTest::newRow("last rows") << "" << false << QList<int>{4, 5} << 3 << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("sorted") << "Num DESC" << false << QList<int>{0, 2} << 0 << QStringList{"e", "c", "b", "a"};
+        QTest::newRow("filtered") << "" << true << QList<int>{0, 2} << 0 << QStringList{"d"};
+        QTest::newRow("out of range ignored")
+            << "" << false << QList<int>{-1, 9} << 5 << QStringList{"a", "b", "c", "d", "e", "f"};
+        QTest::newRow("every row") << "" << false << QList<int>{0, 1, 2, 3, 4, 5} << -1 << QStringList{};
+    }
+    void bulkDeleteAgreesWithOneByOne()
+    {
+        QFETCH(QString, sort);
+        QFETCH(bool, filtered);
+        QFETCH(QList<int>, rows);
+        QFETCH(int, current);
+        QFETCH(QStringList, left);
+        QObject owner;
+        const QList<QPair<QString, int>> data{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f", 6}};
+        TDataSet* bulk = filled(&owner, data);
+        TDataSet* single = filled(&owner, data);
+        for (TDataSet* ds : {bulk, single}) {
+            if (!sort.isEmpty())
+                ds->SetSort(sort);
+            if (filtered)
+                ds->SetFilter([ds](int phys) { return ds->FieldByName("Num")->ValueAtPhys(phys).toInt() % 2 == 0; });
+            ds->SetRecNo(ds->RecordCount() - 1);
+        }
+        TDataSetModel model(bulk);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        bulk->DeleteRows(std::vector<int>(rows.begin(), rows.end()));
+        QList<int> downwards = rows;
+        std::sort(downwards.begin(), downwards.end(), std::greater<int>());
+        downwards.erase(std::unique(downwards.begin(), downwards.end()), downwards.end());
+        for (int r : downwards)
+            if (r >= 0 && r < single->RecordCount()) {
+                single->SetRecNo(r);
+                single->Delete();
+            }
+        QCOMPARE(codes(bulk), left);
+        QCOMPARE(codes(single), left);
+        QCOMPARE(bulk->RecNo(), current);
+        QCOMPARE(model.rowCount(), left.size());
+        // Every order was compacted: the rest comes back unsorted and unfiltered,
+        // and a new row still takes its place.
+        bulk->SetFilter(nullptr);
+        bulk->SetSort({});
+        single->SetFilter(nullptr);
+        single->SetSort({});
+        QCOMPARE(codes(bulk), codes(single));
+        bulk->Append();
+        bulk->FieldByName("Code")->SetValue("z");
+        bulk->Post();
+        QCOMPARE(codes(bulk).last(), QStringLiteral("z"));
+        QCOMPARE(bulk->RecordCount(), codes(single).size() + 1);
     }
 
     void manyRowsLoadAndStayCompact()

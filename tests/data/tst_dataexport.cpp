@@ -104,6 +104,54 @@ private Q_SLOTS:
                      "nowrap>FY00003&nbsp;</td>\r\n</tr>\r\n</table>\r\n</body>\r\n</html>\r\n"));
     }
 
+    // Progress comes in slices and once before the file is kept; a cancel
+    // at any call leaves the file the user had, and no other.
+    void progressAndCancel_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("cancelAt");  // the call that answers false; 0: none
+        for (const auto& [name, format] :
+             {std::pair{"csv", int(TDataExport::Csv)}, std::pair{"html", int(TDataExport::Html)},
+              std::pair{"text", int(TDataExport::Text)}}) {
+            QTest::newRow(qPrintable(QString("%1, run to the end").arg(name))) << format << 0;
+            QTest::newRow(qPrintable(QString("%1, cancelled at the start").arg(name))) << format << 1;
+            QTest::newRow(qPrintable(QString("%1, cancelled at the last call").arg(name))) << format << 2;
+        }
+    }
+    void progressAndCancel()
+    {
+        QFETCH(int, format);
+        QFETCH(int, cancelAt);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.out");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QList<QPair<int, int>> calls;
+        const auto progress = [&](int done, int total) {
+            calls << qMakePair(done, total);
+            return calls.size() != cancelAt;
+        };
+        const auto fmt = static_cast<TDataExport::Format>(format);
+        if (cancelAt == 0) {
+            QCOMPARE(TDataExport::Write(path, fmt, &m_ds, m_fields, {"a", "b", "c"}, progress), m_ds.RecordCount());
+            QCOMPARE(calls,
+                     (QList<QPair<int, int>>{{0, m_ds.RecordCount()}, {m_ds.RecordCount(), m_ds.RecordCount()}}));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll().contains("FY00002"));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(SilentAbort,
+                                     TDataExport::Write(path, fmt, &m_ds, m_fields, {"a", "b", "c"}, progress));
+            QCOMPARE(calls.size(), cancelAt);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("old"));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"x.out"});
+    }
+
     void unwritablePathIsAnError()
     {
         QVERIFY_THROWS_EXCEPTION(AgencyError, TDataExport::Write("/nonexistent/dir/x.csv", TDataExport::Csv, &m_ds,

@@ -16,6 +16,7 @@
 #include "ui_dataexporterfrm.h"
 #include "workspace/exchange/exchangefiles.h"
 #include "workspace/exchange/wizardpages.h"
+#include "workspace/grids/gridexport.h"
 
 namespace {
 constexpr int kFieldRole = Qt::UserRole;
@@ -258,7 +259,11 @@ bool TDataExporterFrm::finish()
         labels << item->text();
     }
     try {
-        m_written = TDataExport::Write(path, kFormats[m_format].format, m_ds, fields, labels);
+        TExportProgressDialog progress(this, QStringLiteral("正在导出..."));
+        m_written = TDataExport::Write(path, kFormats[m_format].format, m_ds, fields, labels, progress.Progress());
+    } catch (const SilentAbort&) {
+        // Cancelled: no file was written; the dialog stays for another try.
+        return false;
     } catch (const AgencyError& e) {
         // The user may choose another place and try again.
         ShowInfo(e.message());

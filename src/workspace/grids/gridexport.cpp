@@ -1,8 +1,11 @@
 #include "workspace/grids/gridexport.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <xlsxwriter.h>
@@ -28,9 +31,34 @@ QString TGridExportSource::CellText(int row, int column) const
     return Fields[column]->DisplayTextAt(row);
 }
 
-void TGridExport::WriteXlsx(const QString& path, const TGridExportSource& source)
+void TGridExport::WriteXlsx(const QString& path, const TGridExportSource& source, const TExportProgress& progress)
 {
-    lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
+    // Written under a name of its own beside the target: a failed or
+    // cancelled export never leaves a half workbook under the target name.
+    const QFileInfo target(path);
+    QString part;
+    {
+        QTemporaryFile f(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+        f.setAutoRemove(false);
+        if (!f.open())
+            throw AgencyError(QStringLiteral("导出到Excel文档失败: %1").arg(f.errorString()));
+        part = f.fileName();
+    }
+    struct PartGuard {
+        QString path;
+        ~PartGuard()
+        {
+            if (!path.isEmpty())
+                QFile::remove(path);
+        }
+    } partGuard{part};
+    // Rows go to the sheet's file as they are written, strings inline: the
+    // memory used does not grow with the list.
+    const QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char*>(tmpdir.constData());
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(part).constData(), &options);
     if (!wb)
         throw AgencyError(QStringLiteral("导出到Excel文档失败: %1").arg(path));
     // Frees the workbook when writing stops half-way.
@@ -55,20 +83,32 @@ void TGridExport::WriteXlsx(const QString& path, const TGridExportSource& source
                                      text));
     };
     const int cols = static_cast<int>(source.Captions.size());
+    const int rows = source.DataSet ? source.DataSet->RecordCount() : 0;
+    auto tell = [&](int done) {
+        if (progress && !progress(done, rows))
+            throw SilentAbort();
+    };
     for (int c = 0; c < cols; ++c)
         put(0, c, source.Captions[c]);
-    const int rows = source.DataSet ? source.DataSet->RecordCount() : 0;
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < rows; ++r) {
+        if (r % TDataExport::ProgressStep == 0)
+            tell(r);
         for (int c = 0; c < cols; ++c)
             put(r + 1, c, source.CellText(r, c));
+    }
     lxw_workbook* done = wb;
     wb = nullptr;
     check(workbook_close(done));
+    tell(rows);
+    QFile::remove(path);
+    if (!QFile::rename(part, path))
+        throw AgencyError(QStringLiteral("导出到Excel文档失败: %1").arg(path));
+    partGuard.path.clear();
 }
 
-void TGridExport::WriteHtml(const QString& path, const TGridExportSource& source)
+void TGridExport::WriteHtml(const QString& path, const TGridExportSource& source, const TExportProgress& progress)
 {
-    TDataExport::Write(path, TDataExport::Html, source.DataSet, source.Fields, source.Captions);
+    TDataExport::Write(path, TDataExport::Html, source.DataSet, source.Fields, source.Captions, progress);
 }
 
 QString TGridExport::NewWorkbookPath()
@@ -103,4 +143,29 @@ void TGridExport::RunExportDialog(TDataSet* dataSet, QWidget* parent)
 {
     if (UiSeam::Get().exportDialog)
         UiSeam::Get().exportDialog(dataSet, parent);
+}
+
+TExportProgressDialog::TExportProgressDialog(QWidget* parent, const QString& label)
+    : m_dlg(std::make_unique<QProgressDialog>(label, CancelText, 0, 100, parent))
+{
+    m_dlg->setObjectName(QStringLiteral("ExportProgress"));
+    m_dlg->setWindowTitle(QStringLiteral("导出"));
+    m_dlg->setWindowModality(Qt::ApplicationModal);
+    m_dlg->setMinimumDuration(400);
+    m_dlg->setAutoClose(false);
+    m_dlg->setAutoReset(false);
+    m_dlg->setValue(0);
+}
+
+TExportProgressDialog::~TExportProgressDialog() = default;
+
+TExportProgress TExportProgressDialog::Progress()
+{
+    return [dlg = m_dlg.get()](int done, int total) {
+        if (total > 0 && dlg->maximum() != total)
+            dlg->setMaximum(total);
+        dlg->setValue(std::min(done, std::max(total, 0)));
+        QCoreApplication::processEvents();
+        return !dlg->wasCanceled();
+    };
 }

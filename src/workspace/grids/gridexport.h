@@ -3,7 +3,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
+#include "data/dataexport.h"
+
+class QProgressDialog;
 class QWidget;
 class TDataSet;
 class TField;
@@ -23,10 +27,13 @@ struct TGridExportSource {
 // the export dialog go through the UI seam, so tests open nothing.
 class TGridExport {
 public:
-    // Writes the workbook; throws AgencyError when it cannot be written.
-    static void WriteXlsx(const QString& path, const TGridExportSource& source);
+    // Writes the workbook row by row in libxlsxwriter's constant-memory
+    // mode, beside the target, and puts it in place when complete; throws
+    // AgencyError when it cannot be written, SilentAbort when progress
+    // cancels (the target is then left as it was).
+    static void WriteXlsx(const QString& path, const TGridExportSource& source, const TExportProgress& progress = {});
     // The HTML table of the data export; throws AgencyError when the file fails.
-    static void WriteHtml(const QString& path, const TGridExportSource& source);
+    static void WriteHtml(const QString& path, const TGridExportSource& source, const TExportProgress& progress = {});
 
     // A new, unique workbook name in the temporary folder.
     static QString NewWorkbookPath();
@@ -41,4 +48,20 @@ public:
     static inline const QString NoSpreadsheetApp = QStringLiteral("没有找到能打开 .xlsx 工作簿的应用程序!");
     // The message, naming where the workbook was kept.
     static QString NoSpreadsheetAppText(const QString& path);
+};
+
+// The progress of an export the user started: a dialog with a cancel button
+// that shows after a moment; the windows keep painting between slices of
+// rows, and input to them waits until the export ends.
+class TExportProgressDialog {
+public:
+    TExportProgressDialog(QWidget* parent, const QString& label);
+    ~TExportProgressDialog();
+    // The callback an export reports to; false once the user cancelled.
+    TExportProgress Progress();
+
+    static inline const QString CancelText = QStringLiteral("取消");
+
+private:
+    std::unique_ptr<QProgressDialog> m_dlg;
 };

@@ -394,12 +394,14 @@ void TqxGridBase::SaveLayoutClick()
 
 void TqxGridBase::WriteExcel(const QString& path)
 {
-    TGridExport::WriteXlsx(path, ExportSource());
+    TExportProgressDialog progress(this, QStringLiteral("正在导出到Excel文档..."));
+    TGridExport::WriteXlsx(path, ExportSource(), progress.Progress());
 }
 
 void TqxGridBase::WriteHtml(const QString& path)
 {
-    TGridExport::WriteHtml(path, ExportSource());
+    TExportProgressDialog progress(this, QStringLiteral("正在导出到网页文件..."));
+    TGridExport::WriteHtml(path, ExportSource(), progress.Progress());
 }
 
 void TqxGridBase::SaveToExcelClick()

@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -446,17 +448,17 @@ private Q_SLOTS:
         const QString book = m_opened.first();
         QVERIFY(book.endsWith(".xlsx"));
         QCOMPARE(ds->RecNo(), 1);
-        const QString strings = QString::fromUtf8(unzipEntry(book, "xl/sharedStrings.xml"));
+        // Written in constant memory: the strings stand inline in the sheet.
         const QString sheet = QString::fromUtf8(unzipEntry(book, "xl/worksheets/sheet1.xml"));
         const QString styles = QString::fromUtf8(unzipEntry(book, "xl/styles.xml"));
         QFile::remove(book);
         for (const char* text : {"编号", "备注", "单价", "双倍", "A002", "007", "123.5", "247", "&lt;b&gt;&amp;甲"})
-            QVERIFY2(strings.contains(QString("<t>%1</t>").arg(text)), text);
-        QVERIFY(!strings.contains("日期"));  // hidden column
-        // Every cell is a shared string, nothing became a number; the empty
-        // note is a blank cell in the text format.
+            QVERIFY2(sheet.contains(QString("<t>%1</t>").arg(text)), text);
+        QVERIFY(!sheet.contains("日期"));  // hidden column
+        // Every cell is a string, nothing became a number; the empty note
+        // is a blank cell in the text format.
         QCOMPARE(sheet.count("<c "), 4 * 4);
-        QCOMPARE(sheet.count("t=\"s\""), 4 * 4 - 1);
+        QCOMPARE(sheet.count("t=\"inlineStr\""), 4 * 4 - 1);
         QVERIFY(!sheet.contains("t=\"n\""));
         QVERIFY(styles.contains("numFmtId=\"49\""));  // the text format "@"
         QVERIFY(sheet.contains("<c r=\"A1\""));
@@ -485,7 +487,7 @@ private Q_SLOTS:
         QCOMPARE(Messages::shown().last().kind, MsgKind::Error);
         QCOMPARE(Messages::lastText(), QString("没有找到能打开 .xlsx 工作簿的应用程序!\r\n工作簿已保存为: ") +
                                            QDir::toNativeSeparators(tried));
-        const QString strings = QString::fromUtf8(unzipEntry(tried, "xl/sharedStrings.xml"));
+        const QString strings = QString::fromUtf8(unzipEntry(tried, "xl/worksheets/sheet1.xml"));
         QVERIFY(!g.ExportSource().Captions.isEmpty());
         for (const QString& caption : g.ExportSource().Captions)
             QVERIFY2(strings.contains(QString("<t>%1</t>").arg(caption)), qPrintable(caption));
@@ -557,6 +559,42 @@ private Q_SLOTS:
         QVERIFY(CommandRunner::run([&] { g.SaveToHtmlClick(); }));
         QVERIFY(Messages::shown().isEmpty());
         QVERIFY(m_opened.isEmpty());
+    }
+
+    // The progress dialog's cancel, pressed while the rows are written,
+    // leaves no file of either export and opens nothing.
+    void exportCancelledInItsProgressLeavesNoFile_data()
+    {
+        QTest::addColumn<bool>("excel");
+        QTest::newRow("Excel") << true;
+        QTest::newRow("HTML") << false;
+    }
+    void exportCancelledInItsProgressLeavesNoFile()
+    {
+        QFETCH(bool, excel);
+        QObject owner;
+        TqxDBGrid g;
+        g.SetDataSet(itemSet(&owner, kItems));
+        QTemporaryDir dir;
+        const QString html = dir.filePath("list.html");
+        const QStringList before = QDir::temp().entryList({"agency-*.xlsx", ".agency-*"}, QDir::Files | QDir::Hidden);
+        bool pressed = false;
+        QTimer::singleShot(0, &g, [&] {
+            auto* dlg = g.findChild<QProgressDialog*>("ExportProgress");
+            QVERIFY(dlg);
+            dlg->cancel();
+            pressed = true;
+        });
+        if (!excel)
+            FileDialogs::setNextFileName(html);
+        // A cancel is no failure: nothing is reported.
+        QVERIFY(!CommandRunner::run([&] { excel ? g.SaveToExcelClick() : g.SaveToHtmlClick(); }));
+        QVERIFY(pressed);
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(Messages::shown().isEmpty());
+        QVERIFY(!QFile::exists(html));
+        QCOMPARE(QDir::temp().entryList({"agency-*.xlsx", ".agency-*"}, QDir::Files | QDir::Hidden), before);
+        QVERIFY(!g.findChild<QProgressDialog*>("ExportProgress"));
     }
 
     void generalExportHandsOverTheDataSet()

@@ -1,6 +1,6 @@
 // Many workstations on one PostgreSQL server:
 //   bench_workstations [--rounds 1,10,50,100,200] [--seconds N] [--think MS]
-//                      [--houses N] [--small] [--host H --port P --user U]
+//                      [--houses N] [--small] [--no-listen] [--host H --port P --user U]
 // Each workstation is this program started again with --child; the server
 // defaults to AGENCY_TEST_PGHOST/PORT/USER (scripts/bench.sh --workstations
 // starts a throwaway one).
@@ -34,13 +34,15 @@ int main(int argc, char** argv)
     const QCommandLineOption houses = opt("houses", "houses (clients alike, visits ten times as many)", "n",
                                           QString::number(full.houses));
     const QCommandLineOption small(QStringLiteral("small"), QStringLiteral("the smoke size of the test command"));
+    const QCommandLineOption noListen(QStringLiteral("no-listen"),
+                                      QStringLiteral("workstations do not take the others' changes into their lists"));
     const QCommandLineOption host = opt("host", "PostgreSQL host or socket folder", "host",
                                         qEnvironmentVariable("AGENCY_TEST_PGHOST"));
     const QCommandLineOption port = opt("port", "PostgreSQL port", "n",
                                         qEnvironmentVariable("AGENCY_TEST_PGPORT", QStringLiteral("5432")));
     const QCommandLineOption user = opt("user", "PostgreSQL user", "name",
                                         qEnvironmentVariable("AGENCY_TEST_PGUSER", QStringLiteral("postgres")));
-    p.addOptions({rounds, seconds, think, houses, small, host, port, user});
+    p.addOptions({rounds, seconds, think, houses, small, noListen, host, port, user});
     p.process(app);
 
     QTextStream err(stderr);
@@ -77,6 +79,7 @@ int main(int argc, char** argv)
     }
     if (c.rounds.constFirst() != 1)
         c.rounds.prepend(1);  // the yardstick of every ratio
+    c.listen = !p.isSet(noListen);
     c.pgHost = p.value(host);
     c.pgPort = p.value(port);
     c.pgUser = p.value(user);

@@ -374,10 +374,11 @@ public:
         Session::Set(QStringLiteral("sa"), 0);
         // By the numbers of the table, in the order they run.
         const std::pair<int, std::function<void()>> groups[] = {
-            {1, [this] { lists(); }},          {2, [this] { searches(); }},  {3, [this] { sorting(); }},
-            {4, [this] { scrolling(); }},      {6, [this] { memory(); }},    {8, [this] { exports(); }},
-            {10, [this] { counting(); }},      {9, [this] { importing(); }}, {11, [this] { logDelete(); }},
-            {7, [this, &dbs] { startup(dbs); }},
+            {1, [this] { lists(); }},          {2, [this] { searches(); }},
+            {3, [this] { sorting(); }},        {4, [this] { scrolling(); }},
+            {6, [this] { memory(); }},         {8, [this] { exports(); }},
+            {10, [this] { counting(); }},      {9, [this] { importing(); }},
+            {11, [this] { logDelete(); }},     {7, [this, &dbs] { startup(dbs); }},
             {5, [this, &dbs] { saving(dbs); }}};
         for (const auto& [group, run] : groups)
             if (m_c.only.isEmpty() || m_c.only.contains(group))

@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QSet>
 #include <QTextStream>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -21,7 +23,9 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/utils.h"
+#include "data/changejournal.h"
 #include "data/clientset.h"
+#include "data/liverows.h"
 #include "operations/clientmgr.h"
 #include "operations/editor.h"
 #include "operations/housemgr.h"
@@ -144,6 +148,21 @@ public:
         THouseMgr houses;
         TClientMgr clients;
         search(houses);  // the list a clerk has open when the day starts
+        // The other workstations' writes reach the open lists as in the program.
+        TChangeListener listener(Database());
+        QObject::connect(&listener, &TChangeListener::changed, [&](const TRowChange& change) {
+            try {
+                if (change.Table == houses.TableName())
+                    ApplyRowChange(houses, change);
+                else if (change.Table == QLatin1String("housevisits"))
+                    ApplyRowChange(*houses.Visits, change);
+                ++m_applied;
+            } catch (const AgencyError& e) {
+                m_liveErrors << e.message();
+            }
+        });
+        if (m_args.value("listen") != QLatin1String("0") && !listener.Start())
+            throw AgencyError(QStringLiteral("the workstation cannot listen for changes"));
 
         QTextStream out(stdout);
         QTextStream in(stdin);
@@ -188,8 +207,17 @@ public:
             const double pause = think > 0 ? std::min(3.0 * think, thinking(m_rng)) : 0;
             if (clock.elapsed() + qint64(pause) >= seconds * 1000LL)
                 break;
-            usleep(useconds_t(pause * 1000));
+            // Thinking, the program takes in what the others changed.
+            QEventLoop idle;
+            QTimer::singleShot(int(pause), &idle, &QEventLoop::quit);
+            idle.exec();
         }
+        for (const QString& e : std::as_const(m_liveErrors))
+            lines << QStringLiteral("A %1 0 %2")
+                         .arg(int(Action::Search))
+                         .arg(QString::fromLatin1(
+                             QStringLiteral("live list: %1").arg(e).simplified().toUtf8().toBase64()));
+        lines << QStringLiteral("L %1").arg(m_applied);
         rusage use{};
         getrusage(RUSAGE_SELF, &use);
         const double cpu = double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
@@ -310,6 +338,8 @@ private:
     int m_refusals = 0;
     int m_serial = 0;
     double m_cpuAtStart = 0;
+    int m_applied = 0;
+    QStringList m_liveErrors;
 };
 
 struct Sample {
@@ -399,12 +429,13 @@ private:
         for (int i = 1; i <= n; ++i) {
             auto p = std::make_unique<QProcess>();
             p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p->start(m_c.childProgram,
-                     {QStringLiteral("--child"), QStringLiteral("server=") + server(m_c), QStringLiteral("db=") + m_db,
-                      QStringLiteral("user=") + m_c.pgUser, QStringLiteral("login=") + login(i),
-                      QStringLiteral("seconds=%1").arg(m_c.seconds), QStringLiteral("actions=%1").arg(m_c.maxActions),
-                      QStringLiteral("think=%1").arg(n == 1 ? 0 : m_c.thinkMs),
-                      QStringLiteral("seed=%1").arg(m_c.seed + i)});
+            p->start(
+                m_c.childProgram,
+                {QStringLiteral("--child"), QStringLiteral("server=") + server(m_c), QStringLiteral("db=") + m_db,
+                 QStringLiteral("user=") + m_c.pgUser, QStringLiteral("login=") + login(i),
+                 QStringLiteral("seconds=%1").arg(m_c.seconds), QStringLiteral("actions=%1").arg(m_c.maxActions),
+                 QStringLiteral("think=%1").arg(n == 1 ? 0 : m_c.thinkMs),
+                 QStringLiteral("listen=%1").arg(m_c.listen ? 1 : 0), QStringLiteral("seed=%1").arg(m_c.seed + i)});
             procs.push_back(std::move(p));
         }
         waitForLine(procs, "ready");
@@ -430,6 +461,8 @@ private:
         for (const QByteArray& text : output) {
             for (const QByteArray& line : text.split('\n')) {
                 const QList<QByteArray> f = line.split(' ');
+                if (f.size() == 2 && f[0] == "L")
+                    r.liveChanges += f[1].toInt();
                 if (f.size() == 3 && f[0] == "T") {
                     r.seconds = std::max(r.seconds, f[1].toDouble() / 1000);
                     r.workstationCpu += f[2].toDouble();
@@ -560,10 +593,11 @@ QString FormatTable(const Result& result, const Config& config)
     QTextStream out(&s);
     out << QStringLiteral(
                "workstations: %1 houses, mean think time %2 ms (none for the single workstation, the "
-               "yardstick of p95/1 ws), %3 s a round; latencies in ms\n")
+               "yardstick of p95/1 ws), %3 s a round, live lists %4; latencies in ms\n")
                .arg(config.houses)
                .arg(config.thinkMs)
-               .arg(config.seconds);
+               .arg(config.seconds)
+               .arg(config.listen ? QStringLiteral("on") : QStringLiteral("off"));
     out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
                .arg(QStringLiteral("ws"), 4)
                .arg(QStringLiteral("action"), -28)
@@ -604,11 +638,14 @@ QString FormatTable(const Result& result, const Config& config)
                        .arg(f.errors, 7)
                        .arg(ratio, 9);
         }
-        out << QStringLiteral("%1 server CPU %2 cores, workstations' CPU %3 cores, over %4 s\n")
+        out << QStringLiteral(
+                   "%1 server CPU %2 cores, workstations' CPU %3 cores, over %4 s; %5 changes of others "
+                   "taken into open lists\n")
                    .arg(r.workstations, 4)
                    .arg(r.serverCpu, 0, 'f', 2)
                    .arg(r.workstationCpu, 0, 'f', 2)
-                   .arg(r.seconds, 0, 'f', 1);
+                   .arg(r.seconds, 0, 'f', 1)
+                   .arg(r.liveChanges);
         for (const QString& e : r.errorTexts)
             out << QStringLiteral("     error: %1\n").arg(e);
     }

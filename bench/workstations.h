@@ -24,6 +24,8 @@ struct Config {
     // Mean think time between two actions; the single workstation of the
     // first round works without one, so that its figures rest on many runs.
     int thinkMs = 2000;
+    // Each workstation takes the others' changes into its open lists.
+    bool listen = true;
     // Size of the generated database.
     int houses = 100000, clients = 100000, visits = 1000000, deals = 300000, changes = 300000;
     quint32 seed = 20261230;
@@ -44,6 +46,7 @@ struct Round {
     int workstations = 0;
     double seconds = 0;         // measured, first start to last finish
     double serverCpu = 0;       // cores the server's processes kept busy on average
+    int liveChanges = 0;        // other workstations' writes taken into open lists
     double workstationCpu = 0;  // the same for the workstations' processes
     ActionFigures actions[kActionCount];
     QStringList errorTexts;  // the first few, for the report

@@ -56,6 +56,8 @@ private Q_SLOTS:
                 seen[a] += round.actions[a].count;
             }
         }
+        // Several workstations hear each other's writes.
+        QVERIFY(r.rounds.constLast().liveChanges > 0);
         const QString table = Workstations::FormatTable(r, c);
         for (int a = 0; a < Workstations::kActionCount; ++a) {
             const QString name = Workstations::ActionName(Workstations::Action(a));

@@ -323,7 +323,7 @@ def fixtures(out):
                    ("styled", 2.5), None],
                   [D(2024, 3, 15)]], first_row=2)
     x.add("无引用", [[("inline", "甲"), ("inline", "乙")], [("noref", 1), ("noref", 2)]])
-    x.save(os.path.join(out, "special.xlsx"))
+    x.save(os.path.join(out, "kinds.xlsx"))
 
     # Broken files: cut in half, empty, not a workbook, password-protected.
     for name in ("houses.xls", "houses.xlsx"):

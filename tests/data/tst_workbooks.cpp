@@ -97,7 +97,7 @@ private Q_SLOTS:
 
     void kindsOnlyXlsxHas()
     {
-        auto reader = TWorkbookReader::Open(fixture("special.xlsx"));
+        auto reader = TWorkbookReader::Open(fixture("kinds.xlsx"));
         // Header below the first row; inline and rich strings (without the
         // phonetic run), formula text, an error, a number under a format
         // that is not a date, a date of the 1904 system.

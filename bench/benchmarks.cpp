@@ -55,15 +55,6 @@
 namespace AgencyBench {
 namespace {
 
-// A record set whose last bound values the benchmark can read, so the
-// yardstick runs exactly the statement the record set ran.
-template <class S>
-class Exposed : public S {
-public:
-    using S::S;
-    const TDBParameters& LastParams() const { return this->m_lastParams; }
-};
-
 double elapsedMs(const QElapsedTimer& t)
 {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
@@ -455,7 +446,7 @@ private:
 
     void lists()
     {
-        Exposed<THouseSet> houses;
+        THouseSet houses;
         statement(
             QStringLiteral("1 house list open"), 1.5, houses,
             [&] {
@@ -472,7 +463,7 @@ private:
             m_c.rounds, [&] { houses.Find(THouseCriteria{}); }, [&] { cFetch(sql, params); });
         add(QStringLiteral("1 broad house search, whole list loaded"), QStringLiteral("same statement, C library"),
             ours, floor, 1.3, QStringLiteral("%1 rows").arg(rows));
-        Exposed<TClientSet> clients;
+        TClientSet clients;
         statement(
             QStringLiteral("1 client list open"), 1.5, clients,
             [&] {
@@ -490,7 +481,7 @@ private:
             Database().SelectValue(QStringLiteral("select District from house where Id=1")));
         const QString handman = VarToStr(
             Database().SelectValue(QStringLiteral("select Handman from housevisits where Id=1")));
-        Exposed<THouseSet> houses;
+        THouseSet houses;
         THouseCriteria quick;
         quick.DealType = QStringLiteral("出售");
         quick.Room = 3;
@@ -523,7 +514,7 @@ private:
             QStringLiteral("2 houses matching a client"), 1.2, houses,
             [&] { return houses.MatchForClient(2, 3, 70, 110, 500000, 1500000); }, true);
 
-        Exposed<TClientSet> clients;
+        TClientSet clients;
         TClientCriteria cq;
         cq.DealType = QStringLiteral("求购");
         cq.Rooms = 3;
@@ -547,13 +538,13 @@ private:
                   VarToStr(Database().SelectValue(
                       QStringLiteral("select HouseName from house where Id=(select max(Id) from house)"))));
 
-        Exposed<THouseVisitHintSet> hv;
+        THouseVisitHintSet hv;
         statement(
             QStringLiteral("2 house visit reminders"), 1.2, hv, [&] { return hv.OpenDue(); }, true);
-        Exposed<THouseDealHintSet> dh;
+        THouseDealHintSet dh;
         statement(
             QStringLiteral("2 deal reminders"), 1.2, dh, [&] { return dh.OpenDue(); }, true);
-        Exposed<TClientVisitHintSet> cv;
+        TClientVisitHintSet cv;
         statement(
             QStringLiteral("2 client visit reminders"), 1.2, cv, [&] { return cv.OpenDue(); }, true);
     }
@@ -764,7 +755,7 @@ private:
     // Every statistics count over the whole database, against its statement.
     void counting()
     {
-        Exposed<TCountSet> counts;
+        TCountSet counts;
         for (int type : {0, 1}) {
             QStringList items;
             counts.ListItems(type, items);

@@ -17,14 +17,6 @@
 #include "testdb.h"
 
 namespace {
-// A record set whose last bound values the test can read.
-template <class S>
-class Exposed : public S {
-public:
-    using S::S;
-    const TDBParameters& LastParams() const { return this->m_lastParams; }
-};
-
 // Opens a list; returns the set, its statement and values.
 using Opener = std::function<TRecordSet*(QObject* owner, TDBParameters* params)>;
 
@@ -32,7 +24,7 @@ template <class S, class F>
 Opener opener(F open)
 {
     return [open](QObject* owner, TDBParameters* params) -> TRecordSet* {
-        auto* s = new Exposed<S>(owner);
+        auto* s = new S(owner);
         open(*s);
         *params = s->LastParams();
         return s;

@@ -87,6 +87,9 @@ void TAgencyApp::createGlobals()
     // The managers read nothing until a centre asks.
     m_houseMgr = std::make_unique<THouseMgr>();
     m_clientMgr = std::make_unique<TClientMgr>();
+    // The lists people work in show their first screen at once.
+    m_houseMgr->SetLoadsInSlices(true);
+    m_clientMgr->SetLoadsInSlices(true);
 }
 
 bool TAgencyApp::Start()
@@ -397,6 +400,7 @@ void TAgencyApp::switchView(int view)
     else
         ClientCentre();
     m_main->SetView(view);
+    m_main->FollowList(view == 0 ? m_houseMgr->DataSet() : m_clientMgr->DataSet());
 }
 
 void TAgencyApp::importRows(int view)
@@ -464,6 +468,10 @@ void TAgencyApp::Closing()
     struct Disconnect {
         ~Disconnect() { Database().SetConnected(false); }
     } disconnect;
+    // Lists still reading stop before their connection goes.
+    for (TRecordSet* list : {static_cast<TRecordSet*>(m_houseMgr.get()), static_cast<TRecordSet*>(m_clientMgr.get())})
+        if (list->DataSet()->Loading())
+            list->DataSet()->Close();
     // The scheduled backup follows the log entry, also when that entry could
     // not be written; it shows its own failure and the closing goes on.
     std::exception_ptr logFailure;
@@ -513,7 +521,8 @@ void TAgencyApp::applyChange(const TRowChange& change)
 
 void TAgencyApp::applyPendingChanges()
 {
-    if (QApplication::activeModalWidget()) {
+    // A list still loading takes the changes once it is complete.
+    if (QApplication::activeModalWidget() || m_houseMgr->DataSet()->Loading() || m_clientMgr->DataSet()->Loading()) {
         if (!m_retryPending) {
             m_retryPending = true;
             QTimer::singleShot(1000, this, [this] {

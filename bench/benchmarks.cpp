@@ -1091,31 +1091,41 @@ private:
         });
     }
 
-    // Milliseconds from t's start until the grid has painted rows: the
-    // events run as the program's own loop would run them.
-    static double untilPainted(TqxDBGrid* grid, const QElapsedTimer& t)
-    {
-        struct Watch : QObject {
-            bool painted = false;
-            QAbstractItemModel* model = nullptr;
-            bool eventFilter(QObject*, QEvent* e) override
-            {
-                if (e->type() == QEvent::Paint && model && model->rowCount() > 0)
-                    painted = true;
+    // Sees the first paint of the house list with rows, wherever it
+    // happens (inside the login too), and notes when that paint ended.
+    struct PaintWatch : QObject {
+        const QElapsedTimer* clock = nullptr;
+        double at = -1;
+        bool inside = false;
+        bool eventFilter(QObject* obj, QEvent* e) override
+        {
+            if (inside || at >= 0 || e->type() != QEvent::Paint)
                 return false;
-            }
-        } watch;
-        watch.model = grid->model();
-        grid->viewport()->installEventFilter(&watch);
-        QElapsedTimer bound;
-        bound.start();
-        while (!watch.painted && bound.elapsed() < 60000)
-            QCoreApplication::processEvents();
-        grid->viewport()->removeEventFilter(&watch);
-        if (!watch.painted)
-            throw AgencyError(QStringLiteral("the house list never painted rows"));
-        return elapsedMs(t);
-    }
+            auto* grid = qobject_cast<TqxDBGrid*>(obj->parent());
+            if (!grid || obj != grid->viewport() || !grid->model() || grid->model()->rowCount() == 0)
+                return false;
+            QObject* up = grid;
+            while (up && !qobject_cast<THouseCenterFra*>(up))
+                up = up->parent();
+            if (!up)
+                return false;
+            inside = true;
+            QCoreApplication::sendEvent(obj, e);
+            inside = false;
+            at = elapsedMs(*clock);
+            return true;
+        }
+        double wait()
+        {
+            QElapsedTimer bound;
+            bound.start();
+            while (at < 0 && bound.elapsed() < 60000)
+                QCoreApplication::processEvents();
+            if (at < 0)
+                throw AgencyError(QStringLiteral("the house list never painted rows"));
+            return at;
+        }
+    };
 
     struct FirstScreen {
         double login = 0, search = 0;
@@ -1129,6 +1139,8 @@ private:
         Database().Close();
         FirstScreen f;
         QElapsedTimer t;
+        PaintWatch watch;
+        watch.clock = &t;
         TAgencyApp app;
         // The login is answered; any other dialog before the window (the
         // first-start upgrade offer, say) is cancelled as a user would.
@@ -1145,12 +1157,17 @@ private:
         };
         for (int i = 0; i < 3; ++i)
             ModalHook::push(answer);
+        qApp->installEventFilter(&watch);
+        struct Remove {
+            PaintWatch* w;
+            ~Remove() { qApp->removeEventFilter(w); }
+        } remove{&watch};
         const bool started = app.Start();
         ModalHook::clear();
         if (!started || !t.isValid())
             throw AgencyError(QStringLiteral("the login failed: %1").arg(Messages::lastText()));
         THouseCenterFra* centre = app.HouseCentre();
-        f.login = untilPainted(centre->DBGrid1, t);
+        f.login = watch.wait();
         TDataSet* list = centre->DBGrid1->DataSet();
         QElapsedTimer bound;
         bound.start();
@@ -1158,9 +1175,10 @@ private:
             QCoreApplication::processEvents();
         centre->ListBox1->setCurrentRow(0);
         auto* find = centre->findChild<QPushButton*>(QStringLiteral("SpeedButton1"));
+        watch.at = -1;
         t.start();
         find->click();
-        f.search = untilPainted(centre->DBGrid1, t);
+        f.search = watch.wait();
         return f;
     }
 

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "app/startup.h"
 #include "core/commandrunner.h"
@@ -92,6 +94,18 @@ void TAgencyApp::createGlobals()
     m_clientMgr->SetLoadsInSlices(true);
 }
 
+namespace {
+void paintNow(QWidget* window)
+{
+    // A window system shows a new window a moment after it is asked to.
+    QElapsedTimer bound;
+    bound.start();
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && bound.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    window->repaint();
+}
+}  // namespace
+
 bool TAgencyApp::Start()
 {
     if (!PrepareForLogin())
@@ -103,6 +117,9 @@ bool TAgencyApp::Start()
     prepareMainWindow();
     listenForChanges();
     m_main->showMaximized();
+    // The window and the first screen of its list paint before the dialogs
+    // and reminders of the start, which read on their own.
+    paintNow(m_main.get());
     if (CurrentOperator().HasRight(Right::EditCompany) && !Company().IsSet())
         m_main->Trigger(QStringLiteral("N42"));
     bool tips = false;

@@ -313,10 +313,11 @@ void pgCell(TDataSetFill& fill, int c, Oid type, const char* val, int len)
     }
 }
 
-// One statement read in single-row mode. A list loading on between events
-// reads through a connection of its own: single-row mode keeps a
-// connection busy until its last row, and the program's own statements
-// must not wait for that.
+// One statement read in single-row mode, or a list loading on between
+// events: that one reads through a connection of its own, since a result
+// being read keeps its connection busy and the program's own statements
+// must not wait for it, and as a cursor in batches, so that the server
+// plans for the first rows.
 class TPgRead final : public TDataSetLoad {
 public:
     TPgRead(PGconn* conn, TDataSet* ds, std::unique_ptr<TDatabase> own = {})
@@ -326,9 +327,13 @@ public:
     // The connection of its own goes with an unfinished statement.
     ~TPgRead() override = default;
 
-    bool Send(const QString& text, const QVariantList& values)
+    // cursor: the statement runs as a cursor in a transaction of the
+    // connection's own, fetched in batches (see Step).
+    bool Send(const QString& text, const QVariantList& values, int firstBatch = 0)
     {
         m_text = text;
+        m_cursor = firstBatch > 0;
+        m_firstBatch = firstBatch;
         if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
             return false;
         std::vector<QByteArray> bytes(size_t(values.size()));
@@ -357,6 +362,19 @@ public:
             ptrs[size_t(i)] = b.constData();
             lengths[size_t(i)] = int(b.size());
         }
+        if (m_cursor) {
+            // The planner then picks the plan that gives the first rows
+            // soonest (an index walk for "order by Id desc", not a sort of
+            // every row before the first one leaves the server).
+            const QByteArray declare = "declare agency_list no scroll cursor for " + numbered(text);
+            if (!command("begin") || !command("set local cursor_tuple_fraction = 0.01"))
+                return false;
+            PGresult* r = PQexecParams(m_conn, declare.constData(), int(values.size()), nullptr, ptrs.data(),
+                                       lengths.data(), formats.data(), 0);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+            return ok && sendFetch();
+        }
         // Single-row mode rather than a cursor: a cursor cannot use the
         // server's parallel scans, which the whole list gains most from.
         const QByteArray sql = numbered(text);
@@ -366,6 +384,16 @@ public:
         // One row a result: memory stays flat however long the list.
         PQsetSingleRowMode(m_conn);
         return true;
+    }
+
+    // The next batch of a cursor; the first is the first screen.
+    static constexpr int Batch = 2000;
+    bool sendFetch()
+    {
+        m_batch = m_fetched == 0 ? m_firstBatch : Batch;
+        m_batchRows = 0;
+        return PQsendQuery(m_conn,
+                           QByteArray("fetch " + QByteArray::number(m_batch) + " from agency_list").constData());
     }
 
     // Reads results until max rows came, the slice is over (clock), no
@@ -396,11 +424,22 @@ public:
     void Finish() { m_fill->Finish(); }
     void Show() { m_fill->Show(); }
 
+    // With a cursor: reads the batch under way; Done when it ended. False
+    // when it was the last (fewer rows than asked), or a new batch could
+    // not be sent.
+    bool NextBatch()
+    {
+        m_fetched += m_batchRows;
+        return m_ok && m_batchRows == m_batch && sendFetch();
+    }
+
     Progress Step(bool wait) override
     {
         QElapsedTimer clock;
         clock.start();
-        const Progress p = Read(std::numeric_limits<int>::max(), wait ? nullptr : &clock);
+        Progress p = Read(std::numeric_limits<int>::max(), wait ? nullptr : &clock);
+        while (m_cursor && p == Done && NextBatch())
+            p = wait || !sliceOver(clock, 0) ? Read(std::numeric_limits<int>::max(), wait ? nullptr : &clock) : More;
         if (p == Done && !Ok())
             throw DbError(m_error.isEmpty() ? QStringLiteral("结果中有无法读取的列") : m_error, m_text);
         m_fill->Show();
@@ -410,6 +449,14 @@ public:
     }
 
 private:
+    bool command(const char* sql)
+    {
+        PGresult* r = PQexec(m_conn, sql);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        return ok;
+    }
+
     void take(PGresult* r)
     {
         const ExecStatusType status = PQresultStatus(r);
@@ -437,6 +484,7 @@ private:
                 return;
         }
         const int rows = PQntuples(r);
+        m_batchRows += rows;
         for (int row = 0; row < rows; ++row) {
             m_fill->BeginRow();
             for (int c : m_wanted) {
@@ -457,6 +505,8 @@ private:
     std::vector<int> m_wanted;
     std::vector<Oid> m_types;
     bool m_ok = true;
+    bool m_cursor = false;
+    int m_firstBatch = 0, m_batch = 0, m_batchRows = 0, m_fetched = 0;
 };
 
 PGconn* pgHandle(TDatabase& db)
@@ -550,11 +600,14 @@ bool BulkFetch::Start(TDatabase& db, const QString& sql, const TDBParameters& pa
     }
     const bool apart = own != nullptr;
     auto read = std::make_unique<TPgRead>(conn, ds, std::move(own));
-    if (!read->Send(text, values))
+    if (!read->Send(text, values, apart ? firstRows : 0))
         return false;
-    const TDataSetLoad::Progress p = read->Read(apart ? firstRows : std::numeric_limits<int>::max(), nullptr);
+    // A cursor's first batch is the first screen.
+    TDataSetLoad::Progress p = read->Read(std::numeric_limits<int>::max(), nullptr);
     if (!read->Ok())
         return false;
+    if (apart && p == TDataSetLoad::Done && read->NextBatch())
+        p = TDataSetLoad::More;
     if (p == TDataSetLoad::Done) {
         read->Finish();
     } else {

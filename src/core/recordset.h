@@ -29,8 +29,8 @@ public:
     // A list someone works in shows its first rows at once and reads the
     // rest between events (TDataSet::Loading); the counts Query and Open
     // return are then those of the first rows. Off by default.
-    // About a screen and a half of the tallest grid.
-    static constexpr int FirstRows = 300;
+    // Two screens of a grid as tall as a large display.
+    static constexpr int FirstRows = 100;
     void SetLoadsInSlices(bool on, int firstRows = FirstRows)
     {
         m_slices = on;

@@ -208,6 +208,29 @@ private Q_SLOTS:
         QCOMPARE(Messages::shown().size(), 1);
         QCOMPARE(Messages::shown().first().kind, MsgKind::Error);
     }
+
+    // The program's connection closes during a load (a reconnect): on the
+    // embedded file the statement ends with it and the list says so; the
+    // server's list reads on through its own connection.
+    void connectionClosesDuringTheLoad()
+    {
+        THouseSet whole;
+        whole.Find(THouseCriteria{});
+        THouseSet set;
+        set.SetLoadsInSlices(true, kFirst);
+        set.Find(THouseCriteria{});
+        QVERIFY(set.DataSet()->Loading());
+        Database().SetConnected(false);
+        QVERIFY(waitLoaded(set.DataSet()));
+        Database().SetConnected(true);
+        if (TestDb::Current() == Engine::SQLite) {
+            QVERIFY(!set.DataSet()->Active());
+            QCOMPARE(Messages::shown().size(), 1);
+        } else {
+            QVERIFY(Messages::shown().isEmpty());
+            QCOMPARE(idsOf(set), idsOf(whole));
+        }
+    }
 };
 
 AGENCY_TEST_ON_ENGINES(TestSliceLoad, Delivered)

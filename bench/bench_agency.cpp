@@ -66,8 +66,8 @@ int main(int argc, char** argv)
     for (const QString& g : p.value(only).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int n = g.trimmed().toInt(&ok);
-        if (!ok || n < 1 || n > 11) {
-            err << "bench_agency: --only takes group numbers from 1 to 11\n";
+        if (!ok || n < 1 || n > 12) {
+            err << "bench_agency: --only takes group numbers from 1 to 12\n";
             return 2;
         }
         c.only << n;

@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlDriver>
@@ -32,6 +35,7 @@
 #include "core/messages.h"
 #include "core/modalhook.h"
 #include "core/session.h"
+#include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "data/clientset.h"
 #include "data/countset.h"
@@ -46,7 +50,9 @@
 #include "operations/hintmgr.h"
 #include "operations/registermgr.h"
 #include "operations/sn.h"
+#include "workspace/centres/housecenterfra.h"
 #include "workspace/grids/gridexport.h"
+#include "workspace/grids/qxdbgrids.h"
 #include "workspace/notices/eventreportfrm.h"
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -364,13 +370,18 @@ public:
         SharedShopSet().OpenAll();
         Session::Set(QStringLiteral("sa"), 0);
         // By the numbers of the table, in the order they run.
-        const std::pair<int, std::function<void()>> groups[] = {
-            {1, [this] { lists(); }},          {2, [this] { searches(); }},
-            {3, [this] { sorting(); }},        {4, [this] { scrolling(); }},
-            {6, [this] { memory(); }},         {8, [this] { exports(); }},
-            {10, [this] { counting(); }},      {9, [this] { importing(); }},
-            {11, [this] { logDelete(); }},     {7, [this, &dbs] { startup(dbs); }},
-            {5, [this, &dbs] { saving(dbs); }}};
+        const std::pair<int, std::function<void()>> groups[] = {{1, [this] { lists(); }},
+                                                                {2, [this] { searches(); }},
+                                                                {3, [this] { sorting(); }},
+                                                                {4, [this] { scrolling(); }},
+                                                                {6, [this] { memory(); }},
+                                                                {8, [this] { exports(); }},
+                                                                {10, [this] { counting(); }},
+                                                                {9, [this] { importing(); }},
+                                                                {11, [this] { logDelete(); }},
+                                                                {7, [this, &dbs] { startup(dbs); }},
+                                                                {12, [this, &dbs] { firstScreens(dbs); }},
+                                                                {5, [this, &dbs] { saving(dbs); }}};
         for (const auto& [group, run] : groups)
             if (m_c.only.isEmpty() || m_c.only.contains(group))
                 run();
@@ -1040,7 +1051,9 @@ private:
             throw AgencyError(QStringLiteral("start-up failed before the login"));
     }
 
-    void startup(Databases& dbs)
+    // Runs fn with a program folder for each database (large, empty),
+    // then puts the environment back and reconnects to the large one.
+    void withProgramFolders(Databases& dbs, const std::function<void(const QString&, const QString&)>& fn)
     {
         const QByteArray home = qgetenv("AGENCY_HOME"), service = qgetenv("PGSERVICEFILE");
         // The server entry goes to a service file of our own, not the user's.
@@ -1051,19 +1064,149 @@ private:
         writeProgramFolder(dbs.Large(), large);
         qputenv("AGENCY_HOME", QFile::encodeName(empty));
         writeProgramFolder(dbs.Empty(), empty);
-        const auto [onLarge, onEmpty] = bestOfPair(
-            m_c.rounds, [&] { startFrom(large); }, [&] { startFrom(empty); });
         auto restore = [](const char* name, const QByteArray& v) {
             if (v.isNull())
                 qunsetenv(name);
             else
                 qputenv(name, v);
         };
-        restore("AGENCY_HOME", home);
-        restore("PGSERVICEFILE", service);
-        add(QStringLiteral("7 start to the login dialog"), QStringLiteral("the same on the empty database"), onLarge,
-            onEmpty, 1.2);
-        dbs.UseLarge();
+        struct Restore {
+            std::function<void()> fn;
+            ~Restore() { fn(); }
+        } back{[&] {
+            restore("AGENCY_HOME", home);
+            restore("PGSERVICEFILE", service);
+            dbs.UseLarge();
+        }};
+        fn(large, empty);
+    }
+
+    void startup(Databases& dbs)
+    {
+        withProgramFolders(dbs, [&](const QString& large, const QString& empty) {
+            const auto [onLarge, onEmpty] = bestOfPair(
+                m_c.rounds, [&] { startFrom(large); }, [&] { startFrom(empty); });
+            add(QStringLiteral("7 start to the login dialog"), QStringLiteral("the same on the empty database"),
+                onLarge, onEmpty, 1.2);
+        });
+    }
+
+    // Sees the first paint of the house list with rows, wherever it
+    // happens (inside the login too), and notes when that paint ended.
+    struct PaintWatch : QObject {
+        const QElapsedTimer* clock = nullptr;
+        double at = -1;
+        bool inside = false;
+        bool eventFilter(QObject* obj, QEvent* e) override
+        {
+            if (inside || at >= 0 || e->type() != QEvent::Paint)
+                return false;
+            auto* grid = qobject_cast<TqxDBGrid*>(obj->parent());
+            if (!grid || obj != grid->viewport() || !grid->model() || grid->model()->rowCount() == 0)
+                return false;
+            QObject* up = grid;
+            while (up && !qobject_cast<THouseCenterFra*>(up))
+                up = up->parent();
+            if (!up)
+                return false;
+            inside = true;
+            QCoreApplication::sendEvent(obj, e);
+            inside = false;
+            at = elapsedMs(*clock);
+            return true;
+        }
+        double wait()
+        {
+            QElapsedTimer bound;
+            bound.start();
+            while (at < 0 && bound.elapsed() < 60000)
+                QCoreApplication::processEvents();
+            if (at < 0)
+                throw AgencyError(QStringLiteral("the house list never painted rows"));
+            return at;
+        }
+    };
+
+    struct FirstScreen {
+        double login = 0, search = 0;
+    };
+    // The program as a user starts it: the login dialog's OK to the first
+    // paint of the house list with rows; then, once that list is complete,
+    // "全部" and "查 找" to the next paint with rows.
+    static FirstScreen firstScreen(const QString& folder)
+    {
+        qputenv("AGENCY_HOME", QFile::encodeName(folder));
+        Database().Close();
+        FirstScreen f;
+        QElapsedTimer t;
+        PaintWatch watch;
+        watch.clock = &t;
+        TAgencyApp app;
+        // The login is answered; any other dialog before the window (the
+        // first-start upgrade offer, say) is cancelled as a user would.
+        const ModalScript answer = [&t](QDialog* d) {
+            auto* id = d->findChild<QComboBox*>(QStringLiteral("edtLoginId1"));
+            if (!id) {
+                d->reject();
+                return;
+            }
+            id->setEditText(QStringLiteral("sa"));
+            d->findChild<QComboBox*>(QStringLiteral("cmbShop1"))->setCurrentIndex(0);
+            t.start();
+            ModalHook::clickButton(d, "OkBtn1");
+        };
+        for (int i = 0; i < 3; ++i)
+            ModalHook::push(answer);
+        qApp->installEventFilter(&watch);
+        struct Remove {
+            PaintWatch* w;
+            ~Remove() { qApp->removeEventFilter(w); }
+        } remove{&watch};
+        const bool started = app.Start();
+        ModalHook::clear();
+        if (!started || !t.isValid())
+            throw AgencyError(QStringLiteral("the login failed: %1").arg(Messages::lastText()));
+        THouseCenterFra* centre = app.HouseCentre();
+        f.login = watch.wait();
+        TDataSet* list = centre->DBGrid1->DataSet();
+        QElapsedTimer bound;
+        bound.start();
+        while (list->Loading() && bound.elapsed() < 60000)
+            QCoreApplication::processEvents();
+        centre->ListBox1->setCurrentRow(0);
+        auto* find = centre->findChild<QPushButton*>(QStringLiteral("SpeedButton1"));
+        watch.at = -1;
+        t.start();
+        find->click();
+        f.search = watch.wait();
+        return f;
+    }
+
+    void firstScreens(Databases& dbs)
+    {
+        const bool strict = ModalHook::strict(), scripted = Messages::scripted();
+        ModalHook::setStrict(true);
+        Messages::setScripted(true);
+        withProgramFolders(dbs, [&](const QString& large, const QString& empty) {
+            std::vector<double> loginLarge, loginEmpty, searchLarge, searchEmpty;
+            // One round more than counted: the first warms the caches.
+            for (int r = 0; r <= std::max(1, m_c.rounds); ++r) {
+                const FirstScreen a = firstScreen(large), b = firstScreen(empty);
+                if (r == 0)
+                    continue;
+                loginLarge.push_back(a.login);
+                searchLarge.push_back(a.search);
+                loginEmpty.push_back(b.login);
+                searchEmpty.push_back(b.search);
+            }
+            const auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+            add(QStringLiteral("12 login to the house list's first screen"),
+                QStringLiteral("the same on the delivered data"), best(loginLarge), best(loginEmpty), 1.5);
+            add(QStringLiteral("12 broad search to the first screen"), QStringLiteral("the same on the delivered data"),
+                best(searchLarge), best(searchEmpty), 1.5);
+        });
+        ModalHook::setStrict(strict);
+        Messages::setScripted(scripted);
     }
 
     // A new house and an edit of it, saved through the open full list.

@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "app/startup.h"
 #include "core/commandrunner.h"
@@ -87,7 +89,22 @@ void TAgencyApp::createGlobals()
     // The managers read nothing until a centre asks.
     m_houseMgr = std::make_unique<THouseMgr>();
     m_clientMgr = std::make_unique<TClientMgr>();
+    // The lists people work in show their first screen at once.
+    m_houseMgr->SetLoadsInSlices(true);
+    m_clientMgr->SetLoadsInSlices(true);
 }
+
+namespace {
+void paintNow(QWidget* window)
+{
+    // A window system shows a new window a moment after it is asked to.
+    QElapsedTimer bound;
+    bound.start();
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && bound.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    window->repaint();
+}
+}  // namespace
 
 bool TAgencyApp::Start()
 {
@@ -100,6 +117,9 @@ bool TAgencyApp::Start()
     prepareMainWindow();
     listenForChanges();
     m_main->showMaximized();
+    // The window and the first screen of its list paint before the dialogs
+    // and reminders of the start, which read on their own.
+    paintNow(m_main.get());
     if (CurrentOperator().HasRight(Right::EditCompany) && !Company().IsSet())
         m_main->Trigger(QStringLiteral("N42"));
     bool tips = false;
@@ -397,6 +417,7 @@ void TAgencyApp::switchView(int view)
     else
         ClientCentre();
     m_main->SetView(view);
+    m_main->FollowList(view == 0 ? m_houseMgr->DataSet() : m_clientMgr->DataSet());
 }
 
 void TAgencyApp::importRows(int view)
@@ -464,6 +485,10 @@ void TAgencyApp::Closing()
     struct Disconnect {
         ~Disconnect() { Database().SetConnected(false); }
     } disconnect;
+    // Lists still reading stop before their connection goes.
+    for (TRecordSet* list : {static_cast<TRecordSet*>(m_houseMgr.get()), static_cast<TRecordSet*>(m_clientMgr.get())})
+        if (list->DataSet()->Loading())
+            list->DataSet()->Close();
     // The scheduled backup follows the log entry, also when that entry could
     // not be written; it shows its own failure and the closing goes on.
     std::exception_ptr logFailure;
@@ -513,7 +538,8 @@ void TAgencyApp::applyChange(const TRowChange& change)
 
 void TAgencyApp::applyPendingChanges()
 {
-    if (QApplication::activeModalWidget()) {
+    // A list still loading takes the changes once it is complete.
+    if (QApplication::activeModalWidget() || m_houseMgr->DataSet()->Loading() || m_clientMgr->DataSet()->Loading()) {
         if (!m_retryPending) {
             m_retryPending = true;
             QTimer::singleShot(1000, this, [this] {

@@ -1,10 +1,12 @@
 #include "core/bulkfetch.h"
 #include "core/errors.h"
 
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <charconv>
 #include <libpq-fe.h>
+#include <limits>
 #include <memory>
 #include <sqlite3.h>
 #include <vector>
@@ -54,46 +56,114 @@ bool bindLite(sqlite3_stmt* st, int i, const QVariant& v)
     }
 }
 
-bool loadLite(sqlite3* h, const QString& text, const QVariantList& values, TDataSet* ds)
+// How long one slice of a load reading between events may take.
+constexpr qint64 kSliceNs = 12'000'000;
+
+bool sliceOver(const QElapsedTimer& clock, int rows)
 {
-    sqlite3_stmt* raw = nullptr;
-    const void* tail = nullptr;
-    if (sqlite3_prepare16_v2(h, text.utf16(), int(text.size() * 2), &raw, &tail) != SQLITE_OK || !raw) {
-        sqlite3_finalize(raw);
-        return false;
+    return (rows & 63) == 0 && clock.nsecsElapsed() > kSliceNs;
+}
+
+// One statement read on the connection's own handle: SQLite lets the same
+// connection write while a statement is still reading, so a list can load
+// on between events without a second connection (whose read lock would
+// keep this one's writes waiting).
+class TLiteRead final : public TDataSetLoad {
+public:
+    TLiteRead(TDatabase& db, sqlite3* h, TDataSet* ds) : m_db(db), m_h(h), m_ds(ds) {}
+    ~TLiteRead() override
+    {
+        m_db.RemoveCloseHook(this);
+        sqlite3_finalize(m_st);
     }
-    // More than one statement is QtSql's to refuse.
-    const auto* begin = reinterpret_cast<const char16_t*>(text.utf16());
-    const auto* rest = static_cast<const char16_t*>(tail);
-    const QStringView after(rest, begin + text.size() - rest);
-    if (!after.trimmed().isEmpty() && after.trimmed() != u";") {
-        sqlite3_finalize(raw);
-        return false;
+
+    bool Prepare(const QString& text, const QVariantList& values)
+    {
+        m_text = text;
+        const void* tail = nullptr;
+        if (sqlite3_prepare16_v2(m_h, text.utf16(), int(text.size() * 2), &m_st, &tail) != SQLITE_OK || !m_st)
+            return false;
+        // More than one statement is QtSql's to refuse.
+        const auto* begin = reinterpret_cast<const char16_t*>(text.utf16());
+        const auto* rest = static_cast<const char16_t*>(tail);
+        const QStringView after(rest, begin + text.size() - rest);
+        if (!after.trimmed().isEmpty() && after.trimmed() != u";")
+            return false;
+        if (sqlite3_bind_parameter_count(m_st) != values.size())
+            return false;
+        for (int i = 0; i < values.size(); ++i)
+            if (!bindLite(m_st, i + 1, values[i]))
+                return false;
+        const int cols = sqlite3_column_count(m_st);
+        QStringList names;
+        for (int c = 0; c < cols; ++c)
+            names << QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(m_st, c)))
+                         .remove(QLatin1Char('"'));
+        m_fill = std::make_unique<TDataSetFill>(m_ds, names);
+        for (int c = 0; c < cols; ++c)
+            if (m_fill->Wanted(c))
+                m_wanted.push_back(c);
+        return true;
     }
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
-    if (sqlite3_bind_parameter_count(raw) != values.size())
-        return false;
-    for (int i = 0; i < values.size(); ++i)
-        if (!bindLite(raw, i + 1, values[i]))
-            return false;
-    const int cols = sqlite3_column_count(raw);
-    QStringList names;
-    for (int c = 0; c < cols; ++c)
-        names
-            << QString::fromUtf16(static_cast<const char16_t*>(sqlite3_column_name16(raw, c))).remove(QLatin1Char('"'));
-    TDataSetFill fill(ds, names);
-    std::vector<int> wanted;
-    for (int c = 0; c < cols; ++c)
-        if (fill.Wanted(c))
-            wanted.push_back(c);
-    for (;;) {
-        const int rc = sqlite3_step(raw);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            return false;
+
+    // Reads up to max rows; false when a step failed.
+    bool Read(int max, bool* done, const QElapsedTimer* clock = nullptr)
+    {
+        *done = false;
+        for (int n = 1; n <= max; ++n) {
+            const int rc = sqlite3_step(m_st);
+            if (rc == SQLITE_DONE) {
+                *done = true;
+                return true;
+            }
+            if (rc != SQLITE_ROW)
+                return false;
+            readRow();
+            if (clock && sliceOver(*clock, n))
+                break;
+        }
+        return true;
+    }
+
+    void Finish() { m_fill->Finish(); }
+
+    // From now on the set is on show and the reading goes on in slices.
+    void Show()
+    {
+        m_fill->Show();
+        // A statement left open would keep the connection from closing.
+        m_db.AddCloseHook(this, [this] {
+            sqlite3_finalize(m_st);
+            m_st = nullptr;
+        });
+    }
+
+    Progress Step(bool wait) override
+    {
+        if (!m_st)
+            throw DbError(QStringLiteral("连接已关闭, 列表未读完"), m_text);
+        QElapsedTimer clock;
+        clock.start();
+        bool done = false;
+        const bool ok = Read(std::numeric_limits<int>::max(), &done, wait ? nullptr : &clock);
+        if (!ok) {
+            const QString error = QString::fromUtf8(sqlite3_errmsg(m_h));
+            throw DbError(error, m_text);
+        }
+        m_fill->Show();
+        if (!done)
+            return More;
+        m_fill->Finish();
+        return Done;
+    }
+
+private:
+    void readRow()
+    {
+        sqlite3_stmt* raw = m_st;
+        TDataSetFill& fill = *m_fill;
         fill.BeginRow();
-        for (int c : wanted) {
+        for (int c : m_wanted) {
             switch (sqlite3_column_type(raw, c)) {
             case SQLITE_INTEGER:
                 fill.SetInteger(c, sqlite3_column_int64(raw, c));
@@ -115,9 +185,15 @@ bool loadLite(sqlite3* h, const QString& text, const QVariantList& values, TData
             }
         }
     }
-    fill.Finish();
-    return true;
-}
+
+    TDatabase& m_db;
+    sqlite3* m_h;
+    TDataSet* m_ds;
+    sqlite3_stmt* m_st = nullptr;
+    QString m_text;
+    std::unique_ptr<TDataSetFill> m_fill;
+    std::vector<int> m_wanted;
+};
 
 // ---- PostgreSQL -------------------------------------------------------
 
@@ -237,83 +313,232 @@ void pgCell(TDataSetFill& fill, int c, Oid type, const char* val, int len)
     }
 }
 
-bool loadPg(PGconn* conn, const QString& text, const QVariantList& values, TDataSet* ds)
-{
-    if (PQtransactionStatus(conn) != PQTRANS_IDLE)
-        return false;
-    std::vector<QByteArray> bytes(size_t(values.size()));
-    std::vector<const char*> ptrs(size_t(values.size()), nullptr);
-    std::vector<int> lengths(size_t(values.size()), 0), formats(size_t(values.size()), 0);
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant& v = values[i];
-        if (VarIsNull(v))
-            continue;
-        QByteArray& b = bytes[size_t(i)];
-        switch (v.typeId()) {
-        case QMetaType::QByteArray:
-            b = v.toByteArray();
-            formats[size_t(i)] = 1;
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            b = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-            break;
-        case QMetaType::Bool:
-            b = v.toBool() ? "1" : "0";
-            break;
-        default:
-            b = v.toString().toUtf8();
-        }
-        ptrs[size_t(i)] = b.constData();
-        lengths[size_t(i)] = int(b.size());
+// One statement read in single-row mode, or a list loading on between
+// events: that one reads through a connection of its own, since a result
+// being read keeps its connection busy and the program's own statements
+// must not wait for it, and as a cursor in batches, so that the server
+// plans for the first rows.
+class TPgRead final : public TDataSetLoad {
+public:
+    TPgRead(PGconn* conn, TDataSet* ds, std::unique_ptr<TDatabase> own = {})
+        : m_own(std::move(own)), m_conn(conn), m_ds(ds)
+    {
     }
-    // Single-row mode rather than a cursor: a cursor cannot use the
-    // server's parallel scans, which the whole list gains most from.
-    const QByteArray sql = numbered(text);
-    if (!PQsendQueryParams(conn, sql.constData(), int(values.size()), nullptr, ptrs.data(), lengths.data(),
-                           formats.data(), 0))
-        return false;
-    // One row a result: memory stays flat however long the list.
-    PQsetSingleRowMode(conn);
-    std::unique_ptr<TDataSetFill> fill;
-    std::vector<int> wanted;
-    std::vector<Oid> types;
-    bool ok = true;
-    while (PGresult* r = PQgetResult(conn)) {
-        const ExecStatusType status = PQresultStatus(r);
-        if (ok && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK)) {
-            if (!fill) {
-                const int cols = PQnfields(r);
-                QStringList names;
-                for (int c = 0; c < cols; ++c) {
-                    names << QString::fromUtf8(PQfname(r, c));
-                    types.push_back(PQftype(r, c));
-                }
-                fill = std::make_unique<TDataSetFill>(ds, names);
-                for (int c = 0; c < cols; ++c)
-                    if (fill->Wanted(c)) {
-                        wanted.push_back(c);
-                        ok = ok && knownType(types[size_t(c)]);
-                    }
+    // The connection of its own goes with an unfinished statement.
+    ~TPgRead() override = default;
+
+    // cursor: the statement runs as a cursor in a transaction of the
+    // connection's own, fetched in batches (see Step).
+    bool Send(const QString& text, const QVariantList& values, int firstBatch = 0)
+    {
+        m_text = text;
+        m_cursor = firstBatch > 0;
+        m_firstBatch = firstBatch;
+        if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+            return false;
+        std::vector<QByteArray> bytes(size_t(values.size()));
+        std::vector<const char*> ptrs(size_t(values.size()), nullptr);
+        std::vector<int> lengths(size_t(values.size()), 0), formats(size_t(values.size()), 0);
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant& v = values[i];
+            if (VarIsNull(v))
+                continue;
+            QByteArray& b = bytes[size_t(i)];
+            switch (v.typeId()) {
+            case QMetaType::QByteArray:
+                b = v.toByteArray();
+                formats[size_t(i)] = 1;
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                b = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+                break;
+            case QMetaType::Bool:
+                b = v.toBool() ? "1" : "0";
+                break;
+            default:
+                b = v.toString().toUtf8();
             }
-            const int rows = ok ? PQntuples(r) : 0;
-            for (int row = 0; row < rows; ++row) {
-                fill->BeginRow();
-                for (int c : wanted) {
-                    if (PQgetisnull(r, row, c))
-                        fill->SetNull(c);
-                    else
-                        pgCell(*fill, c, types[size_t(c)], PQgetvalue(r, row, c), PQgetlength(r, row, c));
-                }
-            }
-        } else {
-            ok = false;
+            ptrs[size_t(i)] = b.constData();
+            lengths[size_t(i)] = int(b.size());
         }
+        if (m_cursor) {
+            // The planner then picks the plan that gives the first rows
+            // soonest (an index walk for "order by Id desc", not a sort of
+            // every row before the first one leaves the server).
+            const QByteArray declare = "declare agency_list no scroll cursor for " + numbered(text);
+            if (!command("begin") || !command("set local cursor_tuple_fraction = 0.01"))
+                return false;
+            PGresult* r = PQexecParams(m_conn, declare.constData(), int(values.size()), nullptr, ptrs.data(),
+                                       lengths.data(), formats.data(), 0);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+            return ok && sendFetch();
+        }
+        // Single-row mode rather than a cursor: a cursor cannot use the
+        // server's parallel scans, which the whole list gains most from.
+        const QByteArray sql = numbered(text);
+        if (!PQsendQueryParams(m_conn, sql.constData(), int(values.size()), nullptr, ptrs.data(), lengths.data(),
+                               formats.data(), 0))
+            return false;
+        // One row a result: memory stays flat however long the list.
+        PQsetSingleRowMode(m_conn);
+        return true;
+    }
+
+    // The next batch of a cursor; the first is the first screen.
+    static constexpr int Batch = 2000;
+    bool sendFetch()
+    {
+        m_batch = m_fetched == 0 ? m_firstBatch : Batch;
+        m_batchRows = 0;
+        return PQsendQuery(m_conn,
+                           QByteArray("fetch " + QByteArray::number(m_batch) + " from agency_list").constData());
+    }
+
+    // Reads results until max rows came, the slice is over (clock), no
+    // row is ready (with a clock) or the statement ended; false once it failed.
+    Progress Read(int max, const QElapsedTimer* clock)
+    {
+        int n = 0;
+        for (;;) {
+            if (clock && PQisBusy(m_conn)) {
+                if (!PQconsumeInput(m_conn)) {
+                    m_ok = false;
+                    m_error = QString::fromUtf8(PQerrorMessage(m_conn));
+                    return Done;
+                }
+                if (PQisBusy(m_conn))
+                    return n == 0 ? Waiting : More;
+            }
+            PGresult* r = PQgetResult(m_conn);
+            if (!r)
+                return Done;
+            take(r);
+            PQclear(r);
+            if (++n >= max || (clock && sliceOver(*clock, n)))
+                return More;
+        }
+    }
+    bool Ok() const { return m_ok && m_fill; }
+    void Finish() { m_fill->Finish(); }
+    void Show() { m_fill->Show(); }
+
+    // With a cursor: reads the batch under way; Done when it ended. False
+    // when it was the last (fewer rows than asked), or a new batch could
+    // not be sent.
+    bool NextBatch()
+    {
+        m_fetched += m_batchRows;
+        return m_ok && m_batchRows == m_batch && sendFetch();
+    }
+
+    Progress Step(bool wait) override
+    {
+        QElapsedTimer clock;
+        clock.start();
+        Progress p = Read(std::numeric_limits<int>::max(), wait ? nullptr : &clock);
+        while (m_cursor && p == Done && NextBatch())
+            p = wait || !sliceOver(clock, 0) ? Read(std::numeric_limits<int>::max(), wait ? nullptr : &clock) : More;
+        if (p == Done && !Ok())
+            throw DbError(m_error.isEmpty() ? QStringLiteral("结果中有无法读取的列") : m_error, m_text);
+        m_fill->Show();
+        if (p == Done)
+            m_fill->Finish();
+        return p;
+    }
+
+private:
+    bool command(const char* sql)
+    {
+        PGresult* r = PQexec(m_conn, sql);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
         PQclear(r);
+        return ok;
     }
-    if (!ok || !fill)
-        return false;
-    fill->Finish();
+
+    void take(PGresult* r)
+    {
+        const ExecStatusType status = PQresultStatus(r);
+        if (!m_ok)
+            return;
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+            m_ok = false;
+            m_error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+            return;
+        }
+        if (!m_fill) {
+            const int cols = PQnfields(r);
+            QStringList names;
+            for (int c = 0; c < cols; ++c) {
+                names << QString::fromUtf8(PQfname(r, c));
+                m_types.push_back(PQftype(r, c));
+            }
+            m_fill = std::make_unique<TDataSetFill>(m_ds, names);
+            for (int c = 0; c < cols; ++c)
+                if (m_fill->Wanted(c)) {
+                    m_wanted.push_back(c);
+                    m_ok = m_ok && knownType(m_types[size_t(c)]);
+                }
+            if (!m_ok)
+                return;
+        }
+        const int rows = PQntuples(r);
+        m_batchRows += rows;
+        for (int row = 0; row < rows; ++row) {
+            m_fill->BeginRow();
+            for (int c : m_wanted) {
+                if (PQgetisnull(r, row, c))
+                    m_fill->SetNull(c);
+                else
+                    pgCell(*m_fill, c, m_types[size_t(c)], PQgetvalue(r, row, c), PQgetlength(r, row, c));
+            }
+        }
+    }
+
+    std::unique_ptr<TDatabase> m_own;
+    PGconn* m_conn;
+    TDataSet* m_ds;
+    QString m_text;
+    QString m_error;
+    std::unique_ptr<TDataSetFill> m_fill;
+    std::vector<int> m_wanted;
+    std::vector<Oid> m_types;
+    bool m_ok = true;
+    bool m_cursor = false;
+    int m_firstBatch = 0, m_batch = 0, m_batchRows = 0, m_fetched = 0;
+};
+
+PGconn* pgHandle(TDatabase& db)
+{
+    // QtSql names the type by its struct tag.
+    PGconn* conn = driverHandle<PGconn>(db, "pg_conn*");
+    return conn ? conn : driverHandle<PGconn>(db, "PGconn*");
+}
+
+// The statement in the engine's form and its values in placeholder order;
+// false when a parameter has no value (QtSql reports that).
+bool prepareText(TDatabase& db, const QString& sql, const TDBParameters& params, QString* text, QVariantList* values)
+{
+    // The same refusal as every other statement's.
+    for (const TDBParameter& p : params)
+        if (p.Value.typeId() == QMetaType::QString && TDatabase::HasControlCharacter(p.Value.toString()))
+            throw InputError(TDatabase::ControlCharacterText(p.Name));
+    db.SetConnected(true);
+    QStringList names;
+    *text = SqlDialect::Positional(db.Rewrite(sql), &names);
+    // Values by name, the first of a name counting, compared without case.
+    for (const QString& n : names) {
+        const TDBParameter* found = nullptr;
+        for (const TDBParameter& p : params)
+            if (p.Name.compare(n, Qt::CaseInsensitive) == 0) {
+                found = &p;
+                break;
+            }
+        if (!found)
+            return false;
+        *values << db.BindValue(found->Value);
+    }
     return true;
 }
 }  // namespace
@@ -330,35 +555,64 @@ void BulkFetch::SetEnabled(bool on)
 
 bool BulkFetch::Load(TDatabase& db, const QString& sql, const TDBParameters& params, TDataSet* ds)
 {
+    std::unique_ptr<TDataSetLoad> rest;
+    return Start(db, sql, params, ds, std::numeric_limits<int>::max(), &rest);
+}
+
+bool BulkFetch::Start(TDatabase& db, const QString& sql, const TDBParameters& params, TDataSet* ds, int firstRows,
+                      std::unique_ptr<TDataSetLoad>* rest)
+{
+    rest->reset();
     if (!g_enabled || !ds->HasDeclaredFields())
         return false;
-    // The same refusal as every other statement's.
-    for (const TDBParameter& p : params)
-        if (p.Value.typeId() == QMetaType::QString && TDatabase::HasControlCharacter(p.Value.toString()))
-            throw InputError(TDatabase::ControlCharacterText(p.Name));
-    db.SetConnected(true);
-    QStringList names;
-    const QString text = SqlDialect::Positional(db.Rewrite(sql), &names);
-    // Values by name, the first of a name counting, compared without case.
+    QString text;
     QVariantList values;
-    for (const QString& n : names) {
-        const TDBParameter* found = nullptr;
-        for (const TDBParameter& p : params)
-            if (p.Name.compare(n, Qt::CaseInsensitive) == 0) {
-                found = &p;
-                break;
-            }
-        if (!found)
-            return false;
-        values << db.BindValue(found->Value);
-    }
+    if (!prepareText(db, sql, params, &text, &values))
+        return false;
+    const bool all = firstRows == std::numeric_limits<int>::max();
     if (db.engine() == Engine::SQLite) {
         sqlite3* h = driverHandle<sqlite3>(db, "sqlite3*");
-        return h && loadLite(h, text, values, ds);
+        if (!h)
+            return false;
+        auto read = std::make_unique<TLiteRead>(db, h, ds);
+        bool done = false;
+        if (!read->Prepare(text, values) || !read->Read(firstRows, &done))
+            return false;
+        if (done) {
+            read->Finish();
+        } else {
+            read->Show();
+            *rest = std::move(read);
+        }
+        return true;
     }
-    // QtSql names the type by its struct tag.
-    PGconn* conn = driverHandle<PGconn>(db, "pg_conn*");
+    PGconn* conn = pgHandle(db);
     if (!conn)
-        conn = driverHandle<PGconn>(db, "PGconn*");
-    return conn && loadPg(conn, text, values, ds);
+        return false;
+    // Inside a transaction a list reads what this connection sees.
+    std::unique_ptr<TDatabase> own;
+    if (!all && !db.InTransaction()) {
+        own = std::make_unique<TDatabase>();
+        if (own->TryConnect(db.ConnectionString(), nullptr) && pgHandle(*own))
+            conn = pgHandle(*own);
+        else
+            own.reset();
+    }
+    const bool apart = own != nullptr;
+    auto read = std::make_unique<TPgRead>(conn, ds, std::move(own));
+    if (!read->Send(text, values, apart ? firstRows : 0))
+        return false;
+    // A cursor's first batch is the first screen.
+    TDataSetLoad::Progress p = read->Read(std::numeric_limits<int>::max(), nullptr);
+    if (!read->Ok())
+        return false;
+    if (apart && p == TDataSetLoad::Done && read->NextBatch())
+        p = TDataSetLoad::More;
+    if (p == TDataSetLoad::Done) {
+        read->Finish();
+    } else {
+        read->Show();
+        *rest = std::move(read);
+    }
+    return true;
 }

@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <utility>
 
 #include "core/connectionstring.h"
 #include "core/errors.h"
@@ -226,6 +227,8 @@ struct TDatabase::Statement {
 
 void TDatabase::Close()
 {
+    for (const auto& hook : std::exchange(m_closeHooks, {}))
+        hook();
     m_widths.clear();
     m_statements.clear();
     if (!QSqlDatabase::contains(m_name))

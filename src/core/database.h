@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "core/sqldialect.h"
@@ -50,6 +51,10 @@ public:
     void SetConnected(bool open);
     QString LastOpenError() const { return m_lastOpenError; }
     void Close();
+    // Runs before the connection closes, once per key (a list still reading
+    // through the connection stops there).
+    void AddCloseHook(const void* key, std::function<void()> hook) { m_closeHooks.insert(key, std::move(hook)); }
+    void RemoveCloseHook(const void* key) { m_closeHooks.remove(key); }
 
     QString ConnectionString() const { return m_connStr; }
     QString Provider() const;
@@ -133,6 +138,7 @@ private:
     static int s_busyTimeoutMs;
     QString m_lastOpenError;
     QHash<QString, int> m_widths;
+    QHash<const void*, std::function<void()>> m_closeHooks;
 };
 
 // The process-wide connection and its lifetime.

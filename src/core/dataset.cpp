@@ -4,10 +4,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringDecoder>
+#include <QTimer>
 #include <algorithm>
 #include <limits>
 #include <type_traits>
 
+#include "core/commandrunner.h"
 #include "core/errors.h"
 #include "core/sorttext.h"
 #include "core/utils.h"
@@ -310,6 +312,11 @@ void TDataSet::Open()
 
 void TDataSet::Close()
 {
+    if (m_load) {
+        m_loadTimer->stop();
+        m_load.reset();
+        Q_EMIT loadingChanged(false);
+    }
     const bool wasActive = Active();
     if (wasActive && m_updateDepth == 0)
         Q_EMIT aboutToReset();
@@ -390,7 +397,8 @@ TDataSetFill::TDataSetFill(TDataSet* ds, const QStringList& columns) : m_ds(ds)
 
 TDataSetFill::~TDataSetFill()
 {
-    if (m_finished)
+    // A fill stopped after Show leaves the set to whoever stopped it.
+    if (m_finished || m_shown)
         return;
     // An abandoned fill leaves the set closed, as a failed load does.
     m_ds->Close();
@@ -409,7 +417,11 @@ int TDataSetFill::Rows() const
 
 void TDataSetFill::BeginRow()
 {
-    m_ds->m_base.push_back(m_ds->m_physCount++);
+    const int phys = m_ds->m_physCount++;
+    if (m_shown)
+        m_pending.push_back(phys);
+    else
+        m_ds->m_base.push_back(phys);
     for (TDataSet::Column* c : m_unmapped)
         c->appendNull();
 }
@@ -529,9 +541,59 @@ void TDataSetFill::SetValue(int col, const QVariant& v)
     }
 }
 
+void TDataSetFill::Show()
+{
+    TDataSet* ds = m_ds;
+    if (!m_shown) {
+        m_shown = true;
+        ds->m_loadOrder = ds->m_base;
+        ds->refilter();
+        ds->moveTo(ds->rows().empty() ? -1 : 0, false);
+        ds->m_eof = ds->m_bof = ds->rows().empty();
+        ds->m_resetPending = true;
+        ds->EnableControls();
+        return;
+    }
+    if (m_pending.empty())
+        return;
+    std::vector<int> shown;
+    if (ds->m_filter)
+        std::copy_if(m_pending.begin(), m_pending.end(), std::back_inserter(shown), ds->m_filter);
+    const int added = static_cast<int>(ds->m_filter ? shown.size() : m_pending.size());
+    const bool notify = ds->m_updateDepth == 0;
+    const int first = ds->RecordCount();
+    const int last = first + added - 1;
+    if (notify && added > 0)
+        Q_EMIT ds->aboutToAppend(first, last);
+    ds->m_base.insert(ds->m_base.end(), m_pending.begin(), m_pending.end());
+    ds->m_loadOrder.insert(ds->m_loadOrder.end(), m_pending.begin(), m_pending.end());
+    if (ds->m_filter)
+        ds->m_view.insert(ds->m_view.end(), shown.begin(), shown.end());
+    m_pending.clear();
+    if (added == 0)
+        return;
+    const bool wasEmpty = ds->m_cur < 0;
+    if (wasEmpty) {
+        ds->m_cur = 0;
+        ds->m_eof = ds->m_bof = false;
+    }
+    if (notify) {
+        Q_EMIT ds->appended(first, last);
+        if (wasEmpty)
+            Q_EMIT ds->currentChanged(ds->m_cur);
+    } else {
+        ds->m_resetPending = true;
+    }
+}
+
 void TDataSetFill::Finish()
 {
     TDataSet* ds = m_ds;
+    if (m_shown) {
+        Show();
+        m_finished = true;
+        return;
+    }
     m_finished = true;
     ds->m_loadOrder = ds->m_base;
     ds->moveTo(ds->m_base.empty() ? -1 : 0, false);
@@ -624,6 +686,8 @@ void TDataSet::Prior()
 void TDataSet::Append()
 {
     requireBrowse("Append");
+    // A new row takes its place among all the rows.
+    CompleteLoad();
     if (m_state != dsBrowse)
         Post();
     m_buf.assign(m_cols.size(), QVariant());
@@ -797,6 +861,7 @@ void TDataSet::Delete()
 void TDataSet::DeleteRows(const std::vector<int>& rows)
 {
     requireBrowse("Delete");
+    CompleteLoad();
     Cancel();
     const auto& vis = this->rows();
     const int n = static_cast<int>(vis.size());
@@ -818,6 +883,7 @@ void TDataSet::DeleteRows(const std::vector<int>& rows)
 void TDataSet::DeleteAllRows()
 {
     requireBrowse("Delete");
+    CompleteLoad();
     Cancel();
     std::vector<char> dead(static_cast<size_t>(m_physCount), 0);
     for (int p : rows())
@@ -867,6 +933,7 @@ void TDataSet::deletePhys(const std::vector<char>& dead, int count, int firstRow
 
 bool TDataSet::Locate(const QString& fieldName, const QVariant& value)
 {
+    CompleteLoad();
     TField* f = FieldByName(fieldName);
     const QVariant want = f->Normalize(value);
     const auto& vis = rows();
@@ -896,6 +963,7 @@ bool TDataSet::Locate(const QString& fieldName, const QVariant& value)
 void TDataSet::SetSort(const QString& sortText)
 {
     const std::vector<SortKey> keys = sortKeys(sortText, true);
+    CompleteLoad();
     if (m_state == dsEdit || m_state == dsInsert)
         Post();
     const int curPhys = CurrentPhys();
@@ -1102,6 +1170,7 @@ void TDataSet::refilter()
 
 void TDataSet::SetFilter(std::function<bool(int)> pred)
 {
+    CompleteLoad();
     if (m_state == dsEdit || m_state == dsInsert)
         Post();
     const int curPhys = CurrentPhys();
@@ -1139,6 +1208,65 @@ void TDataSet::EnableControls()
         Q_EMIT resetDone();
         Q_EMIT currentChanged(m_cur);
     }
+}
+
+void TDataSet::ContinueLoad(std::unique_ptr<TDataSetLoad> load)
+{
+    if (m_load)
+        m_load.reset();
+    m_load = std::move(load);
+    if (!m_load)
+        return;
+    if (!m_loadTimer) {
+        m_loadTimer = new QTimer(this);
+        connect(m_loadTimer, &QTimer::timeout, this, &TDataSet::loadSlice);
+    }
+    m_loadTimer->start(0);
+    Q_EMIT loadingChanged(true);
+}
+
+void TDataSet::CompleteLoad()
+{
+    if (m_load)
+        stepLoad(true);
+}
+
+void TDataSet::loadSlice()
+{
+    // A slice is no user's command, but its failure reaches the user as one.
+    CommandRunner::run([this] {
+        if (m_load)
+            stepLoad(false);
+    });
+}
+
+void TDataSet::stepLoad(bool all)
+{
+    const std::shared_ptr<TDataSetLoad> load = m_load;
+    TDataSetLoad::Progress p;
+    try {
+        p = load->Step(all);
+    } catch (...) {
+        // Part of a list is no list: closed, as after a failed statement.
+        if (m_load == load)
+            Close();
+        throw;
+    }
+    // Closed, reopened or completed meanwhile by a handler of the rows.
+    if (m_load != load)
+        return;
+    if (p == TDataSetLoad::Done)
+        endLoad();
+    else if (m_loadTimer)
+        // Nothing ready yet: look again shortly instead of spinning.
+        m_loadTimer->start(p == TDataSetLoad::Waiting ? 2 : 0);
+}
+
+void TDataSet::endLoad()
+{
+    m_loadTimer->stop();
+    m_load.reset();
+    Q_EMIT loadingChanged(false);
 }
 
 size_t TDataSet::MemoryUsage() const

@@ -9,7 +9,19 @@
 #include "core/field.h"
 
 class QSqlQuery;
+class QTimer;
 class TDataSet;
+
+// The rest of a list still being read after its first rows were shown.
+// Destroying it stops the reading.
+class TDataSetLoad {
+public:
+    enum Progress { More, Waiting, Done };
+    virtual ~TDataSetLoad() = default;
+    // Reads and shows the next rows: a short slice, or with wait every row
+    // left (Done). Waiting: no rows are ready yet.
+    virtual Progress Step(bool wait) = 0;
+};
 
 // The in-memory data set behind every list: fields, rows kept column by
 // column, a current row, local append / edit / post / cancel / delete,
@@ -53,6 +65,14 @@ public:
     void LoadFromQuery(QSqlQuery& query);
     // True when fields were declared before loading (not made from a result).
     bool HasDeclaredFields() const { return !m_fields.empty() && !m_autoFields; }
+    // Takes over the reading of the rows after the first ones: slices run
+    // between events until every row is in. Sorting, locating, appending
+    // and bulk deletes read the rest first; closing stops the reading.
+    void ContinueLoad(std::unique_ptr<TDataSetLoad> load);
+    bool Loading() const { return m_load != nullptr; }
+    // Reads every row left at once. A failing read closes the set and
+    // propagates, as a failing statement does.
+    void CompleteLoad();
     QString CommandText() const { return m_commandText; }
     void SetCommandText(const QString& t) { m_commandText = t; }
 
@@ -116,6 +136,10 @@ Q_SIGNALS:
     void removed(int row);
     void rowChanged(int row);
     void currentChanged(int row);  // the scroll notification
+    // Rows first..last arrived at the end of a set still loading.
+    void aboutToAppend(int first, int last);
+    void appended(int first, int last);
+    void loadingChanged(bool loading);
 
 private:
     friend class TField;
@@ -146,6 +170,9 @@ private:
     void notifyReset();
     void moveTo(int row, bool notify);
     void requireBrowse(const char* op) const;
+    void loadSlice();
+    void stepLoad(bool all);
+    void endLoad();
 
     std::vector<std::unique_ptr<TField>> m_fields;
     std::vector<std::unique_ptr<Column>> m_cols;
@@ -167,6 +194,10 @@ private:
     int m_updateDepth = 0;
     bool m_resetPending = false;
     bool m_autoFields = false;  // fields were made from the last result
+    // Shared so that a slice keeps its load while a handler of its rows
+    // closes or completes the set.
+    std::shared_ptr<TDataSetLoad> m_load;
+    QTimer* m_loadTimer = nullptr;
 };
 
 // Fills a data set row by row, cell by cell, from any reader of a result:
@@ -191,12 +222,19 @@ public:
     void SetUtf8(int col, QByteArrayView v);
     void SetValue(int col, const QVariant& v);  // what a QtSql driver hands over
     int Rows() const;
-    // Current row and notifications; without it the set is closed again.
+    // Shows the rows read so far and keeps the fill open for more: the
+    // first call makes the set browsable (one reset), later ones announce
+    // the new rows as appended at the end.
+    void Show();
+    // Current row and notifications; without it (or Show) the set is
+    // closed again.
     void Finish();
 
 private:
     TDataSet* m_ds;
     std::vector<TDataSet::Column*> m_target;  // by result column; nullptr: not stored
     std::vector<TDataSet::Column*> m_unmapped;
+    std::vector<int> m_pending;  // read after the first Show, not shown yet
+    bool m_shown = false;
     bool m_finished = false;
 };

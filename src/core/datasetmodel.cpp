@@ -6,6 +6,9 @@ TDataSetModel::TDataSetModel(TDataSet* ds, QObject* parent) : QAbstractTableMode
     connect(ds, &TDataSet::resetDone, this, [this] { endResetModel(); });
     connect(ds, &TDataSet::aboutToInsert, this, [this](int row) { beginInsertRows({}, row, row); });
     connect(ds, &TDataSet::inserted, this, [this](int) { endInsertRows(); });
+    // A list still loading grows at its end; the view keeps its place.
+    connect(ds, &TDataSet::aboutToAppend, this, [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(ds, &TDataSet::appended, this, [this](int, int) { endInsertRows(); });
     connect(ds, &TDataSet::aboutToRemove, this, [this](int row) { beginRemoveRows({}, row, row); });
     connect(ds, &TDataSet::removed, this, [this](int) { endRemoveRows(); });
     connect(ds, &TDataSet::rowChanged, this, [this](int row) {

@@ -171,6 +171,7 @@ TLookupField::TLookupField(const QString& name, int size, bool visible, const QS
         auto inv = [this] { invalidate(); };
         m_conns << QObject::connect(m_lookupSet, &TDataSet::resetDone, inv)
                 << QObject::connect(m_lookupSet, &TDataSet::inserted, inv)
+                << QObject::connect(m_lookupSet, &TDataSet::appended, inv)
                 << QObject::connect(m_lookupSet, &TDataSet::removed, inv)
                 << QObject::connect(m_lookupSet, &TDataSet::rowChanged, inv)
                 << QObject::connect(m_lookupSet, &QObject::destroyed, [this] { m_lookupSet = nullptr; });

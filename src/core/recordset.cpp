@@ -41,9 +41,13 @@ TRecordSet::~TRecordSet() = default;
 
 int TRecordSet::Open(const QString& sql, const TDBParameters& params)
 {
+    // A load still going on is stopped here.
     m_ds->Close();
     m_ds->SetCommandText(sql);
-    if (!BulkFetch::Load(Database(), sql, params, m_ds)) {
+    std::unique_ptr<TDataSetLoad> rest;
+    const bool bulk = m_slices ? BulkFetch::Start(Database(), sql, params, m_ds, m_firstRows, &rest)
+                               : BulkFetch::Load(Database(), sql, params, m_ds);
+    if (!bulk) {
         QSqlQuery q = Database().Select(sql, params);
         m_ds->LoadFromQuery(q);
         q.finish();
@@ -51,6 +55,7 @@ int TRecordSet::Open(const QString& sql, const TDBParameters& params)
     // New rows take the place the statement's order gives them.
     m_ds->SetLoadOrder(orderOf(sql));
     m_lastParams = params;
+    m_ds->ContinueLoad(std::move(rest));
     return m_ds->RecordCount();
 }
 
@@ -78,6 +83,14 @@ void TRecordSet::Reopen()
         m_ds->EnableControls();
         throw;
     }
+    try {
+        // The row may lie beyond the first ones.
+        if (row >= m_ds->RecordCount())
+            m_ds->CompleteLoad();
+    } catch (...) {
+        m_ds->EnableControls();
+        throw;
+    }
     m_ds->SetRecNo(row);
     m_ds->EnableControls();
 }
@@ -91,6 +104,7 @@ QString TRecordSet::JoinValues(TField* field, const QString& separator) const
 {
     if (!m_ds->Active() || m_ds->IsEmpty() || !field)
         return {};
+    m_ds->CompleteLoad();
     QStringList parts;
     parts.reserve(m_ds->RecordCount());
     for (int r = 0; r < m_ds->RecordCount(); ++r)

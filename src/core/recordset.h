@@ -26,6 +26,18 @@ public:
     int Open(const QString& sql, const TDBParameters& params = {});
     void Reopen();
 
+    // A list someone works in shows its first rows at once and reads the
+    // rest between events (TDataSet::Loading); the counts Query and Open
+    // return are then those of the first rows. Off by default.
+    // Two screens of a grid as tall as a large display.
+    static constexpr int FirstRows = 100;
+    void SetLoadsInSlices(bool on, int firstRows = FirstRows)
+    {
+        m_slices = on;
+        m_firstRows = firstRows;
+    }
+    bool LoadsInSlices() const { return m_slices; }
+
     TField* AddField(TFieldKind kind, const QString& name, int size, bool visible, const QString& label);
     TField* AddCalcField(TFieldKind kind, const QString& name, int size, bool visible, const QString& label,
                          TField::CalcFn fn)
@@ -75,6 +87,8 @@ public:
 protected:
     TDataSet* m_ds;
     TDBParameters m_lastParams;
+    bool m_slices = false;
+    int m_firstRows = FirstRows;
 };
 
 // The shared scratch record set (key allocation, existence tests, single

@@ -87,6 +87,8 @@ void TClientMgr::LoadDetails()
 
 TReportSources TClientMgr::reportSources()
 {
+    // A report prints the whole list, not the rows read so far.
+    m_ds->CompleteLoad();
     LoadDetails();
     return {{m_ds}, {Visits->DataSet()}, {Changes->DataSet()}};
 }

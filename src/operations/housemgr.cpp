@@ -165,6 +165,8 @@ void THouseMgr::LoadDetails()
 
 TReportSources THouseMgr::reportSources()
 {
+    // A report prints the whole list, not the rows read so far.
+    m_ds->CompleteLoad();
     LoadDetails();
     return {{m_ds}, {Images->DataSet()}, {Visits->DataSet()}, {Deals->DataSet()}, {Changes->DataSet()}};
 }

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QSet>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -216,6 +216,8 @@ private Q_SLOTS:
         auto front = [w] { return qobject_cast<QStackedWidget*>(w->centralWidget())->currentWidget(); };
         QCOMPARE(front()->objectName(), QStringLiteral("HouseCenterFra"));
         QVERIFY(app.HouseMgr().DataSet()->RecordCount() > 0);
+        // The status bar counts the list in front.
+        QCOMPARE(w->Status(3), TmainFrm::RowCountText(app.HouseMgr().DataSet()->RecordCount()));
         QCOMPARE(w->Action("miHouse1")->shortcut(), QKeySequence(Qt::Key_F5));
         QCOMPARE(w->Action("miClient1")->shortcut(), QKeySequence(Qt::Key_F6));
 
@@ -237,6 +239,8 @@ private Q_SLOTS:
         w->Trigger("miClient1");
         QCOMPARE(w->View(), 1);
         QCOMPARE(front()->objectName(), QStringLiteral("ClientCenterFra"));
+        QVERIFY(app.ClientMgr().DataSet()->RecordCount() != app.HouseMgr().DataSet()->RecordCount());
+        QCOMPARE(w->Status(3), TmainFrm::RowCountText(app.ClientMgr().DataSet()->RecordCount()));
         QCOMPARE(operate(), popup(app.ClientCentre()));
         QVERIFY(operate().contains(QStringLiteral("显示我关注的客户")));
 

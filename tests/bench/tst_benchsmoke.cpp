@@ -63,6 +63,8 @@ private Q_SLOTS:
         QTest::newRow("count houses") << "10 count 房源 . 区域" << true;
         QTest::newRow("count clients") << "10 count 客户 . 类型" << true;
         QTest::newRow("log delete") << "11 log delete of all rows" << true;
+        QTest::newRow("login first screen") << "12 login to the house list's first screen" << true;
+        QTest::newRow("search first screen") << "12 broad search to the first screen" << true;
     }
     void everyMeasurementHasARatio()
     {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -19,6 +20,7 @@
 
 #include "core/appidentity.h"
 #include "core/commandrunner.h"
+#include "core/dataset.h"
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/paths.h"
@@ -342,6 +344,43 @@ void TmainFrm::buildStatusBar()
         m_panels << l;
     }
     connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& m) { SetStatus(0, m); });
+    m_loadingLine = new QProgressBar(this);
+    m_loadingLine->setObjectName(QStringLiteral("LoadingLine1"));
+    // No cheap total: it only shows that rows are still arriving.
+    m_loadingLine->setRange(0, 0);
+    m_loadingLine->setTextVisible(false);
+    m_loadingLine->setFixedSize(120, 6);
+    m_loadingLine->hide();
+    statusBar()->addPermanentWidget(m_loadingLine);
+}
+
+QString TmainFrm::RowCountText(int rows)
+{
+    return QStringLiteral("共 %1 条记录").arg(rows);
+}
+
+void TmainFrm::FollowList(TDataSet* list)
+{
+    for (const auto& c : std::as_const(m_listConnections))
+        disconnect(c);
+    m_listConnections.clear();
+    m_list = list;
+    if (list) {
+        const auto show = [this] { showListState(); };
+        m_listConnections << connect(list, &TDataSet::resetDone, this, show)
+                          << connect(list, &TDataSet::appended, this, show)
+                          << connect(list, &TDataSet::inserted, this, show)
+                          << connect(list, &TDataSet::removed, this, show)
+                          << connect(list, &TDataSet::loadingChanged, this, show);
+    }
+    showListState();
+}
+
+void TmainFrm::showListState()
+{
+    const bool open = m_list && m_list->Active();
+    SetStatus(3, open ? RowCountText(m_list->RecordCount()) : QString());
+    m_loadingLine->setVisible(open && m_list->Loading());
 }
 
 void TmainFrm::SetCommand(const QString& objectName, std::function<void()> command)

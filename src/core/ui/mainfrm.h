@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 #include "core/commandrunner.h"
@@ -9,6 +10,8 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QProgressBar;
+class TDataSet;
 class QStackedWidget;
 class QToolBar;
 
@@ -71,6 +74,11 @@ public:
 
     void SetStatus(int panel, const QString& text);
     QString Status(int panel) const;
+    // The row count of the list in front (panel 3), kept up as rows
+    // arrive, and a thin progress line while the rest is still read.
+    void FollowList(TDataSet* list);
+    static QString RowCountText(int rows);
+    QProgressBar* LoadingLine() const { return m_loadingLine; }
 
     // Errors reaching the window: "连接失败" reconnects, the rest are shown
     // and may be reported under their class name.
@@ -93,6 +101,7 @@ private:
     QAction* importItem() const;
     // Checks the menu item and the view-bar button of the view in front.
     void markView();
+    void showListState();
 
     Hooks m_hooks;
     QHash<QString, QAction*> m_actions;
@@ -102,6 +111,9 @@ private:
     QToolBar* m_toolBar = nullptr;
     QToolBar* m_viewBar = nullptr;
     QList<QLabel*> m_panels;
+    QProgressBar* m_loadingLine = nullptr;
+    QPointer<TDataSet> m_list;
+    QList<QMetaObject::Connection> m_listConnections;
     std::function<QMenu*()> m_operateSource;
     std::function<void(QMenu*)> m_outputSource;
     int m_view = -1;

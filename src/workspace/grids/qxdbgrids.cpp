@@ -334,6 +334,8 @@ void TqxGridBase::requireData() const
         ShowMessage(NotOpenText);
         throw SilentAbort();
     }
+    // Exports and sorts take the whole list, not the rows read so far.
+    DataSet()->CompleteLoad();
 }
 
 TGridExportSource TqxGridBase::ExportSource() const

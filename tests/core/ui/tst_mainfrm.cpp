@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QtTest>
 
 #include "core/appidentity.h"
 #include "core/commandrunner.h"
+#include "core/dataset.h"
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
@@ -18,6 +20,37 @@
 #include "core/ui/mainfrm.h"
 #include <QDialog>
 #include <QLineEdit>
+
+// Keys 1..total in slices of three, as a list still loading gets its rows.
+class TCountingLoad : public TDataSetLoad {
+public:
+    TCountingLoad(TDataSet* ds, int total) : m_fill(ds, {QStringLiteral("Id")}), m_total(total)
+    {
+        add(3);
+        m_fill.Show();
+    }
+    Progress Step(bool wait) override
+    {
+        add(wait ? m_total : 3);
+        m_fill.Show();
+        if (m_next <= m_total)
+            return More;
+        m_fill.Finish();
+        return Done;
+    }
+
+private:
+    void add(int n)
+    {
+        for (int i = 0; i < n && m_next <= m_total; ++i) {
+            m_fill.BeginRow();
+            m_fill.SetInteger(0, m_next++);
+        }
+    }
+    TDataSetFill m_fill;
+    int m_total;
+    int m_next = 1;
+};
 
 class TestMainFrm : public QObject {
     Q_OBJECT
@@ -166,6 +199,28 @@ private Q_SLOTS:
         QVERIFY(!w.Action("miHouse1")->isChecked());
         w.findChild<QAction*>("tbHouse1")->trigger();
         QCOMPARE(w.View(), 0);
+    }
+
+    // The row count follows the rows as they arrive; the progress line
+    // shows only while the list is still loading.
+    void statusBarFollowsALoadingList()
+    {
+        TmainFrm w(hooks());
+        TDataSet list;
+        list.AddField(TFieldKind::Integer, QStringLiteral("Id"));
+        w.FollowList(&list);
+        QCOMPARE(w.Status(3), QString());
+        QStringList counts;
+        connect(&list, &TDataSet::appended, this, [&] { counts << w.Status(3); });
+        list.ContinueLoad(std::make_unique<TCountingLoad>(&list, 10));
+        QCOMPARE(w.Status(3), TmainFrm::RowCountText(3));
+        QVERIFY(!w.LoadingLine()->isHidden());
+        QTRY_VERIFY(!list.Loading());
+        QCOMPARE(counts,
+                 QStringList({TmainFrm::RowCountText(6), TmainFrm::RowCountText(9), TmainFrm::RowCountText(10)}));
+        QVERIFY(w.LoadingLine()->isHidden());
+        list.Close();
+        QCOMPARE(w.Status(3), QString());
     }
 
     // The view bar shows the view in front, also when a switch fails.

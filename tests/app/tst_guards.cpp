@@ -1,0 +1,445 @@
+// Every command of the main window that a right guards, reached the ways a
+// user reaches it (menu items, tool and view buttons, the pop-up menus of
+// both lists and of their detail pages, shortcut keys), for operators
+// without and with the right, on both engines. The guarded commands are
+// found by running every command once as an operator without any right;
+// the figures print as the test runs.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest>
+#include <optional>
+
+#include "app/agencyapp.h"
+#include "core/database.h"
+#include "core/filedialogs.h"
+#include "core/inifile.h"
+#include "core/messages.h"
+#include "core/modalhook.h"
+#include "core/paths.h"
+#include "core/ui/mainfrm.h"
+#include "core/ui/modaldialog.h"
+#include "core/utils.h"
+#include "testdb.h"
+#include "testui.h"
+#include "tools/desktop.h"
+#include "users/operator.h"
+#include "users/rights.h"
+#include "workspace/centres/clientcenterfra.h"
+#include "workspace/centres/housecenterfra.h"
+#include "workspace/grids/qxdbgrids.h"
+
+namespace {
+// Records what the commands would hand to the desktop.
+class RecordingShell : public TShell {
+public:
+    int opened = 0;
+    bool OpenUrl(const QUrl&) override
+    {
+        ++opened;
+        return true;
+    }
+    bool StartProgram(const QString&, const QStringList&) override
+    {
+        ++opened;
+        return true;
+    }
+};
+
+// One way to a command: where it sits, and how the user fires it.
+struct Path {
+    QString label;               // "房源 菜单 文件/公司信息", "客户 快捷键 Ctrl+D 文档管理..."
+    QString item;                // the main window's item name, empty for pop-up items
+    std::function<bool()> fire;  // false: the way is shut (a disabled item)
+    QString command;             // the same for every way to one item: its name and caption
+};
+
+// What firing a path did.
+struct Outcome {
+    bool reached = true;
+    std::optional<int> refused;  // the right the refusal named
+    int messages = 0;            // boxes shown
+    int dialogs = 0;             // dialogs, file and text questions
+    int windows = 0;             // other windows that stayed open
+    int opened = 0;              // handed to the desktop
+    bool wrote = false;
+    bool didNothing() const { return dialogs == 0 && windows == 0 && opened == 0 && !wrote; }
+    bool didSomething() const { return messages > 0 || !didNothing(); }
+};
+
+// Items that end the session or start another program are not fired; none
+// of them has a guard (checked).
+const QStringList kNotFired{"N44", "tbExit1", "N31", "miNotepad1", "miCalc1"};
+
+// The rows this connection has written so far: SQLite counts them per
+// connection; PostgreSQL's table statistics of the test database, which
+// only this program writes, once the session has handed its counts over.
+qint64 writes()
+{
+    if (TestDb::Current() == Engine::SQLite)
+        return VarToInt(Database().SelectValue("select total_changes()"));
+    Database().SelectValue("select pg_stat_force_next_flush()");
+    QTest::qWait(1);
+    return Database()
+        .SelectValue("select coalesce(sum(n_tup_ins + n_tup_upd + n_tup_del), 0) from pg_stat_user_tables")
+        .toLongLong();
+}
+
+const QRegularExpression kRefusal(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系\\((\\d+)\\)."));
+}  // namespace
+
+class TestGuards : public QObject {
+    Q_OBJECT
+    RecordingShell m_shell;
+    TestUi::UrlCatcher m_urls;
+    std::unique_ptr<TAgencyApp> m_app;
+    // The guarded commands (path label, right) and how many were fired to find them.
+    QList<QPair<QString, int>> m_guarded;
+    int m_fired = 0;
+    bool m_found = false;
+
+    // Every command fired once as an operator without any right: the ones
+    // refused are the guarded commands. Each refusal does nothing else, and
+    // every item with a declared right refuses on every way to it.
+    void findGuarded()
+    {
+        m_guarded.clear();
+        m_fired = 0;
+        Database().Execute("update operator set Rights='' where LoginId='zhangwei'");
+        TmainFrm* w = start(QStringLiteral("zhangwei"));
+        QVERIFY2(w, qPrintable(Messages::lastText()));
+        int shutKeys = 0;
+        for (int view : {0, 1}) {
+            const QList<Path> all = paths(view);
+            // Items of a menu that does not open: no other way may run them.
+            QSet<QString> shut;
+            // Every way to one item refuses alike (the list's pop-up item, its
+            // copy in the operations menu, its key).
+            QHash<QString, std::optional<int>> refusedBy;
+            for (const Path& p : all) {
+                const Outcome o = fire(p, view);
+                if (!o.reached) {
+                    shut.insert(p.item);
+                    continue;
+                }
+                if (const auto seen = refusedBy.constFind(p.command); seen != refusedBy.cend())
+                    QVERIFY2(*seen == o.refused, qPrintable(p.label));
+                refusedBy.insert(p.command, o.refused);
+                if (!p.item.isEmpty() && shut.contains(p.item)) {
+                    QVERIFY2(o.refused || (o.didNothing() && o.messages == 0), qPrintable(p.label));
+                    ++shutKeys;
+                }
+                ++m_fired;
+                if (o.refused) {
+                    m_guarded.append({p.label, *o.refused});
+                    QVERIFY2(o.didNothing() && o.messages == 1, qPrintable(p.label));
+                }
+                const TMenuGuard g = w->GuardOf(p.item);
+                if (g.kind == TMenuGuard::NeedsRight)
+                    QVERIFY2(o.refused == int(g.right), qPrintable(p.label));
+            }
+        }
+        for (const QString& name : kNotFired)
+            if (w->Action(name))
+                QCOMPARE(int(w->GuardOf(name).kind), int(TMenuGuard::None));
+        qInfo().noquote() << QStringLiteral("%1: %2 shortcut keys of items in menus that do not open: none ran")
+                                 .arg(TestDb::EngineName(TestDb::Current()))
+                                 .arg(shutKeys);
+        stop();
+        m_found = true;
+    }
+
+    TmainFrm* start(const QString& login)
+    {
+        m_app = std::make_unique<TAgencyApp>();
+        m_app->SetShell(m_shell);
+        ModalHook::push([=](QDialog* d) {
+            d->findChild<QComboBox*>("edtLoginId1")->setCurrentText(login);
+            d->findChild<QLineEdit*>("edtPassword1")->setText(QString());
+            auto* shop = d->findChild<QComboBox*>("cmbShop1");
+            shop->setCurrentIndex(shop->findText(QStringLiteral("总店")));
+            ModalHook::clickButton(d, "OkBtn1");
+        });
+        // The company dialog and the tip of the day, when they come.
+        for (int i = 0; i < 2; ++i)
+            ModalHook::push([](QDialog* d) { d->reject(); });
+        if (!m_app->Start())
+            return nullptr;
+        ModalHook::clear();
+        TmainFrm* w = m_app->MainWindow();
+        QApplication::setActiveWindow(w);
+        w->activateWindow();
+        return w;
+    }
+
+    void stop()
+    {
+        if (m_app && m_app->MainWindow())
+            m_app->MainWindow()->close();
+        m_app.reset();
+    }
+
+    // Every way to a command in the view: the menus (the operations menu
+    // and the output menu rebuilt as they are when opened), the tool and
+    // view buttons, the list's pop-up menu, each detail page's pop-up menu
+    // (its page selected), and the shortcut keys of all of these.
+    QList<Path> paths(int view)
+    {
+        TmainFrm* w = m_app->MainWindow();
+        const QString where = view == 0 ? QStringLiteral("房源") : QStringLiteral("客户");
+        QList<Path> out;
+        // An item is found again when fired: a command may rebuild a menu,
+        // and a detail page's menus go with the page.
+        using Resolve = std::function<std::pair<QMenu*, QAction*>()>;
+        auto add = [&](const QString& label, QAction* a, const Resolve& resolve, std::function<QWidget*()> focus) {
+            const QString item = w->Action(a->objectName()) == a ? a->objectName() : QString();
+            const QString command = a->objectName() + QLatin1Char('|') + a->text();
+            // A user clicks an item only in a menu that opens.
+            out.append({where + QLatin1Char(' ') + label, item,
+                        [resolve] {
+                            const auto [menu, action] = resolve();
+                            if (!action || !action->isEnabled() || (menu && !menu->menuAction()->isEnabled()))
+                                return false;
+                            action->trigger();
+                            return true;
+                        },
+                        command});
+            // A key only shown beside a copy belongs to the item copied.
+            if (a->shortcut().isEmpty() || a->shortcutContext() == Qt::WidgetShortcut)
+                return;
+            const QKeySequence key = a->shortcut();
+            out.append({where + QStringLiteral(" 快捷键 ") + key.toString() + QLatin1Char(' ') + label, item,
+                        [key, resolve, focus] {
+                            if (!resolve().second)
+                                return false;
+                            QWidget* target = focus();
+                            // Keys go to the active window only.
+                            QApplication::setActiveWindow(target->window());
+                            target->window()->activateWindow();
+                            if (!QTest::qWaitForWindowActive(target->window()))
+                                return false;
+                            target->setFocus();
+                            QTest::keySequence(target, key);
+                            return true;
+                        },
+                        command});
+        };
+        // The items of a menu that stays, submenus included.
+        auto addMenu = [&](auto&& self, QMenu* menu, const QString& prefix, std::function<QWidget*()> focus) -> void {
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator() || kNotFired.contains(a->objectName()))
+                    continue;
+                const QString label = prefix + QLatin1Char('/') + a->text();
+                if (a->menu()) {
+                    self(self, a->menu(), label, focus);
+                    continue;
+                }
+                const QPointer<QMenu> m(menu);
+                const QPointer<QAction> p(a);
+                add(
+                    label, a, [m, p] { return std::pair<QMenu*, QAction*>(m.data(), p.data()); }, focus);
+            }
+        };
+        w->SetView(view);
+        TfravListor* centre = view == 0 ? static_cast<TfravListor*>(m_app->HouseCentre())
+                                        : static_cast<TfravListor*>(m_app->ClientCentre());
+        w->SetView(view);
+        w->RebuildOperateMenu();
+        w->RebuildOutputMenu();
+        auto mainFocus = [w] { return static_cast<QWidget*>(w); };
+        for (QAction* m : w->menuBar()->actions())
+            if (m->menu())
+                addMenu(addMenu, m->menu(), QStringLiteral("菜单 ") + m->text(), mainFocus);
+        for (const char* bar : {"ToolBar1", "ToolBar2"})
+            for (QAction* a : w->findChild<QToolBar*>(QString::fromLatin1(bar))->actions())
+                if (!a->isSeparator() && !kNotFired.contains(a->objectName())) {
+                    const QPointer<QAction> p(a);
+                    add(
+                        QStringLiteral("按钮 ") + a->text().trimmed(), a,
+                        [p] { return std::pair<QMenu*, QAction*>(nullptr, p.data()); }, mainFocus);
+                }
+        if (auto* output = w->findChild<QMenu*>("pmOutput1"))
+            addMenu(addMenu, output, QStringLiteral("按钮 输出"), mainFocus);
+        addMenu(addMenu, centre->pmDBGrid1, QStringLiteral("列表右键"),
+                [centre] { return static_cast<QWidget*>(centre->DBGrid1); });
+        for (int page = 0; page < centre->TreeView1->topLevelItemCount(); ++page) {
+            centre->SelectPage(page);
+            if (!centre->CurrentPage())
+                continue;
+            const QString name = centre->TreeView1->topLevelItem(page)->text(0);
+            const QList<QMenu*> menus = centre->CurrentPage()->findChildren<QMenu*>("DetailMenu");
+            for (int m = 0; m < menus.size(); ++m) {
+                const QList<QAction*> actions = menus[m]->actions();
+                for (int i = 0; i < actions.size(); ++i) {
+                    if (actions[i]->isSeparator())
+                        continue;
+                    // The page selected again, its menu's item at the same place.
+                    const Resolve resolve = [centre, page, m, i]() -> std::pair<QMenu*, QAction*> {
+                        if (centre->PageIndex() != page)
+                            centre->SelectPage(page);
+                        const QList<QMenu*> now = centre->CurrentPage()
+                                                      ? centre->CurrentPage()->findChildren<QMenu*>("DetailMenu")
+                                                      : QList<QMenu*>();
+                        if (m >= now.size() || i >= now[m]->actions().size())
+                            return {};
+                        return {nullptr, now[m]->actions()[i]};
+                    };
+                    add(QStringLiteral("%1 右键%2/%3").arg(name).arg(m + 1).arg(actions[i]->text()), actions[i],
+                        resolve, [centre] { return static_cast<QWidget*>(centre->CurrentPage()); });
+                }
+            }
+        }
+        centre->SelectPage(0);
+        QHash<QString, int> seen;
+        for (Path& p : out)
+            if (const int n = seen[p.label]++; n > 0)
+                p.label += QStringLiteral(" #%1").arg(n + 1);
+        return out;
+    }
+
+    Outcome fire(const Path& p, int view)
+    {
+        TmainFrm* w = m_app->MainWindow();
+        const QWidgetList before = QApplication::topLevelWidgets();
+        Messages::clearShown();
+        FileDialogs::clear();
+        TextQuestions::clear();
+        const int unscripted = ModalHook::unscripted();
+        const int opened = m_shell.opened + int(m_urls.urls.size());
+        const qint64 written = writes();
+        Outcome o;
+        o.reached = p.fire();
+        QCoreApplication::processEvents();
+        for (const ShownMessage& m : Messages::shown()) {
+            ++o.messages;
+            if (const auto match = kRefusal.match(m.text); match.hasMatch())
+                o.refused = match.captured(1).toInt();
+        }
+        o.dialogs = ModalHook::unscripted() - unscripted + int(FileDialogs::asked().size()) +
+                    int(TextQuestions::prefills().size());
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (!before.contains(t) && t->isVisible() && !qobject_cast<QMenu*>(t)) {
+                ++o.windows;
+                t->close();
+            }
+        o.opened = m_shell.opened + int(m_urls.urls.size()) - opened;
+        o.wrote = writes() != written;
+        // The view and page the next path starts from.
+        if (w->View() != view)
+            w->SetView(view);
+        return o;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_found = false;  // found again on each engine
+        TestDb::GrantDemoShopRights();
+        QVERIFY(TestDb::PointConfigAtCurrent());
+        IniFile ini(Paths::CfgIniPath());
+        ini.writeBool("upgrade", "upgraded", true);
+        QVERIFY(ini.save(true));
+        for (const char* scheme : {"file", "http", "https", "mailto"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_urls, "open");
+        Messages::setDefaultAnswer(false);
+        // Every record another operator's, so the guards that depend on
+        // whose record it is apply to everyone.
+        Database().Execute("update house set Broker='sa', Addor='sa'");
+        Database().Execute("update client set Broker='sa', Addor='sa'");
+        Database().Execute("update housevisits set Billman='sa'");
+        Database().Execute("update clientvisits set Billman='sa'");
+        Database().Execute("update deals set Billman='sa'");
+        // The write count sees a write.
+        const qint64 before = writes();
+        Database().Execute("update shops set ShopName=ShopName where Id=1");
+        QVERIFY(writes() > before);
+    }
+    void cleanup() { stop(); }
+    void cleanupTestCase()
+    {
+        for (const char* scheme : {"file", "http", "https", "mailto"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+
+    void guardedCommandsRefusedWithoutTheRight_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QList<int>>("without");  // rights taken from all
+        QList<int> all;
+        for (const TRightDef& r : Rights::Table())
+            all << int(r.No);
+        QTest::newRow("an operator without rights") << "zhangwei" << all;
+        // The delivered broker's rights, from the operator table.
+        QList<int> broker = all;
+        for (int r : Rights::Parse(VarToStr(Database().SelectValue("select Rights from operator where LoginId=:L",
+                                                                   {{"L", QStringLiteral("lina")}}))))
+            broker.removeAll(r);
+        QTest::newRow("a broker") << "lina" << broker;
+        QTest::newRow("an administrator without the options right") << "wangfang" << QList<int>{int(Right::Options)};
+        QTest::newRow("an administrator without the super business right")
+            << "wangfang" << QList<int>{int(Right::SuperModify)};
+    }
+    void guardedCommandsRefusedWithoutTheRight()
+    {
+        QFETCH(QString, login);
+        QFETCH(QList<int>, without);
+        QList<int> granted;
+        for (const TRightDef& r : Rights::Table())
+            if (!without.contains(int(r.No)))
+                granted << int(r.No);
+        Database().Execute("update operator set Rights=:R where LoginId=:L",
+                           {{"R", Rights::Build(granted)}, {"L", login}});
+        if (!m_found)
+            findGuarded();
+        if (!m_found)
+            QFAIL("the guarded commands were not found");
+        QVERIFY(!m_guarded.isEmpty());
+        Database().Execute("update operator set Rights=:R where LoginId=:L",
+                           {{"R", Rights::Build(granted)}, {"L", login}});
+        TmainFrm* w = start(login);
+        QVERIFY2(w, qPrintable(Messages::lastText()));
+        int refused = 0, opened = 0;
+        QList<Path> mine;
+        int built = -1;
+        for (const auto& [label, right] : m_guarded) {
+            const int view = label.startsWith(QStringLiteral("房源")) ? 0 : 1;
+            // The same way in this operator's window (m_guarded is in view order).
+            if (built != view)
+                mine = paths(built = view);
+            const auto it = std::find_if(mine.begin(), mine.end(), [&](const Path& m) { return m.label == label; });
+            QVERIFY2(it != mine.end(), qPrintable(label));
+            const Path& p = *it;
+            const Outcome o = fire(p, view);
+            if (without.contains(right)) {
+                QVERIFY2(o.refused == right, qPrintable(p.label));
+                QVERIFY2(o.didNothing() && o.messages == 1, qPrintable(p.label));
+                ++refused;
+            } else {
+                QVERIFY2(o.refused != right, qPrintable(p.label));
+                QVERIFY2(o.didSomething(), qPrintable(p.label));
+                ++opened;
+            }
+        }
+        qInfo().noquote() << QStringLiteral("%1, %2: %3 commands fired, %4 guarded commands, %5 refused, %6 opened")
+                                 .arg(TestDb::EngineName(TestDb::Current()), login)
+                                 .arg(m_fired)
+                                 .arg(m_guarded.size())
+                                 .arg(refused)
+                                 .arg(opened);
+        QCOMPARE(refused + opened, int(m_guarded.size()));
+    }
+};
+
+AGENCY_TEST_ON_ENGINES(TestGuards, Delivered)
+#include "tst_guards.moc"

@@ -10,9 +10,11 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
@@ -63,6 +65,7 @@ struct Path {
     QString item;                // the main window's item name, empty for pop-up items
     std::function<bool()> fire;  // false: the way is shut (a disabled item)
     QString command;             // the same for every way to one item: its name and caption
+    std::function<bool()> open;  // opens the window the item is in, when it is in one
 };
 
 // What firing a path did.
@@ -121,14 +124,23 @@ class TestGuards : public QObject {
         QVERIFY2(w, qPrintable(Messages::lastText()));
         int shutKeys = 0;
         for (int view : {0, 1}) {
-            const QList<Path> all = paths(view);
+            QList<Path> all = paths(view);
+            QSet<QString> windowsSeen;
             // Items of a menu that does not open: no other way may run them.
             QSet<QString> shut;
             // Every way to one item refuses alike (the list's pop-up item, its
             // copy in the operations menu, its key).
             QHash<QString, std::optional<int>> refusedBy;
-            for (const Path& p : all) {
-                const Outcome o = fire(p, view);
+            for (qsizetype at = 0; at < all.size(); ++at) {
+                const Path p = all[at];
+                QStringList windows;
+                const Outcome o = fire(p, view, &windows);
+                // A window left open: its items are ways too (each window once).
+                for (const QString& name : windows)
+                    if (!windowsSeen.contains(name) && !p.open) {
+                        windowsSeen.insert(name);
+                        all << windowPaths(p, name);
+                    }
                 if (!o.reached) {
                     shut.insert(p.item);
                     continue;
@@ -308,9 +320,86 @@ class TestGuards : public QObject {
         return out;
     }
 
-    Outcome fire(const Path& p, int view)
+    // The items of a window that a command leaves open (its menus, buttons
+    // and list rows), each fired in the window opened again by that command.
+    QList<Path> windowPaths(const Path& opener, const QString& name)
+    {
+        auto find = [name]() -> QWidget* {
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->objectName() == name && t->isVisible())
+                    return t;
+            return nullptr;
+        };
+        auto open = [opener, find] { return (!opener.open || opener.open()) && opener.fire() && find(); };
+        QList<Path> out;
+        if (!open())
+            return out;
+        QWidget* window = find();
+        const QString prefix = opener.label + QStringLiteral(" > ") + name + QLatin1Char('/');
+        // Found again by their place: the window is a new one each time.
+        const QList<QMenu*> menus = window->findChildren<QMenu*>();
+        for (int m = 0; m < menus.size(); ++m)
+            for (int i = 0; i < menus[m]->actions().size(); ++i) {
+                QAction* a = menus[m]->actions()[i];
+                if (a->isSeparator() || a->menu())
+                    continue;
+                out.append({prefix + a->text(), QString(),
+                            [find, m, i] {
+                                QWidget* t = find();
+                                const QList<QMenu*> now = t ? t->findChildren<QMenu*>() : QList<QMenu*>();
+                                if (m >= now.size() || i >= now[m]->actions().size() ||
+                                    !now[m]->actions()[i]->isEnabled())
+                                    return false;
+                                now[m]->actions()[i]->trigger();
+                                return true;
+                            },
+                            name + a->objectName() + a->text(), open});
+            }
+        for (QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->isVisible() && !b->objectName().isEmpty())
+                out.append({prefix + b->text(), QString(),
+                            [find, button = b->objectName()] {
+                                QWidget* t = find();
+                                auto* now = t ? t->findChild<QPushButton*>(button) : nullptr;
+                                if (!now || !now->isEnabled())
+                                    return false;
+                                now->click();
+                                return true;
+                            },
+                            name + b->objectName(), open});
+        const QList<QListWidget*> lists = window->findChildren<QListWidget*>();
+        for (int l = 0; l < lists.size(); ++l)
+            for (int row = 0; row < lists[l]->count(); ++row)
+                out.append({prefix + lists[l]->item(row)->text(), QString(),
+                            [find, l, row] {
+                                QWidget* t = find();
+                                const QList<QListWidget*> now = t ? t->findChildren<QListWidget*>()
+                                                                  : QList<QListWidget*>();
+                                if (l >= now.size() || row >= now[l]->count())
+                                    return false;
+                                // A double click on the row.
+                                emit now[l]->itemDoubleClicked(now[l]->item(row));
+                                return true;
+                            },
+                            name + QString::number(l) + lists[l]->item(row)->text(), open});
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t != m_app->MainWindow() && !qobject_cast<QMenu*>(t))
+                t->close();
+        QCoreApplication::processEvents();
+        return out;
+    }
+
+    // windows: the names of the windows it left open (closed again here).
+    Outcome fire(const Path& p, int view, QStringList* windows = nullptr)
     {
         TmainFrm* w = m_app->MainWindow();
+        const QWidgetList already = QApplication::topLevelWidgets();
+        Outcome o;
+        if (p.open && !p.open()) {
+            o.reached = false;
+            return o;
+        }
+        QCoreApplication::processEvents();
         const QWidgetList before = QApplication::topLevelWidgets();
         Messages::clearShown();
         FileDialogs::clear();
@@ -318,7 +407,6 @@ class TestGuards : public QObject {
         const int unscripted = ModalHook::unscripted();
         const int opened = m_shell.opened + int(m_urls.urls.size());
         const qint64 written = writes();
-        Outcome o;
         o.reached = p.fire();
         QCoreApplication::processEvents();
         for (const ShownMessage& m : Messages::shown()) {
@@ -331,10 +419,14 @@ class TestGuards : public QObject {
         for (QWidget* t : QApplication::topLevelWidgets())
             if (!before.contains(t) && t->isVisible() && !qobject_cast<QMenu*>(t)) {
                 ++o.windows;
-                t->close();
+                if (windows)
+                    *windows << t->objectName();
             }
         o.opened = m_shell.opened + int(m_urls.urls.size()) - opened;
         o.wrote = writes() != written;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (!already.contains(t) && t->isVisible() && !qobject_cast<QMenu*>(t))
+                t->close();
         // The view and page the next path starts from.
         if (w->View() != view)
             w->SetView(view);
@@ -417,7 +509,16 @@ private Q_SLOTS:
             // The same way in this operator's window (m_guarded is in view order).
             if (built != view)
                 mine = paths(built = view);
-            const auto it = std::find_if(mine.begin(), mine.end(), [&](const Path& m) { return m.label == label; });
+            auto it = std::find_if(mine.begin(), mine.end(), [&](const Path& m) { return m.label == label; });
+            if (const qsizetype inWindow = label.indexOf(QStringLiteral(" > ")); it == mine.end() && inWindow > 0) {
+                // An item of a window: the window's ways, from the way that opens it.
+                const QString opener = label.left(inWindow);
+                const QString name = label.mid(inWindow + 3).section(QLatin1Char('/'), 0, 0);
+                const auto o = std::find_if(mine.begin(), mine.end(), [&](const Path& m) { return m.label == opener; });
+                QVERIFY2(o != mine.end(), qPrintable(opener));
+                mine << windowPaths(*o, name);
+                it = std::find_if(mine.begin(), mine.end(), [&](const Path& m) { return m.label == label; });
+            }
             QVERIFY2(it != mine.end(), qPrintable(label));
             const Path& p = *it;
             const Outcome o = fire(p, view);

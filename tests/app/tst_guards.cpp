@@ -34,6 +34,7 @@
 #include "core/ui/modaldialog.h"
 #include "core/utils.h"
 #include "testdb.h"
+#include "testpictures.h"
 #include "testui.h"
 #include "tools/desktop.h"
 #include "users/operator.h"
@@ -133,13 +134,20 @@ class TestGuards : public QObject {
             QHash<QString, std::optional<int>> refusedBy;
             for (qsizetype at = 0; at < all.size(); ++at) {
                 const Path p = all[at];
-                QStringList windows;
-                const Outcome o = fire(p, view, &windows);
-                // A window left open: its items are ways too (each window once).
+                QStringList windows, dialogs;
+                // An item inside a window or dialog opens it itself.
+                const bool inside = p.label.contains(QStringLiteral(" > "));
+                const Outcome o = fire(p, view, &windows, inside ? nullptr : &dialogs);
+                // A window left open or a dialog: its items are ways too (each once).
                 for (const QString& name : windows)
-                    if (!windowsSeen.contains(name) && !p.open) {
+                    if (!windowsSeen.contains(name) && !inside) {
                         windowsSeen.insert(name);
                         all << windowPaths(p, name);
+                    }
+                for (const QString& name : dialogs)
+                    if (!windowsSeen.contains(name) && !inside) {
+                        windowsSeen.insert(name);
+                        all << dialogPaths(p, name);
                     }
                 if (!o.reached) {
                     shut.insert(p.item);
@@ -389,8 +397,49 @@ class TestGuards : public QObject {
         return out;
     }
 
+    // The pop-up menu items of a dialog that a command opens, each fired in
+    // the dialog opened again by that command (the dialog then cancelled).
+    QList<Path> dialogPaths(const Path& opener, const QString& name)
+    {
+        QList<Path> out;
+        const QString prefix = opener.label + QStringLiteral(" > ") + name + QLatin1Char('/');
+        ModalHook::push([&](QDialog* d) {
+            if (d->objectName() == name) {
+                const QList<QMenu*> menus = d->findChildren<QMenu*>();
+                for (int m = 0; m < menus.size(); ++m)
+                    for (int i = 0; i < menus[m]->actions().size(); ++i) {
+                        QAction* a = menus[m]->actions()[i];
+                        if (a->isSeparator() || a->menu())
+                            continue;
+                        out.append({prefix + a->text(), QString(),
+                                    [opener, name, m, i] {
+                                        bool reached = false;
+                                        ModalHook::push([&](QDialog* now) {
+                                            const QList<QMenu*> menus = now->findChildren<QMenu*>();
+                                            if (now->objectName() == name && m < menus.size() &&
+                                                i < menus[m]->actions().size() && menus[m]->actions()[i]->isEnabled()) {
+                                                reached = true;
+                                                menus[m]->actions()[i]->trigger();
+                                            }
+                                            now->reject();
+                                        });
+                                        opener.fire();
+                                        ModalHook::clear();
+                                        return reached;
+                                    },
+                                    name + a->objectName() + a->text()});
+                    }
+            }
+            d->reject();
+        });
+        opener.fire();
+        ModalHook::clear();
+        return out;
+    }
+
     // windows: the names of the windows it left open (closed again here).
-    Outcome fire(const Path& p, int view, QStringList* windows = nullptr)
+    // dialogs: the names of the dialogs it opened.
+    Outcome fire(const Path& p, int view, QStringList* windows = nullptr, QStringList* dialogs = nullptr)
     {
         TmainFrm* w = m_app->MainWindow();
         const QWidgetList already = QApplication::topLevelWidgets();
@@ -407,14 +456,22 @@ class TestGuards : public QObject {
         const int unscripted = ModalHook::unscripted();
         const int opened = m_shell.opened + int(m_urls.urls.size());
         const qint64 written = writes();
+        int recorded = 0;
+        if (dialogs)
+            ModalHook::push([&](QDialog* d) {
+                ++recorded;
+                *dialogs << d->objectName();
+                d->reject();
+            });
         o.reached = p.fire();
+        ModalHook::clear();
         QCoreApplication::processEvents();
         for (const ShownMessage& m : Messages::shown()) {
             ++o.messages;
             if (const auto match = kRefusal.match(m.text); match.hasMatch())
                 o.refused = match.captured(1).toInt();
         }
-        o.dialogs = ModalHook::unscripted() - unscripted + int(FileDialogs::asked().size()) +
+        o.dialogs = recorded + ModalHook::unscripted() - unscripted + int(FileDialogs::asked().size()) +
                     int(TextQuestions::prefills().size());
         for (QWidget* t : QApplication::topLevelWidgets())
             if (!before.contains(t) && t->isVisible() && !qobject_cast<QMenu*>(t)) {
@@ -452,6 +509,11 @@ private Q_SLOTS:
         Database().Execute("update housevisits set Billman='sa'");
         Database().Execute("update clientvisits set Billman='sa'");
         Database().Execute("update deals set Billman='sa'");
+        // A picture for every house, so that the picture commands have one to act on.
+        Database().Execute(
+            "insert into houseimages(Id, HouseId, TypeId, Ext, Subject, Photo) select Id, Id, 0, "
+            "'.jpg', '外景', :Photo from house",
+            {{"Photo", TestPictures::Encoded(QSize(16, 16), Qt::darkGreen, "jpg")}});
         // The write count sees a write.
         const qint64 before = writes();
         Database().Execute("update shops set ShopName=ShopName where Id=1");
@@ -501,7 +563,7 @@ private Q_SLOTS:
                            {{"R", Rights::Build(granted)}, {"L", login}});
         TmainFrm* w = start(login);
         QVERIFY2(w, qPrintable(Messages::lastText()));
-        int refused = 0, opened = 0;
+        int refused = 0, opened = 0, idle = 0;
         QList<Path> mine;
         int built = -1;
         for (const auto& [label, right] : m_guarded) {
@@ -516,7 +578,8 @@ private Q_SLOTS:
                 const QString name = label.mid(inWindow + 3).section(QLatin1Char('/'), 0, 0);
                 const auto o = std::find_if(mine.begin(), mine.end(), [&](const Path& m) { return m.label == opener; });
                 QVERIFY2(o != mine.end(), qPrintable(opener));
-                mine << windowPaths(*o, name);
+                const Path way = *o;  // mine grows
+                mine << windowPaths(way, name) << dialogPaths(way, name);
                 it = std::find_if(mine.begin(), mine.end(), [&](const Path& m) { return m.label == label; });
             }
             QVERIFY2(it != mine.end(), qPrintable(label));
@@ -527,18 +590,28 @@ private Q_SLOTS:
                 QVERIFY2(o.didNothing() && o.messages == 1, qPrintable(p.label));
                 ++refused;
             } else {
-                QVERIFY2(o.refused != right, qPrintable(p.label));
-                QVERIFY2(o.didSomething(), qPrintable(p.label));
-                ++opened;
+                QVERIFY2(o.reached && o.refused != right, qPrintable(p.label));
+                // Every command of the main window, its lists and their pages
+                // shows something; one inside a window may find nothing
+                // chosen to act on there (a picture to delete, say).
+                if (o.didSomething())
+                    ++opened;
+                else if (p.label.contains(QStringLiteral(" > ")))
+                    ++idle;
+                else
+                    QFAIL(qPrintable(p.label + QStringLiteral(": nothing happened")));
             }
         }
-        qInfo().noquote() << QStringLiteral("%1, %2: %3 commands fired, %4 guarded commands, %5 refused, %6 opened")
+        qInfo().noquote() << QStringLiteral(
+                                 "%1, %2: %3 commands fired, %4 guarded commands, %5 refused, %6 opened, %7 with "
+                                 "nothing chosen to act on")
                                  .arg(TestDb::EngineName(TestDb::Current()), login)
                                  .arg(m_fired)
                                  .arg(m_guarded.size())
                                  .arg(refused)
-                                 .arg(opened);
-        QCOMPARE(refused + opened, int(m_guarded.size()));
+                                 .arg(opened)
+                                 .arg(idle);
+        QCOMPARE(refused + opened + idle, int(m_guarded.size()));
     }
 };
 

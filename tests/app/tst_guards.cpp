@@ -1,9 +1,10 @@
 // Every command of the main window that a right guards, reached the ways a
 // user reaches it (menu items, tool and view buttons, the pop-up menus of
-// both lists and of their detail pages, shortcut keys), for operators
-// without and with the right, on both engines. The guarded commands are
-// found by running every command once as an operator without any right;
-// the figures print as the test runs.
+// both lists and of their detail pages, shortcut keys, and the menus,
+// buttons and list rows of the windows and dialogs these open), for
+// operators without and with the right, on both engines. The guarded
+// commands are found by running every command once as an operator without
+// any right; the figures print as the test runs.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -98,6 +99,29 @@ qint64 writes()
     return Database()
         .SelectValue("select coalesce(sum(n_tup_ins + n_tup_upd + n_tup_del), 0) from pg_stat_user_tables")
         .toLongLong();
+}
+
+// The items of a window's pop-up menus by their place (menu, item): a new
+// window of the same kind has them at the same places.
+QList<std::pair<int, int>> menuPlaces(const QWidget* window)
+{
+    QList<std::pair<int, int>> out;
+    const QList<QMenu*> menus = window->findChildren<QMenu*>();
+    for (int m = 0; m < menus.size(); ++m)
+        for (int i = 0; i < menus[m]->actions().size(); ++i)
+            if (!menus[m]->actions()[i]->isSeparator() && !menus[m]->actions()[i]->menu())
+                out.append({m, i});
+    return out;
+}
+
+// The item at that place, when the window has it and it is enabled.
+QAction* menuItemAt(const QWidget* window, std::pair<int, int> place)
+{
+    const QList<QMenu*> menus = window ? window->findChildren<QMenu*>() : QList<QMenu*>();
+    const auto [m, i] = place;
+    if (m >= menus.size() || i >= menus[m]->actions().size() || !menus[m]->actions()[i]->isEnabled())
+        return nullptr;
+    return menus[m]->actions()[i];
 }
 
 const QRegularExpression kRefusal(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系\\((\\d+)\\)."));
@@ -345,24 +369,17 @@ class TestGuards : public QObject {
         QWidget* window = find();
         const QString prefix = opener.label + QStringLiteral(" > ") + name + QLatin1Char('/');
         // Found again by their place: the window is a new one each time.
-        const QList<QMenu*> menus = window->findChildren<QMenu*>();
-        for (int m = 0; m < menus.size(); ++m)
-            for (int i = 0; i < menus[m]->actions().size(); ++i) {
-                QAction* a = menus[m]->actions()[i];
-                if (a->isSeparator() || a->menu())
-                    continue;
-                out.append({prefix + a->text(), QString(),
-                            [find, m, i] {
-                                QWidget* t = find();
-                                const QList<QMenu*> now = t ? t->findChildren<QMenu*>() : QList<QMenu*>();
-                                if (m >= now.size() || i >= now[m]->actions().size() ||
-                                    !now[m]->actions()[i]->isEnabled())
-                                    return false;
-                                now[m]->actions()[i]->trigger();
-                                return true;
-                            },
-                            name + a->objectName() + a->text(), open});
-            }
+        for (const auto place : menuPlaces(window)) {
+            QAction* a = menuItemAt(window, place);
+            out.append({prefix + (a ? a->text() : QString()), QString(),
+                        [find, place] {
+                            QAction* now = menuItemAt(find(), place);
+                            if (now)
+                                now->trigger();
+                            return now != nullptr;
+                        },
+                        name + QStringLiteral("%1,%2").arg(place.first).arg(place.second), open});
+        }
         for (QPushButton* b : window->findChildren<QPushButton*>())
             if (b->isVisible() && !b->objectName().isEmpty())
                 out.append({prefix + b->text(), QString(),
@@ -405,30 +422,25 @@ class TestGuards : public QObject {
         const QString prefix = opener.label + QStringLiteral(" > ") + name + QLatin1Char('/');
         ModalHook::push([&](QDialog* d) {
             if (d->objectName() == name) {
-                const QList<QMenu*> menus = d->findChildren<QMenu*>();
-                for (int m = 0; m < menus.size(); ++m)
-                    for (int i = 0; i < menus[m]->actions().size(); ++i) {
-                        QAction* a = menus[m]->actions()[i];
-                        if (a->isSeparator() || a->menu())
-                            continue;
-                        out.append({prefix + a->text(), QString(),
-                                    [opener, name, m, i] {
-                                        bool reached = false;
-                                        ModalHook::push([&](QDialog* now) {
-                                            const QList<QMenu*> menus = now->findChildren<QMenu*>();
-                                            if (now->objectName() == name && m < menus.size() &&
-                                                i < menus[m]->actions().size() && menus[m]->actions()[i]->isEnabled()) {
-                                                reached = true;
-                                                menus[m]->actions()[i]->trigger();
-                                            }
-                                            now->reject();
-                                        });
-                                        opener.fire();
-                                        ModalHook::clear();
-                                        return reached;
-                                    },
-                                    name + a->objectName() + a->text()});
-                    }
+                for (const auto place : menuPlaces(d)) {
+                    QAction* a = menuItemAt(d, place);
+                    out.append({prefix + (a ? a->text() : QString()), QString(),
+                                [opener, name, place] {
+                                    bool reached = false;
+                                    ModalHook::push([&](QDialog* now) {
+                                        if (QAction* item = now->objectName() == name ? menuItemAt(now, place)
+                                                                                      : nullptr) {
+                                            reached = true;
+                                            item->trigger();
+                                        }
+                                        now->reject();
+                                    });
+                                    opener.fire();
+                                    ModalHook::clear();
+                                    return reached;
+                                },
+                                name + QStringLiteral("%1,%2").arg(place.first).arg(place.second)});
+                }
             }
             d->reject();
         });

@@ -250,7 +250,8 @@ class TestGuards : public QObject {
             const QString item = w->Action(a->objectName()) == a ? a->objectName() : QString();
             const QString command = a->objectName() + QLatin1Char('|') + a->text();
             // A user clicks an item only in a menu that opens.
-            out.append({where + QLatin1Char(' ') + label, item,
+            out.append({where + QLatin1Char(' ') + label,
+                        item,
                         [resolve] {
                             const auto [menu, action] = resolve();
                             if (!action || !action->isEnabled() || (menu && !menu->menuAction()->isEnabled()))
@@ -258,12 +259,14 @@ class TestGuards : public QObject {
                             action->trigger();
                             return true;
                         },
-                        command});
+                        command,
+                        {}});
             // A key only shown beside a copy belongs to the item copied.
             if (a->shortcut().isEmpty() || a->shortcutContext() == Qt::WidgetShortcut)
                 return;
             const QKeySequence key = a->shortcut();
-            out.append({where + QStringLiteral(" 快捷键 ") + key.toString() + QLatin1Char(' ') + label, item,
+            out.append({where + QStringLiteral(" 快捷键 ") + key.toString() + QLatin1Char(' ') + label,
+                        item,
                         [key, resolve, focus] {
                             if (!resolve().second)
                                 return false;
@@ -277,7 +280,8 @@ class TestGuards : public QObject {
                             QTest::keySequence(target, key);
                             return true;
                         },
-                        command});
+                        command,
+                        {}});
         };
         // The items of a menu that stays, submenus included.
         auto addMenu = [&](auto&& self, QMenu* menu, const QString& prefix, std::function<QWidget*()> focus) -> void {
@@ -369,7 +373,7 @@ class TestGuards : public QObject {
         QWidget* window = find();
         const QString prefix = opener.label + QStringLiteral(" > ") + name + QLatin1Char('/');
         // Found again by their place: the window is a new one each time.
-        for (const auto place : menuPlaces(window)) {
+        for (const auto& place : menuPlaces(window)) {
             QAction* a = menuItemAt(window, place);
             out.append({prefix + (a ? a->text() : QString()), QString(),
                         [find, place] {
@@ -422,9 +426,10 @@ class TestGuards : public QObject {
         const QString prefix = opener.label + QStringLiteral(" > ") + name + QLatin1Char('/');
         ModalHook::push([&](QDialog* d) {
             if (d->objectName() == name) {
-                for (const auto place : menuPlaces(d)) {
+                for (const auto& place : menuPlaces(d)) {
                     QAction* a = menuItemAt(d, place);
-                    out.append({prefix + (a ? a->text() : QString()), QString(),
+                    out.append({prefix + (a ? a->text() : QString()),
+                                QString(),
                                 [opener, name, place] {
                                     bool reached = false;
                                     ModalHook::push([&](QDialog* now) {
@@ -439,7 +444,8 @@ class TestGuards : public QObject {
                                     ModalHook::clear();
                                     return reached;
                                 },
-                                name + QStringLiteral("%1,%2").arg(place.first).arg(place.second)});
+                                name + QStringLiteral("%1,%2").arg(place.first).arg(place.second),
+                                {}});
                 }
             }
             d->reject();

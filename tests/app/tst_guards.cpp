@@ -584,7 +584,9 @@ private Q_SLOTS:
         int refused = 0, opened = 0, idle = 0;
         QList<Path> mine;
         int built = -1;
-        for (const auto& [label, right] : m_guarded) {
+        for (const auto& guarded : m_guarded) {
+            const QString label = guarded.first;  // named here: lambdas take no structured binding
+            const int right = guarded.second;
             const int view = label.startsWith(QStringLiteral("房源")) ? 0 : 1;
             // The same way in this operator's window (m_guarded is in view order).
             if (built != view)

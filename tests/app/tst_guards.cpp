@@ -414,7 +414,7 @@ class TestGuards : public QObject {
         for (QWidget* t : QApplication::topLevelWidgets())
             if (t->isVisible() && t != m_app->MainWindow() && !qobject_cast<QMenu*>(t))
                 t->close();
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return out;
     }
 
@@ -502,6 +502,8 @@ class TestGuards : public QObject {
         for (QWidget* t : QApplication::topLevelWidgets())
             if (!already.contains(t) && t->isVisible() && !qobject_cast<QMenu*>(t))
                 t->close();
+        // A window freed when closed goes now, as the event loop would let it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // The view and page the next path starts from.
         if (w->View() != view)
             w->SetView(view);

@@ -3,7 +3,8 @@
 #   pg-cluster.sh start DIR   initdb in DIR, start on a private socket folder (no TCP), print env lines
 #   pg-cluster.sh stop DIR    stop it and remove DIR
 # PostgreSQL refuses to run as root, so as root the server runs as "postgres".
-# AGENCY_PG_OPTIONS adds server options after the defaults (a later -c wins).
+# AGENCY_PG_OPTIONS adds server options after the defaults (a later -c wins);
+# AGENCY_PG_INITDB_OPTIONS adds initdb options (--data-checksums, say).
 set -euo pipefail
 cmd=${1:?start|stop}
 dir=${2:?folder}
@@ -27,7 +28,7 @@ start)
   mkdir -p "$dir"
   if [ "$(id -u)" -eq 0 ]; then chown postgres: "$dir"; fi
   chmod 700 "$dir"
-  as_pg "$bindir/initdb" -D "$dir/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 ||
+  as_pg "$bindir/initdb" -D "$dir/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 ${AGENCY_PG_INITDB_OPTIONS:-} >"$dir/initdb.log" 2>&1 ||
     { cat "$dir/initdb.log" >&2; exit 1; }
   port=$(( 20000 + RANDOM % 20000 ))
   as_pg "$bindir/pg_ctl" -D "$dir/data" -w -t 60 -l "$dir/server.log" \

@@ -10,8 +10,9 @@ build=${BUILD_DIR:-build}
 # The cluster lives for this run only and is stopped whatever the outcome.
 pgdir=$(mktemp -d /tmp/agency-pg.XXXXXX)
 trap 'bash "$here/scripts/pg-cluster.sh" stop "$pgdir"' EXIT
-# A missing PostgreSQL fails the run here: no engine is ever skipped.
-envlines=$(bash scripts/pg-cluster.sh start "$pgdir")
+# A missing PostgreSQL fails the run here: no engine is ever skipped. Page
+# checksums on, so the integrity checks after the crash rounds read them too.
+envlines=$(AGENCY_PG_INITDB_OPTIONS=--data-checksums bash scripts/pg-cluster.sh start "$pgdir")
 while IFS= read -r line; do export "$line"; done <<<"$envlines"
 
 export QT_QPA_PLATFORM=offscreen

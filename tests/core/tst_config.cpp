@@ -57,6 +57,8 @@ class TestConfig : public QObject {
 private:
     QTemporaryDir m_dir;
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    // Damaged cfg.ini kinds tried, and those that gave the default settings.
+    int m_garbled = 0, m_garbledDefaults = 0;
 
 private Q_SLOTS:
     void initTestCase()
@@ -66,6 +68,11 @@ private Q_SLOTS:
         qputenv("PGSERVICEFILE", QFile::encodeName(path(QStringLiteral("pg_service.conf"))));
     }
     void init() { Messages::clearShown(); }
+    void cleanupTestCase()
+    {
+        qInfo().noquote()
+            << QStringLiteral("%1 damaged cfg.ini: %2 gave the default settings").arg(m_garbled).arg(m_garbledDefaults);
+    }
 
     void iniNamesIgnoreCaseValuesExact()
     {
@@ -99,6 +106,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, folder);
+        ++m_garbled;
         QFile::remove(path("garbled.ini"));
         QDir(path("garbled.ini")).removeRecursively();
         if (folder)
@@ -110,6 +118,7 @@ private Q_SLOTS:
         QCOMPARE(cfg.mssqlPort, 5432);
         QVERIFY(cfg.defaultCon);
         QCOMPARE(cfg.GetConnectionString(), TConfiger::DefaultConnectionString());
+        ++m_garbledDefaults;
     }
 
     void scramblerIsItsOwnInverse()

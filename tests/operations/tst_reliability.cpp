@@ -223,6 +223,26 @@ bool serverSessionEnded()
     return false;
 }
 
+// amcheck on every B-tree index of our tables (each heap row found in its
+// indexes too) and on every table's heap pages: the indexes checked, or -1
+// when a check found damage.
+int amcheckedIndexes()
+{
+    const QString ours = QStringLiteral("(select oid from pg_namespace where nspname = 'public')");
+    try {
+        const int damaged = count(
+            "select count(*) from pg_class c, verify_heapam(c.oid) where c.relkind = 'r' and c.relnamespace = " + ours);
+        const int indexes = count(
+            "select count(*) from (select bt_index_check(c.oid, true) from pg_index i join pg_class c on c.oid = "
+            "i.indexrelid join pg_am a on a.oid = c.relam where a.amname = 'btree' and c.relnamespace = " +
+            ours + ") checked");
+        return damaged == 0 ? indexes : -1;
+    } catch (const AgencyError& e) {
+        qWarning().noquote() << e.message();
+        return -1;
+    }
+}
+
 QString engine()
 {
     return TestDb::EngineName(TestDb::Current());
@@ -450,7 +470,10 @@ private slots:
         constexpr int kRounds = 20;
         const quint32 seed = QRandomGenerator::global()->generate();
         QRandomGenerator random(seed);
-        int acknowledged = 0, lost = 0, sound = 0;
+        int acknowledged = 0, lost = 0, sound = 0, indexes = 0;
+        const bool server = TestDb::Current() == Engine::PostgreSQL;
+        if (server)
+            Database().ExecuteDirect("create extension if not exists amcheck");
         for (int round = 0; round < kRounds; ++round) {
             auto p = startWriter(QStringLiteral("k%1").arg(round), 0, true);
             QVERIFY(p->waitForStarted());
@@ -466,7 +489,7 @@ private slots:
             QString integrity;
             if (TestDb::Current() == Engine::SQLite)
                 integrity = VarToStr(Database().SelectValue("pragma integrity_check"));
-            else if (serverSessionEnded())
+            else if (serverSessionEnded() && (indexes = amcheckedIndexes()) > 0)
                 integrity = QStringLiteral("ok");
             if (integrity == QLatin1String("ok"))
                 ++sound;
@@ -481,6 +504,13 @@ private slots:
                                  .arg(sound)
                                  .arg(acknowledged)
                                  .arg(lost);
+        if (server)
+            qInfo().noquote() << QStringLiteral(
+                                     "%1: amcheck after each round: %2 indexes and every table's heap, page "
+                                     "checksums %3")
+                                     .arg(engine())
+                                     .arg(indexes)
+                                     .arg(VarToStr(Database().SelectValue("select current_setting('data_checksums')")));
         QCOMPARE(sound, kRounds);
         QCOMPARE(lost, 0);
         QVERIFY(acknowledged > 0);

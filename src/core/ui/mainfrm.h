@@ -44,6 +44,8 @@ public:
     ~TmainFrm() override;
 
     QAction* Action(const QString& objectName) const { return m_actions.value(objectName); }
+    // The rights guard of a menu item; none for an unknown name.
+    Guard GuardOf(const QString& objectName) const { return m_guards.value(objectName, kNoGuard); }
     // A menu of the menu bar ("miHelp1"); std::logic_error for an unknown name.
     QMenu* Menu(const QString& objectName) const;
     // Wires an item to its command and enables it; items without one stay

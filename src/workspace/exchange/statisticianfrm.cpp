@@ -100,7 +100,11 @@ TStatisticianFrm::TStatisticianFrm(QWidget* mainWindow)
     auto* chart = new QChart();
     chart->addSeries(m_series);
     chart->legend()->setAlignment(Qt::AlignRight);
+    // The view comes with a chart of its own, which setChart hands back
+    // without an owner.
+    QChart* own = ui->Chart1->chart();
     ui->Chart1->setChart(chart);
+    delete own;
     ui->Chart1->setRenderHint(QPainter::Antialiasing);
 
     m_footer = new TCountFooterModel(m_counts, this);

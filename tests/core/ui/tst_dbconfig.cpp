@@ -38,12 +38,23 @@ class TestDbConfig : public QObject {
     Q_OBJECT
     QTemporaryDir* m_home = nullptr;
     QString cfg() const { return Paths::CfgIniPath(); }
+    // Damaged, empty and foreign databases tried, and those that gave their
+    // clear message (a refusal, or the question before the tables are made).
+    int m_damaged = 0, m_damagedClear = 0;
+    int m_kinds = 0, m_kindsClear = 0;
 
 private Q_SLOTS:
     void initTestCase()
     {
         Messages::setScripted(true);
         ModalHook::setStrict(true);
+    }
+    void cleanupTestCase()
+    {
+        qInfo().noquote()
+            << QStringLiteral("%1 damaged database files: %2 clear messages").arg(m_damaged).arg(m_damagedClear);
+        qInfo().noquote()
+            << QStringLiteral("%1 empty or foreign databases: %2 clear messages").arg(m_kinds).arg(m_kindsClear);
     }
     void init()
     {
@@ -171,6 +182,7 @@ private Q_SLOTS:
         QFETCH(bool, answer);
         QFETCH(bool, connected);
         const Engine e = Engine(engine);
+        ++m_kinds;
         QString conn;
         TConfiger config;
         if (e == Engine::SQLite) {
@@ -220,6 +232,7 @@ private Q_SLOTS:
             return t.contains(QStringLiteral("该数据库不是本系统的数据库."));
         });
         QCOMPARE(refused, !foreignTable.isEmpty());
+        ++m_kindsClear;
         QCOMPARE(Database().Connected(), connected);
         TDatabase check;
         QVERIFY(check.TryConnect(conn, nullptr));
@@ -247,6 +260,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, folder);
+        ++m_damaged;
         const QString file = m_home->filePath("damaged.db");
         if (folder) {
             QVERIFY(QDir().mkpath(file));
@@ -272,6 +286,7 @@ private Q_SLOTS:
         const QString text = Messages::shown().first().text;
         QVERIFY2(text.contains(QStringLiteral("连接时失败")) || text.contains(QStringLiteral("不是本系统的数据库")),
                  qPrintable(text));
+        ++m_damagedClear;
         if (!folder) {
             QFile back(file);
             QVERIFY(back.open(QIODevice::ReadOnly));

@@ -148,19 +148,28 @@ public:
         THouseMgr houses;
         TClientMgr clients;
         search(houses);  // the list a clerk has open when the day starts
-        // The other workstations' writes reach the open lists as in the program.
+        // The other workstations' writes reach the open lists as in the
+        // program: those heard while thinking are taken in together.
         TChangeListener listener(Database());
-        QObject::connect(&listener, &TChangeListener::changed, [&](const TRowChange& change) {
-            try {
+        QList<TRowChange> heard;
+        QObject::connect(&listener, &TChangeListener::changed, [&](const TRowChange& change) { heard << change; });
+        auto takeIn = [&] {
+            QList<TRowChange> forHouses, forVisits;
+            for (const TRowChange& change : std::as_const(heard)) {
                 if (change.Table == houses.TableName())
-                    ApplyRowChange(houses, change);
+                    forHouses << change;
                 else if (change.Table == QLatin1String("housevisits"))
-                    ApplyRowChange(*houses.Visits, change);
-                ++m_applied;
+                    forVisits << change;
+            }
+            m_applied += int(heard.size());
+            heard.clear();
+            try {
+                ApplyRowChanges(houses, forHouses);
+                ApplyRowChanges(*houses.Visits, forVisits);
             } catch (const AgencyError& e) {
                 m_liveErrors << e.message();
             }
-        });
+        };
         if (m_args.value("listen") != QLatin1String("0") && !listener.Start())
             throw AgencyError(QStringLiteral("the workstation cannot listen for changes"));
 
@@ -211,6 +220,7 @@ public:
             QEventLoop idle;
             QTimer::singleShot(int(pause), &idle, &QEventLoop::quit);
             idle.exec();
+            takeIn();
         }
         for (const QString& e : std::as_const(m_liveErrors))
             lines << QStringLiteral("A %1 0 %2")

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <vector>
 
 #include "core/recordset.h"
@@ -14,6 +15,8 @@ using ChangeJournal::TKind;
 
 // Rows read by one statement: well inside every engine's count of bound values.
 constexpr int kReadAtOnce = 500;
+// Rows of a list taken out one by one; more go in one pass.
+constexpr size_t kRemovedOneByOne = 64;
 
 // The statement without its closing order by (the list's order places the row).
 QString withoutOrder(const QString& sql)
@@ -51,7 +54,8 @@ bool ApplyRowChanges(TRecordSet& set, const QList<TRowChange>& changes)
     TField* key = ds.FindField(QStringLiteral("Id"));
     if (changes.isEmpty() || !ds.Active() || ds.state() != TDataSet::dsBrowse || !key || ds.CommandText().isEmpty())
         return false;
-    // The latest change of each row decides: rows arrive in commit order.
+    // The latest change of each row decides. The kinds settled without a
+    // read arrive in commit order; any other kind has the row read again.
     QHash<int, TKind> latest;
     QList<int> order;
     for (const TRowChange& c : changes) {
@@ -100,12 +104,20 @@ bool ApplyRowChanges(TRecordSet& set, const QList<TRowChange>& changes)
         return false;
 
     const int current = ds.IsEmpty() ? 0 : key->ValueAtPhys(ds.CurrentPhys()).toInt();
-    // Every changed row the list holds goes; those read come back in their place.
-    std::vector<int> gone;
-    for (int r : std::as_const(held))
-        gone.push_back(r);
-    if (!gone.empty())
+    // Every changed row the list holds goes; those read come back in their
+    // place. Row by row the grid keeps its place and a manager does not read
+    // its details again, as it does after a reset; for many rows one reset
+    // costs less.
+    std::vector<int> gone(held.cbegin(), held.cend());
+    if (gone.size() > kRemovedOneByOne) {
         ds.DeleteRows(gone);
+    } else {
+        std::sort(gone.rbegin(), gone.rend());
+        for (int r : gone) {
+            ds.SetRecNo(r);
+            ds.Delete();
+        }
+    }
     for (const QList<QVariant>& values : fetched) {
         ds.Append();
         for (int i = 0; i < ds.FieldCount(); ++i)

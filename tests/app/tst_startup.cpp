@@ -617,8 +617,8 @@ private Q_SLOTS:
     }
 
     // Changes of other workstations that come close together reach the open
-    // list as one batch: the changed rows leave in one step before the rows
-    // read again come back; the status bar names the last change.
+    // list as one batch: every changed row leaves before the rows read again
+    // come back; the status bar names the last change.
     void othersChangesReachTheOpenListTogether()
     {
         TAgencyApp app;
@@ -630,7 +630,7 @@ private Q_SLOTS:
         TDatabase other;
         QVERIFY(other.TryConnect(m_conn, nullptr));
         QStringList steps, names, codes;
-        connect(list.DataSet(), &TDataSet::resetDone, this, [&] { steps << "reset"; });
+        connect(list.DataSet(), &TDataSet::removed, this, [&] { steps << "removed"; });
         connect(list.DataSet(), &TDataSet::inserted, this, [&] { steps << "inserted"; });
         for (int i = 0; i < 3; ++i) {
             const int id = VarToInt(list.IdFld->ValueAt(i));
@@ -646,7 +646,7 @@ private Q_SLOTS:
             return n;
         };
         QTRY_COMPARE_WITH_TIMEOUT(shownNames(), 3, 15000);
-        QCOMPARE(steps, QStringList({"reset", "inserted", "inserted", "inserted"}));
+        QCOMPARE(steps, QStringList({"removed", "removed", "removed", "inserted", "inserted", "inserted"}));
         QCOMPARE(w->statusBar()->currentMessage(),
                  ChangeJournal::Describe("house", ChangeJournal::TKind::Edit, Session::LoginId(), codes[2]));
         w->close();

@@ -215,6 +215,36 @@ private Q_SLOTS:
         QCOMPARE(batch.IdFld->AsInteger(), untouched);
     }
 
+    // Many rows changed at once: every one read again, the list as loaded afresh.
+    void manyChangesAtOnce()
+    {
+        {
+            TTransaction tx;
+            for (int i = 0; i < 80; ++i)
+                Database().Execute(
+                    "insert into house(Id, Code, HouseName, DealType, IsRecycle, ShopId) "
+                    "values (:Id, :Code, :HouseName, '出售', 0, 1)",
+                    {{"Id", 9000 + i},
+                     {"Code", QStringLiteral("FY9%1").arg(i, 4, 10, QLatin1Char('0'))},
+                     {"HouseName", QStringLiteral("批量小区%1").arg(i % 9)}});
+            tx.commit();
+        }
+        THouseSet batch;
+        batch.Find(forSale());
+        batch.DataSet()->SetSort(kSort);
+        QList<TRowChange> changes;
+        for (int r = 0; r < batch.DataSet()->RecordCount(); ++r)
+            changes << TRowChange{"house", VarToInt(batch.IdFld->ValueAt(r)), ChangeJournal::TKind::Edit, "sa", ""};
+        QVERIFY(changes.size() > 80);
+        // Written behind the list's back: half renamed, a few leave the sale list.
+        Database().Execute("update house set HouseName=HouseName || '新' where Id % 2 = 0");
+        Database().Execute("update house set DealType='出租' where Id % 7 = 0");
+        const QString before = shown(batch);
+        QVERIFY(ApplyRowChanges(batch, changes));
+        QVERIFY(shown(batch) != before);
+        QCOMPARE(shown(batch), freshList());
+    }
+
     // Told of changes that did not happen, the list shows whether it read
     // the row again: a row read again stays as stored, one settled by the
     // change's kind alone goes.

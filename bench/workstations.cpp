@@ -426,8 +426,12 @@ private:
                            "(select Id from (select Id, count(*) over (partition by HouseName, Seat, Floor, FloorB, "
                            "coalesce(DoorNo, '')) as n from house) as d where n > 1)"));
         tx.commit();
-        // Settled before the first round, so that no vacuum of the fill runs during one.
+        // Settled before the first round, so that no vacuum of the fill runs
+        // during one, nor the checkpoint its writes would start (it spreads
+        // its disk writes over a minute or more, and the rounds' commits wait
+        // behind them).
         Database().ExecuteDirect(QStringLiteral("vacuum analyze"));
+        Database().ExecuteDirect(QStringLiteral("checkpoint"));
         Database().Close();
     }
     static QString login(int i) { return QStringLiteral("ws%1").arg(i, 3, 10, QLatin1Char('0')); }

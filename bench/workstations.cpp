@@ -148,19 +148,28 @@ public:
         THouseMgr houses;
         TClientMgr clients;
         search(houses);  // the list a clerk has open when the day starts
-        // The other workstations' writes reach the open lists as in the program.
+        // The other workstations' writes reach the open lists as in the
+        // program: those heard while thinking are taken in together.
         TChangeListener listener(Database());
-        QObject::connect(&listener, &TChangeListener::changed, [&](const TRowChange& change) {
-            try {
+        QList<TRowChange> heard;
+        QObject::connect(&listener, &TChangeListener::changed, [&](const TRowChange& change) { heard << change; });
+        auto takeIn = [&] {
+            QList<TRowChange> forHouses, forVisits;
+            for (const TRowChange& change : std::as_const(heard)) {
                 if (change.Table == houses.TableName())
-                    ApplyRowChange(houses, change);
+                    forHouses << change;
                 else if (change.Table == QLatin1String("housevisits"))
-                    ApplyRowChange(*houses.Visits, change);
-                ++m_applied;
+                    forVisits << change;
+            }
+            m_applied += int(heard.size());
+            heard.clear();
+            try {
+                ApplyRowChanges(houses, forHouses);
+                ApplyRowChanges(*houses.Visits, forVisits);
             } catch (const AgencyError& e) {
                 m_liveErrors << e.message();
             }
-        });
+        };
         if (m_args.value("listen") != QLatin1String("0") && !listener.Start())
             throw AgencyError(QStringLiteral("the workstation cannot listen for changes"));
 
@@ -211,6 +220,7 @@ public:
             QEventLoop idle;
             QTimer::singleShot(int(pause), &idle, &QEventLoop::quit);
             idle.exec();
+            takeIn();
         }
         for (const QString& e : std::as_const(m_liveErrors))
             lines << QStringLiteral("A %1 0 %2")
@@ -416,8 +426,12 @@ private:
                            "(select Id from (select Id, count(*) over (partition by HouseName, Seat, Floor, FloorB, "
                            "coalesce(DoorNo, '')) as n from house) as d where n > 1)"));
         tx.commit();
-        // Settled before the first round, so that no vacuum of the fill runs during one.
+        // Settled before the first round, so that no vacuum of the fill runs
+        // during one, nor the checkpoint its writes would start (it spreads
+        // its disk writes over a minute or more, and the rounds' commits wait
+        // behind them).
         Database().ExecuteDirect(QStringLiteral("vacuum analyze"));
+        Database().ExecuteDirect(QStringLiteral("checkpoint"));
         Database().Close();
     }
     static QString login(int i) { return QStringLiteral("ws%1").arg(i, 3, 10, QLatin1Char('0')); }

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
+#include <utility>
 
 #include "app/startup.h"
 #include "core/commandrunner.h"
@@ -533,7 +535,15 @@ void TAgencyApp::applyChange(const TRowChange& change)
     m_main->statusBar()->showMessage(ChangeJournal::Describe(change.Table, change.Kind, change.Changer, change.Code),
                                      10000);
     m_pendingChanges << change;
-    applyPendingChanges();
+    // Changes of many workstations come in bursts: taken in together, each
+    // list reads them again with one statement.
+    if (!m_applyPending) {
+        m_applyPending = true;
+        QTimer::singleShot(kGatherChangesMs, this, [this] {
+            m_applyPending = false;
+            CommandRunner::run([this] { applyPendingChanges(); });
+        });
+    }
 }
 
 void TAgencyApp::applyPendingChanges()
@@ -549,23 +559,23 @@ void TAgencyApp::applyPendingChanges()
         }
         return;
     }
-    while (!m_pendingChanges.isEmpty()) {
-        const TRowChange change = m_pendingChanges.takeFirst();
-        TRegisterSet* owner = change.Table == m_houseMgr->TableName()    ? static_cast<TRegisterSet*>(m_houseMgr.get())
-                              : change.Table == m_clientMgr->TableName() ? static_cast<TRegisterSet*>(m_clientMgr.get())
-                                                                         : nullptr;
-        if (owner) {
-            const int current = owner->DataSet()->IsEmpty() ? 0 : owner->IdFld->AsInteger();
-            // The detail page follows when the row it shows was rewritten.
-            if (ApplyRowChange(*owner, change) && current == change.Id)
-                Q_EMIT owner->AfterScroll(owner);
-            continue;
-        }
-        // The detail lists of the current house or client.
-        const QHash<QString, TRecordSet*> details{{QStringLiteral("housevisits"), m_houseMgr->Visits},
-                                                  {QStringLiteral("deals"), m_houseMgr->Deals},
-                                                  {QStringLiteral("clientvisits"), m_clientMgr->Visits}};
-        if (TRecordSet* list = details.value(change.Table))
-            ApplyRowChange(*list, change);
+    const QList<TRowChange> changes = std::exchange(m_pendingChanges, {});
+    QHash<QString, QList<TRowChange>> byTable;
+    for (const TRowChange& change : changes)
+        byTable[change.Table] << change;
+    for (TRegisterSet* owner :
+         {static_cast<TRegisterSet*>(m_houseMgr.get()), static_cast<TRegisterSet*>(m_clientMgr.get())}) {
+        const QList<TRowChange> mine = byTable.value(owner->TableName());
+        const int current = owner->DataSet()->IsEmpty() ? 0 : owner->IdFld->AsInteger();
+        // The detail page follows when the row it shows was rewritten.
+        if (ApplyRowChanges(*owner, mine) &&
+            std::any_of(mine.begin(), mine.end(), [current](const TRowChange& c) { return c.Id == current; }))
+            Q_EMIT owner->AfterScroll(owner);
     }
+    // The detail lists of the current house or client.
+    const QHash<QString, TRecordSet*> details{{QStringLiteral("housevisits"), m_houseMgr->Visits},
+                                              {QStringLiteral("deals"), m_houseMgr->Deals},
+                                              {QStringLiteral("clientvisits"), m_clientMgr->Visits}};
+    for (auto it = details.cbegin(); it != details.cend(); ++it)
+        ApplyRowChanges(*it.value(), byTable.value(it.key()));
 }

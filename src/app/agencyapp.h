@@ -110,8 +110,11 @@ private:
     std::unique_ptr<TOptions> m_options;
     std::unique_ptr<TmainFrm> m_main;
     std::unique_ptr<TChangeListener> m_listener;
-    // Received while a dialog was open: an open editor keeps the row it was filled from.
+    // Received, not yet taken in: gathered for a moment, and kept while a
+    // dialog is open (an open editor keeps the row it was filled from).
     QList<TRowChange> m_pendingChanges;
+    static constexpr int kGatherChangesMs = 150;
+    bool m_applyPending = false;
     bool m_retryPending = false;
     TShell* m_shell;
     // The lists' columns' alignment before key 5 was applied.

@@ -239,6 +239,7 @@ void TDatabase::Close()
             db.close();
     }
     QSqlDatabase::removeDatabase(m_name);
+    m_afterCommit.clear();
     m_inTrans = false;
 }
 
@@ -611,20 +612,31 @@ void TDatabase::ExecuteUndoable(const QString& sql, const TDBParameters& params)
 void TDatabase::CommitTrans()
 {
     const bool ok = handle().commit();
+    std::vector<std::function<void()>> after = std::exchange(m_afterCommit, {});
+    m_inTrans = false;
     if (!ok) {
         const QSqlError e = handle().lastError();
         handle().rollback();
-        m_inTrans = false;
         throw DbError(errorText(e), QStringLiteral("commit"), faultOf(e, m_engine));
     }
-    m_inTrans = false;
+    for (const auto& step : after)
+        step();
 }
 
 void TDatabase::RollbackTrans()
 {
     if (Connected())
         handle().rollback();
+    m_afterCommit.clear();
     m_inTrans = false;
+}
+
+void TDatabase::AfterCommit(std::function<void()> step)
+{
+    if (m_inTrans)
+        m_afterCommit.push_back(std::move(step));
+    else
+        step();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/sqldialect.h"
 
@@ -85,6 +86,9 @@ public:
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const { return m_inTrans; }
+    // Inside a transaction: runs once it has committed, in the order given,
+    // and is dropped when it rolls back. Outside one it runs at once.
+    void AfterCommit(std::function<void()> step);
     // Inside a transaction: waits until no other workstation holds the same
     // name, and holds it to the end of the transaction. SQLite holds the
     // whole file from the start of a transaction already.
@@ -134,6 +138,7 @@ private:
     QString m_connStr;
     Engine m_engine = Engine::SQLite;
     bool m_inTrans = false;
+    std::vector<std::function<void()>> m_afterCommit;
     bool m_readOnly = false;
     static int s_busyTimeoutMs;
     QString m_lastOpenError;

@@ -121,8 +121,29 @@ void Record(TDatabase& db, const QString& table, int id, TKind kind, const QStri
         const QString payload =
             QStringList{table, QString::number(id), KindName(kind), tag, changer.isEmpty() ? "-" : changer, code}.join(
                 QLatin1Char(' '));
-        db.SelectValue(QStringLiteral("select pg_notify(:Channel, :Payload)"),
-                       {{"Channel", kChannel}, {"Payload", payload}});
+        auto send = [&db, payload] {
+            db.SelectValue(QStringLiteral("select pg_notify(:Channel, :Payload)"),
+                           {{"Channel", kChannel}, {"Payload", payload}});
+        };
+        // The server lets one committing transaction that notifies through
+        // at a time, until its commit is on disk: at many workstations every
+        // write (and the numbering lock a registration holds) queued behind
+        // the others' disk writes. An add or an edit, whose row every list
+        // reads again, is told once it has committed, by a statement of its
+        // own that writes nothing. The other kinds, which a list may settle
+        // without a read, are told by their commit itself, so that they
+        // arrive in the order the rows were written.
+        if (kind == TKind::Add || kind == TKind::Edit) {
+            db.AfterCommit([send] {
+                try {
+                    send();
+                } catch (const DbError&) {
+                    // The write stands; the others see it when they read their lists again.
+                }
+            });
+        } else {
+            send();
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -31,6 +32,7 @@
 #include "core/ui/modaldialog.h"
 #include "core/ui/pubfrm.h"
 #include "core/utils.h"
+#include "data/changejournal.h"
 #include "operations/clientmgr.h"
 #include "operations/housemgr.h"
 #include "reports/previewfrm.h"
@@ -616,6 +618,43 @@ private Q_SLOTS:
         Database().Execute("update operator set Rights=Rights || ',30,' where LoginId='zhangwei'");
         app.MainWindow()->close();
         QVERIFY(Database().TryConnect(m_conn, nullptr));
+    }
+
+    // Changes of other workstations that come close together reach the open
+    // list as one batch: every changed row leaves before the rows read again
+    // come back; the status bar names the last change.
+    void othersChangesReachTheOpenListTogether()
+    {
+        TAgencyApp app;
+        QVERIFY(startAsSa(app));
+        TmainFrm* w = app.MainWindow();
+        w->Trigger("miHouse1");
+        THouseMgr& list = app.HouseMgr();
+        QVERIFY(list.DataSet()->RecordCount() >= 3);
+        TDatabase other;
+        QVERIFY(other.TryConnect(m_conn, nullptr));
+        QStringList steps, names, codes;
+        connect(list.DataSet(), &TDataSet::removed, this, [&] { steps << "removed"; });
+        connect(list.DataSet(), &TDataSet::inserted, this, [&] { steps << "inserted"; });
+        for (int i = 0; i < 3; ++i) {
+            const int id = VarToInt(list.IdFld->ValueAt(i));
+            names << QStringLiteral("同时改名%1").arg(i);
+            codes << VarToStr(list.CodeFld->ValueAt(i));
+            other.Execute("update house set HouseName=:HouseName where Id=:Id", {{"HouseName", names[i]}, {"Id", id}});
+            ChangeJournal::Record(other, "house", id, ChangeJournal::TKind::Edit, codes[i]);
+        }
+        auto shownNames = [&] {
+            int n = 0;
+            for (int r = 0; r < list.DataSet()->RecordCount(); ++r)
+                n += names.contains(list.HouseNameFld->ValueAt(r).toString());
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shownNames(), 3, 15000);
+        QCOMPARE(steps, QStringList({"removed", "removed", "removed", "inserted", "inserted", "inserted"}));
+        QCOMPARE(w->statusBar()->currentMessage(),
+                 ChangeJournal::Describe("house", ChangeJournal::TKind::Edit, Session::LoginId(), codes[2]));
+        w->close();
+        TestDb::ReloadDelivered({"house"});
     }
 
     void logoutTextWithoutLoginTime()

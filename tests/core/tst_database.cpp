@@ -235,6 +235,45 @@ private Q_SLOTS:
         QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1")), 2);
     }
 
+    // What waits for a commit runs after it, and sees what it committed; a
+    // rollback drops it.
+    void stepsAfterCommit()
+    {
+        QStringList ran;
+        auto step = [&ran](const QString& name) {
+            return [&ran, name] {
+                QVERIFY(!Database().InTransaction());
+                ran << name + QString::number(VarToInt(Database().SelectValue("select count(*) from t1")));
+            };
+        };
+        {
+            TTransaction tx;
+            Database().Execute("insert into t1(Id) values (1)");
+            Database().AfterCommit(step("dropped"));
+        }
+        Database().AfterCommit(step("now"));
+        {
+            TTransaction tx;
+            Database().Execute("insert into t1(Id) values (2)");
+            Database().AfterCommit(step("first"));
+            Database().AfterCommit(step("second"));
+            QCOMPARE(ran, QStringList({"now0"}));
+            tx.commit();
+        }
+        QCOMPARE(ran, QStringList({"now0", "first1", "second1"}));
+        // A transaction that fails runs nothing, nor does the next one.
+        try {
+            TTransaction tx;
+            Database().AfterCommit(step("failed"));
+            Database().Execute("insert into t1(Id) values (2)");
+            tx.commit();
+        } catch (const DbError&) {
+        }
+        TTransaction tx;
+        tx.commit();
+        QCOMPARE(ran.size(), 3);
+    }
+
     void execSqlOnClosedConnectionOpensIt()
     {
         Database().SetConnected(false);

@@ -156,6 +156,138 @@ private Q_SLOTS:
             QCOMPARE(m_got[0].Code, code);
     }
 
+    void batchGivesTheListOfOneByOne()
+    {
+        // m_list takes each change as it arrives; this one takes them together.
+        THouseSet batch;
+        batch.Find(forSale());
+        batch.DataSet()->SetSort(kSort);
+        const QString before = shown(batch);
+        const int n = batch.DataSet()->RecordCount();
+        QVERIFY(n >= 6);
+        auto listed = [&batch](int i) { return VarToInt(batch.IdFld->ValueAt(i)); };
+        const int renamed = listed(0), leaves = listed(1), recycled = listed(2), dropped = listed(3),
+                  untouched = listed(n - 1), rolledBack = listed(4);
+        QVERIFY(batch.DataSet()->Locate("Id", untouched));
+        const int enters = VarToInt(
+            Database().SelectValue("select min(Id) from house where DealType='出租' and abs(IsRecycle)=0"));
+        QVERIFY(enters > 0);
+
+        THouseSet w;
+        auto edit = [&w](int id, const char* field, const QVariant& value) {
+            w.OpenById(id);
+            w.DataSet()->EditRecord();
+            w.DataSet()->FieldByName(field)->SetValue(value);
+            w.Save();
+        };
+        addHouse(w, "FY09003", "碧桂园", "出售");
+        const int added = w.IdFld->AsInteger();
+        edit(renamed, "HouseName", QStringLiteral("紫荆苑三期"));
+        edit(leaves, "DealType", QStringLiteral("出租"));
+        edit(enters, "DealType", QStringLiteral("出售"));
+        w.OpenById(recycled);
+        w.SetRecycle(true);
+        w.OpenById(dropped);
+        w.Drop();
+        addHouse(w, "FY09004", "只租小区", "出租");
+        const int outside = w.IdFld->AsInteger();
+        {
+            TTransaction tx;
+            edit(rolledBack, "HouseName", QStringLiteral("不会保存"));
+        }  // rolled back
+        edit(renamed, "HouseName", QStringLiteral("紫荆苑四期"));
+
+        const QList<int> expected{added, renamed, leaves, enters, recycled, dropped, outside, renamed};
+        waitFor(int(expected.size()));
+        QTest::qWait(300);  // room for a stray late arrival
+        QList<int> ids;
+        for (const TRowChange& c : std::as_const(m_got))
+            ids << c.Id;
+        QCOMPARE(ids, expected);
+        QVERIFY(ApplyRowChanges(batch, m_got));
+        QCOMPARE(shown(batch), shown(*m_list));
+        QCOMPARE(shown(batch), freshList());
+        QVERIFY(shown(batch) != before);
+        const QString rows = Checks::Column(batch, "Id");
+        QVERIFY(!rows.contains(QString::number(outside)));
+        QVERIFY(rows.contains(QString::number(enters)));
+        QVERIFY(!shown(batch).contains(QStringLiteral("不会保存")));
+        QCOMPARE(batch.IdFld->AsInteger(), untouched);
+    }
+
+    // Many rows changed at once: every one read again, the list as loaded afresh.
+    void manyChangesAtOnce()
+    {
+        {
+            TTransaction tx;
+            for (int i = 0; i < 80; ++i)
+                Database().Execute(
+                    "insert into house(Id, Code, HouseName, DealType, IsRecycle, ShopId) "
+                    "values (:Id, :Code, :HouseName, '出售', 0, 1)",
+                    {{"Id", 9000 + i},
+                     {"Code", QStringLiteral("FY9%1").arg(i, 4, 10, QLatin1Char('0'))},
+                     {"HouseName", QStringLiteral("批量小区%1").arg(i % 9)}});
+            tx.commit();
+        }
+        THouseSet batch;
+        batch.Find(forSale());
+        batch.DataSet()->SetSort(kSort);
+        QList<TRowChange> changes;
+        for (int r = 0; r < batch.DataSet()->RecordCount(); ++r)
+            changes << TRowChange{"house", VarToInt(batch.IdFld->ValueAt(r)), ChangeJournal::TKind::Edit, "sa", ""};
+        QVERIFY(changes.size() > 80);
+        // Written behind the list's back: half renamed, a few leave the sale list.
+        Database().Execute("update house set HouseName=HouseName || '新' where Id % 2 = 0");
+        Database().Execute("update house set DealType='出租' where Id % 7 = 0");
+        const QString before = shown(batch);
+        QVERIFY(ApplyRowChanges(batch, changes));
+        QVERIFY(shown(batch) != before);
+        QCOMPARE(shown(batch), freshList());
+    }
+
+    // Told of changes that did not happen, the list shows whether it read
+    // the row again: a row read again stays as stored, one settled by the
+    // change's kind alone goes.
+    void kindsThatNeedNoRead_data()
+    {
+        QTest::addColumn<bool>("recycleBox");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("shownAfter");
+        using K = ChangeJournal::TKind;
+        QTest::newRow("delete") << false << int(K::Delete) << true << false;
+        QTest::newRow("recycle") << false << int(K::Recycle) << true << false;
+        QTest::newRow("edit") << false << int(K::Edit) << true << true;
+        QTest::newRow("restore may bring a row in") << false << int(K::Restore) << true << true;
+        QTest::newRow("edit of a row not held") << false << int(K::Edit) << false << true;
+        QTest::newRow("recycle of a row not held") << false << int(K::Recycle) << false << false;
+        QTest::newRow("box: restore") << true << int(K::Restore) << true << false;
+        QTest::newRow("box: recycle may bring a row in") << true << int(K::Recycle) << true << true;
+        QTest::newRow("box: restore of a row not held") << true << int(K::Restore) << false << false;
+    }
+
+    void kindsThatNeedNoRead()
+    {
+        QFETCH(bool, recycleBox);
+        QFETCH(int, kind);
+        QFETCH(bool, held);
+        QFETCH(bool, shownAfter);
+        Database().Execute("update house set IsRecycle=1 where Id>=(select max(Id) from house)-2");
+        THouseSet list;
+        if (recycleBox)
+            list.OpenRecycled();
+        else
+            list.Find(forSale());
+        QVERIFY(list.DataSet()->RecordCount() >= 2);
+        const int id = VarToInt(list.IdFld->ValueAt(0));
+        if (!held)
+            list.DataSet()->Delete();  // stored, but not in the list
+        const int count = list.DataSet()->RecordCount();
+        ApplyRowChange(list, {"house", id, static_cast<ChangeJournal::TKind>(kind), "sa", "FY00001"});
+        QCOMPARE(list.DataSet()->Locate("Id", id), shownAfter);
+        QCOMPARE(list.DataSet()->RecordCount(), count + (shownAfter ? 1 : 0) - (held ? 1 : 0));
+    }
+
     void rolledBackWriteNeverArrives()
     {
         const QString before = shown(*m_list);

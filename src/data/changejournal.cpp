@@ -92,38 +92,37 @@ bool Ensure(TDatabase& db)
     return true;
 }
 
-namespace {
-void writeRow(TDatabase& db, const QString& table, int id, TKind kind, const QString& code, const QString& changer,
-              const QString& tag)
-{
-    db.Execute(QStringLiteral("insert into changejournal(TableName, RowId, Kind, Code, Changer, Tag) "
-                              "values (:TableName, :RowId, :Kind, :Code, :Changer, :Tag)"),
-               {{"TableName", table},
-                {"RowId", id},
-                {"Kind", KindName(kind)},
-                {"Code", code},
-                {"Changer", changer},
-                {"Tag", tag}});
-    const int last = LastId(db);
-    if (last % 100 == 0)
-        db.Execute(QStringLiteral("delete from changejournal where Id<=:Oldest"), {{"Oldest", last - kKept}});
-}
-}  // namespace
-
 void Record(TDatabase& db, const QString& table, int id, TKind kind, const QString& code)
 {
     const QString changer = Session::LoginId();
     const QString tag = OwnTag(db);
-    if (Ensure(db))
-        writeRow(db, table, id, kind, code, changer, tag);
-    if (db.engine() == Engine::PostgreSQL) {
+    const bool pg = db.engine() == Engine::PostgreSQL;
+    TDBParameters notice;
+    if (pg) {
         // Names carry no spaces; the code goes last and may.
         const QString payload =
             QStringList{table, QString::number(id), KindName(kind), tag, changer.isEmpty() ? "-" : changer, code}.join(
                 QLatin1Char(' '));
-        db.SelectValue(QStringLiteral("select pg_notify(:Channel, :Payload)"),
-                       {{"Channel", kChannel}, {"Payload", payload}});
+        notice = {{"Channel", kChannel}, {"Payload", payload}};
     }
+    if (!Ensure(db)) {
+        if (pg)
+            db.SelectValue(QStringLiteral("select pg_notify(:Channel, :Payload)"), notice);
+        return;
+    }
+    // The entry, its key and on PostgreSQL the notification in one round trip:
+    // every save of a bulk import writes one.
+    const QString insert = QStringLiteral(
+        "insert into changejournal(TableName, RowId, Kind, Code, Changer, Tag) "
+        "values (:TableName, :RowId, :Kind, :Code, :Changer, :Tag) returning Id");
+    static const QString notified =
+        QStringLiteral("with j as (%1) select Id, pg_notify(:Channel, :Payload) from j").arg(insert);
+    TDBParameters params{{"TableName", table}, {"RowId", id},        {"Kind", KindName(kind)},
+                         {"Code", code},       {"Changer", changer}, {"Tag", tag}};
+    params << notice;
+    const int last = VarToInt(db.SelectValue(pg ? notified : insert, params));
+    if (last % 100 == 0)
+        db.Execute(QStringLiteral("delete from changejournal where Id<=:Oldest"), {{"Oldest", last - kKept}});
 }
 
 int LastId(TDatabase& db)

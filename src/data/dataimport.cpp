@@ -321,12 +321,16 @@ int Finish(TRegisterSet& set, const QList<TImportMapping>& mapping, const CodeSo
     ds->DisableControls();
     try {
         TTransaction tx;
-        // The new rows' keys count on from one read; nothing else inserts here meanwhile.
-        const TKeyBlock keys(set.TableName(), set.IdFld->FieldName());
+        // The new rows' keys count on from one read made under the numbering
+        // lock: no other save inserts here meanwhile, and the codes made
+        // below do not clash with an editor's either.
+        set.LockNumbering();
+        const TKeyBlock keys(set.TableName(), set.IdFld->FieldName(), true);
         for (int r = 0; r < rows; ++r) {
             ds->SetRecNo(r);
-            checkRow(columns, r + 1);
+            // The checks read the edit buffer, which the save reads again.
             ds->EditRecord();
+            checkRow(columns, r + 1);
             if (set.IdFld->AsInteger() != 0)
                 keepStoredValues(set, fromSheet, r + 1);
             if (code && code->AsString().isEmpty() && codes)

@@ -14,6 +14,7 @@
 #include "core/field.h"
 #include "core/session.h"
 #include "core/utils.h"
+#include "data/bulkwrites.h"
 #include "data/schema.h"
 
 namespace ChangeJournal {
@@ -97,21 +98,23 @@ void Record(TDatabase& db, const QString& table, int id, TKind kind, const QStri
     const QString changer = Session::LoginId();
     const QString tag = OwnTag(db);
     const bool pg = db.engine() == Engine::PostgreSQL;
-    TDBParameters notice;
-    if (pg) {
-        // Names carry no spaces; the code goes last and may.
-        const QString payload =
-            QStringList{table, QString::number(id), KindName(kind), tag, changer.isEmpty() ? "-" : changer, code}.join(
-                QLatin1Char(' '));
-        notice = {{"Channel", kChannel}, {"Payload", payload}};
+    // Names carry no spaces; the code goes last and may.
+    const QString payload =
+        pg ? QStringList{table, QString::number(id), KindName(kind), tag, changer.isEmpty() ? "-" : changer, code}.join(
+                 QLatin1Char(' '))
+           : QString();
+    const TDBParameters notice{{"Channel", kChannel}, {"Payload", payload}};
+    const bool kept = Ensure(db);
+    if (TBulkWrites* batch = TBulkWrites::Of(db); batch && kept) {
+        batch->AddEntry(table, id, KindName(kind), code, changer, tag, payload);
+        return;
     }
-    if (!Ensure(db)) {
+    if (!kept) {
         if (pg)
             db.SelectValue(QStringLiteral("select pg_notify(:Channel, :Payload)"), notice);
         return;
     }
-    // The entry, its key and on PostgreSQL the notification in one round trip:
-    // every save of a bulk import writes one.
+    // The entry, its key and on PostgreSQL the notification in one round trip.
     const QString insert = QStringLiteral(
         "insert into changejournal(TableName, RowId, Kind, Code, Changer, Tag) "
         "values (:TableName, :RowId, :Kind, :Code, :Changer, :Tag) returning Id");
@@ -119,7 +122,8 @@ void Record(TDatabase& db, const QString& table, int id, TKind kind, const QStri
         QStringLiteral("with j as (%1) select Id, pg_notify(:Channel, :Payload) from j").arg(insert);
     TDBParameters params{{"TableName", table}, {"RowId", id},        {"Kind", KindName(kind)},
                          {"Code", code},       {"Changer", changer}, {"Tag", tag}};
-    params << notice;
+    if (pg)
+        params << notice;
     const int last = VarToInt(db.SelectValue(pg ? notified : insert, params));
     if (last % 100 == 0)
         db.Execute(QStringLiteral("delete from changejournal where Id<=:Oldest"), {{"Oldest", last - kKept}});

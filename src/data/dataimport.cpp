@@ -14,6 +14,7 @@
 #include "core/keyblock.h"
 #include "core/session.h"
 #include "core/utils.h"
+#include "data/bulkwrites.h"
 #include "data/registerset.h"
 #include "data/shopset.h"
 #include "data/workbookreader.h"
@@ -326,6 +327,8 @@ int Finish(TRegisterSet& set, const QList<TImportMapping>& mapping, const CodeSo
         // below do not clash with an editor's either.
         set.LockNumbering();
         const TKeyBlock keys(set.TableName(), set.IdFld->FieldName(), true);
+        // Telephone numbers and journal entries a hundred rows to a statement.
+        TBulkWrites sideWrites(Database());
         for (int r = 0; r < rows; ++r) {
             ds->SetRecNo(r);
             // The checks read the edit buffer, which the save reads again.
@@ -341,6 +344,7 @@ int Finish(TRegisterSet& set, const QList<TImportMapping>& mapping, const CodeSo
             if (progress)
                 progress(r + 1);
         }
+        sideWrites.Flush();
         tx.commit();
     } catch (...) {
         ds->Cancel();

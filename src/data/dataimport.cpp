@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "core/utils.h"
 #include "data/bulkwrites.h"
+#include "data/changejournal.h"
 #include "data/registerset.h"
 #include "data/shopset.h"
 #include "data/workbookreader.h"
@@ -319,6 +320,8 @@ int Finish(TRegisterSet& set, const QList<TImportMapping>& mapping, const CodeSo
             before[static_cast<size_t>(r)] << f->ValueAt(r);
     const int current = ds->RecNo();
 
+    // Made before the transaction, which on the server cannot make it.
+    ChangeJournal::Ensure(Database());
     ds->DisableControls();
     try {
         TTransaction tx;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTime>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <zip.h>
@@ -386,6 +387,7 @@ TSheetTable TXlsxReader::ReadSheet(int index)
     const QString name = m_sheetParts[index];
     TXmlScanner x(part(name));
     QList<QVariantList> rows;
+    qsizetype width = 0;
     int rowNo = 0;
     auto damaged = [&](const QString& what) {
         fail(QStringLiteral("工作表 %1 已损坏(%2)").arg(m_sheetNames[index], what));
@@ -492,11 +494,13 @@ TSheetTable TXlsxReader::ReadSheet(int index)
             cell = numberValue(raw, style);
         }
         if (row.size() <= col) {
+            // A new row is as wide as the widest so far: one allocation, not one per doubling.
             if (row.capacity() <= col)
-                row.reserve(std::max<qsizetype>(col + 1, 2 * row.capacity()));
+                row.reserve(std::max({qsizetype(col) + 1, 2 * row.capacity(), width}));
             row.resize(col + 1);
+            width = std::max(width, row.size());
         }
-        row[col] = cell;
+        row[col] = std::move(cell);
     }
     return MakeTable(std::move(rows));
 }

@@ -1,5 +1,6 @@
 #include "data/bulkwrites.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "core/database.h"
@@ -12,18 +13,33 @@ namespace {
 // prepared once; only the last of a flush is shorter.
 constexpr int kRows = 100;
 
-// "(:A0, :B0), (:A1, :B1)" for rows numbered from 0.
-QString tuples(const QStringList& names, int rows)
+// A statement of many rows: head, then each row's pattern with '#' as its
+// number (from 0), joined by commas; names are its parameters in order.
+// Made once per text: an import runs the same few thousands of times.
+struct TRowsStatement {
+    QString sql;
+    QStringList names;
+};
+
+const TRowsStatement& rowsStatement(const QString& head, const QString& pattern, int rows)
 {
-    QStringList out;
-    out.reserve(rows);
+    static QHash<QString, TRowsStatement> made;
+    const QString key = head + QLatin1Char('\n') + pattern + QLatin1Char('\n') + QString::number(rows);
+    if (auto it = made.constFind(key); it != made.cend())
+        return *it;
+    QStringList marks;
+    for (qsizetype i = pattern.indexOf(QLatin1Char(':')); i >= 0; i = pattern.indexOf(QLatin1Char(':'), i + 1))
+        marks << pattern.mid(i + 1, pattern.indexOf(QLatin1Char('#'), i) - i - 1);
+    TRowsStatement st;
+    QStringList texts;
     for (int r = 0; r < rows; ++r) {
-        QStringList marks;
-        for (const QString& n : names)
-            marks << QStringLiteral(":%1%2").arg(n).arg(r);
-        out << QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        const QString n = QString::number(r);
+        texts << QString(pattern).replace(QLatin1Char('#'), n);
+        for (const QString& m : marks)
+            st.names << m + n;
     }
-    return out.join(QStringLiteral(", "));
+    st.sql = head + texts.join(QStringLiteral(", "));
+    return *made.insert(key, st);
 }
 
 // Runs make(first, count) for each run of at most kRows of n rows.
@@ -86,25 +102,24 @@ void TBulkWrites::flushNumbers()
     const QString table = TelIndex::TableOf(m_telTable);
     const QString owner = TelIndex::OwnerColumnOf(m_telTable);
     inRuns(m_ids.size(), [&](size_t first, size_t count) {
-        QStringList marks;
+        const TRowsStatement& st = rowsStatement(QStringLiteral("delete from %1 where %2 in (").arg(table, owner),
+                                                 QStringLiteral(":I#"), int(count));
         TDBParameters params;
-        for (size_t i = 0; i < count; ++i) {
-            marks << QStringLiteral(":I%1").arg(i);
-            params.append({QStringLiteral("I%1").arg(i), m_ids[first + i]});
-        }
-        m_db.Execute(
-            QStringLiteral("delete from %1 where %2 in (%3)").arg(table, owner, marks.join(QStringLiteral(", "))),
-            params);
+        params.reserve(qsizetype(count));
+        for (size_t i = 0; i < count; ++i)
+            params.append({st.names[qsizetype(i)], m_ids[first + i]});
+        m_db.Execute(st.sql + QLatin1Char(')'), params);
     });
     inRuns(m_numbers.size(), [&](size_t first, size_t count) {
+        const TRowsStatement& st = rowsStatement(QStringLiteral("insert into %1(%2, Tel) values ").arg(table, owner),
+                                                 QStringLiteral("(:Id#, :Tel#)"), int(count));
         TDBParameters params;
+        params.reserve(qsizetype(2 * count));
         for (size_t i = 0; i < count; ++i) {
-            params.append({QStringLiteral("Id%1").arg(i), m_numbers[first + i].first});
-            params.append({QStringLiteral("Tel%1").arg(i), m_numbers[first + i].second});
+            params.append({st.names[qsizetype(2 * i)], m_numbers[first + i].first});
+            params.append({st.names[qsizetype(2 * i + 1)], m_numbers[first + i].second});
         }
-        m_db.Execute(QStringLiteral("insert into %1(%2, Tel) values %3")
-                         .arg(table, owner, tuples({QStringLiteral("Id"), QStringLiteral("Tel")}, int(count))),
-                     params);
+        m_db.Execute(st.sql, params);
     });
     m_ids.clear();
     m_numbers.clear();
@@ -116,27 +131,30 @@ void TBulkWrites::flushEntries()
         return;
     const bool pg = m_db.engine() == Engine::PostgreSQL;
     inRuns(m_entries.size(), [&](size_t first, size_t count) {
-        TDBParameters params, notices{{QStringLiteral("Channel"), ChangeJournal::kChannel}};
-        QStringList calls;
+        const TRowsStatement& st = rowsStatement(
+            QStringLiteral("insert into changejournal(TableName, RowId, Kind, Code, Changer, Tag) values "),
+            QStringLiteral("(:TableName#, :RowId#, :Kind#, :Code#, :Changer#, :Tag#)"), int(count));
+        TDBParameters params;
+        params.reserve(qsizetype(6 * count));
+        qsizetype k = 0;
         for (size_t i = 0; i < count; ++i) {
             const Entry& e = m_entries[first + i];
-            const QString n = QString::number(i);
-            params.append({QStringLiteral("TableName") + n, e.table});
-            params.append({QStringLiteral("RowId") + n, e.id});
-            params.append({QStringLiteral("Kind") + n, e.kind});
-            params.append({QStringLiteral("Code") + n, e.code});
-            params.append({QStringLiteral("Changer") + n, e.changer});
-            params.append({QStringLiteral("Tag") + n, e.tag});
-            calls << QStringLiteral("pg_notify(:Channel, :Payload%1)").arg(n);
-            notices.append({QStringLiteral("Payload") + n, e.payload});
+            for (const QVariant& v : {QVariant(e.table), QVariant(e.id), QVariant(e.kind), QVariant(e.code),
+                                      QVariant(e.changer), QVariant(e.tag)})
+                params.append({st.names[k++], v});
         }
-        m_db.Execute(QStringLiteral("insert into changejournal(TableName, RowId, Kind, Code, Changer, Tag) values %1")
-                         .arg(tuples({QStringLiteral("TableName"), QStringLiteral("RowId"), QStringLiteral("Kind"),
-                                      QStringLiteral("Code"), QStringLiteral("Changer"), QStringLiteral("Tag")},
-                                     int(count))),
-                     params);
-        if (pg)
-            m_db.SelectValue(QStringLiteral("select ") + calls.join(QStringLiteral(", ")), notices);
+        m_db.Execute(st.sql, params);
+        if (!pg)
+            return;
+        const TRowsStatement& notify = rowsStatement(QStringLiteral("select "),
+                                                     QStringLiteral("pg_notify(:Channel#, :Payload#)"), int(count));
+        TDBParameters notices;
+        notices.reserve(qsizetype(2 * count));
+        for (size_t i = 0; i < count; ++i) {
+            notices.append({notify.names[qsizetype(2 * i)], ChangeJournal::kChannel});
+            notices.append({notify.names[qsizetype(2 * i + 1)], m_entries[first + i].payload});
+        }
+        m_db.SelectValue(notify.sql, notices);
     });
     // Trimmed as row by row: when a hundredth entry was reached.
     const int last = ChangeJournal::LastId(m_db);

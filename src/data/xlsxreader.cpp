@@ -232,11 +232,13 @@ QByteArray TXlsxReader::part(const QString& name) const
     if (!f)
         fail(QStringLiteral("缺少 %1").arg(name));
     // Read straight into a buffer of the size the directory gives (a damaged
-    // directory may say less or more: the buffer grows, the rest is cut).
+    // directory may say less or more: the buffer grows, the rest is cut),
+    // taken on trust only up to a size any workbook part may have.
+    constexpr zip_uint64_t kTrusted = zip_uint64_t(64) << 20;
     zip_stat_t st;
     zip_stat_init(&st);
     const bool sized = zip_stat(m_zip, utf8.constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE);
-    QByteArray out(sized && st.size < zip_uint64_t(MaxPartBytes) ? qsizetype(st.size) + 1 : 65536, Qt::Uninitialized);
+    QByteArray out(sized ? qsizetype(std::min(st.size, kTrusted)) + 1 : 65536, Qt::Uninitialized);
     qsizetype used = 0;
     for (;;) {
         if (used == out.size()) {

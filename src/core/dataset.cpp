@@ -691,6 +691,7 @@ void TDataSet::Append()
     if (m_state != dsBrowse)
         Post();
     m_buf.assign(m_cols.size(), QVariant());
+    m_changed.assign(m_cols.size(), false);
     m_bufPhys = -1;
     m_appending = true;
     m_state = dsInsert;
@@ -715,6 +716,7 @@ void TDataSet::EditRecord()
     m_buf.resize(m_cols.size());
     for (size_t i = 0; i < m_cols.size(); ++i)
         m_buf[i] = m_cols[i]->get(phys);
+    m_changed.assign(m_cols.size(), false);
     m_bufPhys = phys;
     m_state = dsEdit;
 }
@@ -722,8 +724,11 @@ void TDataSet::EditRecord()
 void TDataSet::Post()
 {
     if (m_state == dsEdit) {
+        // The others hold what the row holds; a text written again would
+        // only grow the column's character store.
         for (size_t i = 0; i < m_cols.size(); ++i)
-            m_cols[i]->set(m_bufPhys, m_buf[i]);
+            if (m_changed[i])
+                m_cols[i]->set(m_bufPhys, m_buf[i]);
         m_state = dsBrowse;
         m_bufPhys = -1;
         m_buf.clear();

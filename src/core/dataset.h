@@ -159,7 +159,11 @@ private:
     int appendPhys();
     void setStored(int store, int phys, const QVariant& v);
     QVariant bufferValue(int store) const { return m_buf[static_cast<size_t>(store)]; }
-    void setBuffer(int store, const QVariant& v) { m_buf[static_cast<size_t>(store)] = v; }
+    void setBuffer(int store, const QVariant& v)
+    {
+        m_buf[static_cast<size_t>(store)] = v;
+        m_changed[static_cast<size_t>(store)] = true;
+    }
     bool readsBuffer(int phys) const;
     void refilter();
     void deletePhys(const std::vector<char>& dead, int count, int firstRow);
@@ -185,6 +189,8 @@ private:
     bool m_bof = true;
     State m_state = dsInactive;
     std::vector<QVariant> m_buf;
+    // The buffer's values set since the edit began: only they go back.
+    std::vector<bool> m_changed;
     int m_bufPhys = -1;
     bool m_appending = false;
     QString m_sort;

@@ -2,8 +2,8 @@
 
 TKeyBlock* TKeyBlock::s_current = nullptr;
 
-TKeyBlock::TKeyBlock(const QString& table, const QString& keyColumn)
-    : m_table(table), m_key(keyColumn), m_outer(s_current)
+TKeyBlock::TKeyBlock(const QString& table, const QString& keyColumn, bool locked)
+    : m_table(table), m_key(keyColumn), m_locked(locked), m_outer(s_current)
 {
     s_current = this;
 }
@@ -36,4 +36,10 @@ void TKeyBlock::Forget(const QString& table, const QString& keyColumn)
 {
     if (TKeyBlock* b = s_current; b && b->covers(table, keyColumn))
         b->m_next = 0;
+}
+
+bool TKeyBlock::Locked(const QString& table, const QString& keyColumn)
+{
+    const TKeyBlock* b = s_current;
+    return b && b->m_locked && b->covers(table, keyColumn);
 }

@@ -201,6 +201,12 @@ int TRecordSet::InsertWithNextKey(const QString& table, const QString& keyColumn
     for (int attempt = 1;; ++attempt) {
         const int id = NextKey(table, keyColumn);
         params.first().Value = id;
+        // Under the table's lock the key is free: no retry point, which on
+        // PostgreSQL costs two round trips a row.
+        if (TKeyBlock::Locked(table, keyColumn)) {
+            Database().Execute(sql, params);
+            return id;
+        }
         try {
             Database().ExecuteUndoable(sql, params);
             return id;

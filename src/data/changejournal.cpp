@@ -14,6 +14,7 @@
 #include "core/field.h"
 #include "core/session.h"
 #include "core/utils.h"
+#include "data/bulkwrites.h"
 #include "data/schema.h"
 
 namespace ChangeJournal {
@@ -92,59 +93,60 @@ bool Ensure(TDatabase& db)
     return true;
 }
 
-namespace {
-void writeRow(TDatabase& db, const QString& table, int id, TKind kind, const QString& code, const QString& changer,
-              const QString& tag)
-{
-    db.Execute(QStringLiteral("insert into changejournal(TableName, RowId, Kind, Code, Changer, Tag) "
-                              "values (:TableName, :RowId, :Kind, :Code, :Changer, :Tag)"),
-               {{"TableName", table},
-                {"RowId", id},
-                {"Kind", KindName(kind)},
-                {"Code", code},
-                {"Changer", changer},
-                {"Tag", tag}});
-    const int last = LastId(db);
-    if (last % 100 == 0)
-        db.Execute(QStringLiteral("delete from changejournal where Id<=:Oldest"), {{"Oldest", last - kKept}});
-}
-}  // namespace
-
 void Record(TDatabase& db, const QString& table, int id, TKind kind, const QString& code)
 {
     const QString changer = Session::LoginId();
     const QString tag = OwnTag(db);
-    if (Ensure(db))
-        writeRow(db, table, id, kind, code, changer, tag);
-    if (db.engine() == Engine::PostgreSQL) {
-        // Names carry no spaces; the code goes last and may.
-        const QString payload =
-            QStringList{table, QString::number(id), KindName(kind), tag, changer.isEmpty() ? "-" : changer, code}.join(
-                QLatin1Char(' '));
-        auto send = [&db, payload] {
-            db.SelectValue(QStringLiteral("select pg_notify(:Channel, :Payload)"),
-                           {{"Channel", kChannel}, {"Payload", payload}});
-        };
-        // The server lets one committing transaction that notifies through
-        // at a time, until its commit is on disk: at many workstations every
-        // write (and the numbering lock a registration holds) queued behind
-        // the others' disk writes. An add or an edit, whose row every list
-        // reads again, is told once it has committed, by a statement of its
-        // own that writes nothing. The other kinds, which a list may settle
-        // without a read, are told by their commit itself, so that they
-        // arrive in the order the rows were written.
-        if (kind == TKind::Add || kind == TKind::Edit) {
-            db.AfterCommit([send] {
-                try {
-                    send();
-                } catch (const DbError&) {
-                    // The write stands; the others see it when they read their lists again.
-                }
-            });
-        } else {
-            send();
-        }
+    const bool pg = db.engine() == Engine::PostgreSQL;
+    // Names carry no spaces; the code goes last and may.
+    const QString payload =
+        pg ? QStringList{table, QString::number(id), KindName(kind), tag, changer.isEmpty() ? "-" : changer, code}.join(
+                 QLatin1Char(' '))
+           : QString();
+    const TDBParameters notice{{"Channel", kChannel}, {"Payload", payload}};
+    const bool kept = Ensure(db);
+    // An import's entries and notices go a hundred to a statement; it
+    // commits once, so its notices ride on that commit.
+    if (TBulkWrites* batch = TBulkWrites::Of(db); batch && kept) {
+        batch->AddEntry(table, id, KindName(kind), code, changer, tag, payload);
+        return;
     }
+    // The server lets one committing transaction that notifies through at a
+    // time, until its commit is on disk: at many workstations every write (and
+    // the numbering lock a registration holds) queued behind the others' disk
+    // writes. An add or an edit, whose row every list reads again, is told once
+    // it has committed, by a statement of its own that writes nothing. The
+    // other kinds, which a list may settle without a read, are told by their
+    // commit itself, so that they arrive in the order the rows were written.
+    const bool later = pg && (kind == TKind::Add || kind == TKind::Edit);
+    if (later) {
+        db.AfterCommit([&db, notice] {
+            try {
+                db.SelectValue(QStringLiteral("select pg_notify(:Channel, :Payload)"), notice);
+            } catch (const DbError&) {
+                // The write stands; the others see it when they read their lists again.
+            }
+        });
+    }
+    if (!kept) {
+        if (pg && !later)
+            db.SelectValue(QStringLiteral("select pg_notify(:Channel, :Payload)"), notice);
+        return;
+    }
+    // The entry, its key and, when told with the commit, the notification in one round trip.
+    const QString insert = QStringLiteral(
+        "insert into changejournal(TableName, RowId, Kind, Code, Changer, Tag) "
+        "values (:TableName, :RowId, :Kind, :Code, :Changer, :Tag) returning Id");
+    static const QString notified =
+        QStringLiteral("with j as (%1) select Id, pg_notify(:Channel, :Payload) from j").arg(insert);
+    const bool withNotice = pg && !later;
+    TDBParameters params{{"TableName", table}, {"RowId", id},        {"Kind", KindName(kind)},
+                         {"Code", code},       {"Changer", changer}, {"Tag", tag}};
+    if (withNotice)
+        params << notice;
+    const int last = VarToInt(db.SelectValue(withNotice ? notified : insert, params));
+    if (last % 100 == 0)
+        db.Execute(QStringLiteral("delete from changejournal where Id<=:Oldest"), {{"Oldest", last - kKept}});
 }
 
 int LastId(TDatabase& db)

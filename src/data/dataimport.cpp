@@ -4,9 +4,12 @@
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QTime>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "core/database.h"
@@ -14,6 +17,8 @@
 #include "core/keyblock.h"
 #include "core/session.h"
 #include "core/utils.h"
+#include "data/bulkwrites.h"
+#include "data/changejournal.h"
 #include "data/registerset.h"
 #include "data/shopset.h"
 #include "data/workbookreader.h"
@@ -202,36 +207,89 @@ QVariant Convert(const QVariant& cell, const TField* field)
     }
 }
 
+namespace {
+struct TFillColumn {
+    TField* field;
+    int index;
+};
+// The first cell of rows [first, last) that does not convert.
+struct TFillError {
+    int row = -1;
+    const TField* field = nullptr;
+    QString reason;
+};
+
+// Converts rows [first, last) into values (row-major, from row base);
+// stops at the first refusal.
+TFillError convertRows(const TSheetTable& sheet, const QList<TFillColumn>& columns, int first, int last, int base,
+                       std::vector<QVariant>& values)
+{
+    const size_t width = size_t(columns.size());
+    for (int r = first; r < last; ++r)
+        for (size_t c = 0; c < width; ++c) {
+            try {
+                values[size_t(r - base) * width + c] = Convert(sheet.Value(r, columns[qsizetype(c)].index),
+                                                               columns[qsizetype(c)].field);
+            } catch (const AgencyError& e) {
+                return {r, columns[qsizetype(c)].field, e.message()};
+            }
+        }
+    return {};
+}
+}  // namespace
+
 void FillPreview(TRegisterSet& set, const TSheetTable& sheet, const QList<TImportMapping>& mapping,
                  const Progress& progress)
 {
-    struct Column {
-        TField* field;
-        int index;
-    };
-    QList<Column> columns;
+    QList<TFillColumn> columns;
     for (const TImportMapping& m : mapping)
         if (!m.Source.isEmpty() && sheet.ColumnIndex(m.Source) >= 0)
             columns.append({m.Target, sheet.ColumnIndex(m.Source)});
 
+    // The cells of a block of rows are converted first, a large block in
+    // parts at once, then the block's rows are filled; the rows before the
+    // first refusal are filled, then it is reported.
+    const int rows = sheet.RowCount();
+    const size_t width = size_t(columns.size());
+    constexpr int kRowsAPart = 2000, kMostParts = 4;
+    const int parts = std::clamp(std::min(QThread::idealThreadCount(), rows / kRowsAPart), 1, kMostParts);
+    const int block = parts * kRowsAPart;
+    std::vector<QVariant> values;
     TDataSet* ds = set.DataSet();
     ds->DisableControls();
     try {
         ds->Close();
         ds->Open();
-        for (int r = 0; r < sheet.RowCount(); ++r) {
-            ds->Append();
-            for (const Column& c : columns) {
-                try {
-                    c.field->SetValue(Convert(sheet.Value(r, c.index), c.field));
-                } catch (const AgencyError& e) {
-                    ds->Cancel();
-                    throw AgencyError(RowError(r + 1, c.field, e.message()));
-                }
+        for (int first = 0; first < rows; first += block) {
+            const int last = std::min(rows, first + block);
+            values.assign(size_t(last - first) * width, QVariant());
+            const int n = std::max(1, std::min(parts, (last - first) / kRowsAPart));
+            std::vector<TFillError> errors(static_cast<size_t>(n));
+            auto run = [&](int p) {
+                errors[size_t(p)] = convertRows(sheet, columns, first + (last - first) * p / n,
+                                                first + (last - first) * (p + 1) / n, first, values);
+            };
+            {
+                std::vector<std::thread> workers;
+                for (int p = 1; p < n; ++p)
+                    workers.emplace_back(run, p);
+                run(0);
+                for (std::thread& w : workers)
+                    w.join();
             }
-            ds->Post();
-            if (progress)
-                progress(r + 1);
+            const auto failed = std::find_if(errors.begin(), errors.end(),
+                                             [](const TFillError& e) { return e.row >= 0; });
+            const int filled = failed != errors.end() ? failed->row : last;
+            for (int r = first; r < filled; ++r) {
+                ds->Append();
+                for (size_t c = 0; c < width; ++c)
+                    columns[qsizetype(c)].field->SetValue(values[size_t(r - first) * width + c]);
+                ds->Post();
+                if (progress)
+                    progress(r + 1);
+            }
+            if (failed != errors.end())
+                throw AgencyError(RowError(failed->row + 1, failed->field, failed->reason));
         }
     } catch (...) {
         ds->First();
@@ -318,15 +376,23 @@ int Finish(TRegisterSet& set, const QList<TImportMapping>& mapping, const CodeSo
             before[static_cast<size_t>(r)] << f->ValueAt(r);
     const int current = ds->RecNo();
 
+    // Made before the transaction, which on the server cannot make it.
+    ChangeJournal::Ensure(Database());
     ds->DisableControls();
     try {
         TTransaction tx;
-        // The new rows' keys count on from one read; nothing else inserts here meanwhile.
-        const TKeyBlock keys(set.TableName(), set.IdFld->FieldName());
+        // The new rows' keys count on from one read made under the numbering
+        // lock: no other save inserts here meanwhile, and the codes made
+        // below do not clash with an editor's either.
+        set.LockNumbering();
+        const TKeyBlock keys(set.TableName(), set.IdFld->FieldName(), true);
+        // Telephone numbers and journal entries a hundred rows to a statement.
+        TBulkWrites sideWrites(Database());
         for (int r = 0; r < rows; ++r) {
             ds->SetRecNo(r);
-            checkRow(columns, r + 1);
+            // The checks read the edit buffer, which the save reads again.
             ds->EditRecord();
+            checkRow(columns, r + 1);
             if (set.IdFld->AsInteger() != 0)
                 keepStoredValues(set, fromSheet, r + 1);
             if (code && code->AsString().isEmpty() && codes)
@@ -337,6 +403,7 @@ int Finish(TRegisterSet& set, const QList<TImportMapping>& mapping, const CodeSo
             if (progress)
                 progress(r + 1);
         }
+        sideWrites.Flush();
         tx.commit();
     } catch (...) {
         ds->Cancel();

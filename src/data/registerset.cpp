@@ -60,6 +60,11 @@ int TRegisterSet::OpenRecycled()
     return Query(QStringLiteral("select * from %1 where abs(IsRecycle)=1").arg(m_table));
 }
 
+void TRegisterSet::LockNumbering() const
+{
+    Database().LockForWrite(m_table + QStringLiteral(".Code"));
+}
+
 void TRegisterSet::Save()
 {
     if (m_ds->state() == TDataSet::dsBrowse)

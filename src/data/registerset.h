@@ -41,6 +41,10 @@ public:
     // The key and the columns a save writes.
     QList<TField*> StoredColumns() const { return m_written; }
     QString TableName() const { return m_table; }
+    // Inside a transaction on PostgreSQL: waits for and holds, up to the
+    // commit, the lock every new row's numbering takes (codes and keys), so
+    // another workstation's save comes before or after, never between.
+    void LockNumbering() const;
     // A pinyin initials column: written by every save from its name, never entered.
     bool IsInitials(const TField* f) const;
 

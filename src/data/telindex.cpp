@@ -8,6 +8,7 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/utils.h"
+#include "data/bulkwrites.h"
 #include "data/schema.h"
 
 namespace {
@@ -114,6 +115,10 @@ QString TelIndex::OwnerColumnOf(const QString& registerTable)
 
 void TelIndex::Write(TDatabase& db, const QString& registerTable, int id, const QString& linkTel)
 {
+    if (TBulkWrites* batch = TBulkWrites::Of(db)) {
+        batch->AddNumbers(registerTable, id, Numbers(linkTel));
+        return;
+    }
     const QString table = TableOf(registerTable);
     const QString owner = OwnerColumnOf(registerTable);
     db.Execute(QStringLiteral("delete from %1 where %2=:Id").arg(table, owner), {{"Id", id}});

@@ -90,13 +90,19 @@ TSheetTable TWorkbookReader::MakeTable(QList<QVariantList> rows)
         t.Columns << name;
         kept << c;
     }
+    // Every column kept: the rows move over as they are.
+    const bool whole = kept.size() == width;
     t.Rows.reserve(rows.size() - 1);
     for (qsizetype r = 1; r < rows.size(); ++r) {
-        const QVariantList& src = rows[r];
+        QVariantList& src = rows[r];
         QVariantList out;
-        out.reserve(kept.size());
-        for (int c : kept)
-            out << (c < src.size() ? src[c] : QVariant());
+        if (whole) {
+            out = std::move(src);
+        } else {
+            out.reserve(kept.size());
+            for (int c : kept)
+                out << (c < src.size() ? src[c] : QVariant());
+        }
         while (!out.isEmpty() && IsEmptyValue(out.last()))
             out.removeLast();
         t.Rows << out;

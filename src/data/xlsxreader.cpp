@@ -4,10 +4,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QTime>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <thread>
+#include <vector>
 #include <zip.h>
 
 #include "core/errors.h"
@@ -227,22 +231,37 @@ QByteArray TXlsxReader::part(const QString& name) const
     zip_file_t* f = zip_fopen(m_zip, utf8.constData(), 0);
     if (!f)
         fail(QStringLiteral("缺少 %1").arg(name));
-    QByteArray out;
-    char buf[65536];
+    // Read straight into a buffer of the size the directory gives (a damaged
+    // directory may say less or more: the buffer grows, the rest is cut),
+    // taken on trust only up to a size any workbook part may have.
+    constexpr zip_uint64_t kTrusted = zip_uint64_t(64) << 20;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const bool sized = zip_stat(m_zip, utf8.constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE);
+    QByteArray out(sized ? qsizetype(std::min(st.size, kTrusted)) + 1 : 65536, Qt::Uninitialized);
+    qsizetype used = 0;
     for (;;) {
-        const zip_int64_t n = zip_fread(f, buf, sizeof buf);
+        if (used == out.size()) {
+            if (out.size() > MaxPartBytes) {
+                zip_fclose(f);
+                fail(QStringLiteral("%1 太大").arg(name));
+            }
+            out.resize(std::min<qsizetype>(2 * out.size(), MaxPartBytes + 1));
+        }
+        const zip_int64_t n = zip_fread(f, out.data() + used, zip_uint64_t(out.size() - used));
         if (n < 0) {
             zip_fclose(f);
             fail(QStringLiteral("%1 已损坏").arg(name));
         }
         if (n == 0)
             break;
-        if (out.size() + n > MaxPartBytes) {
+        used += qsizetype(n);
+        if (used > MaxPartBytes) {
             zip_fclose(f);
             fail(QStringLiteral("%1 太大").arg(name));
         }
-        out.append(buf, static_cast<qsizetype>(n));
     }
+    out.truncate(used);
     // A wrong checksum shows only when the part is closed.
     if (zip_fclose(f) != 0)
         fail(QStringLiteral("%1 已损坏").arg(name));
@@ -379,13 +398,10 @@ QVariant TXlsxReader::numberValue(std::string_view text, int style) const
     return QDateTime(day, QTime::fromMSecsSinceStartOfDay(static_cast<int>(seconds % 86400) * 1000));
 }
 
-TSheetTable TXlsxReader::ReadSheet(int index)
+void TXlsxReader::scanRows(const QByteArray& text, int index, QList<QVariantList>& rows, bool* unnumbered) const
 {
-    if (index < 0 || index >= m_sheetParts.size())
-        return {};
-    const QString name = m_sheetParts[index];
-    TXmlScanner x(part(name));
-    QList<QVariantList> rows;
+    TXmlScanner x(text);
+    qsizetype width = 0;
     int rowNo = 0;
     auto damaged = [&](const QString& what) {
         fail(QStringLiteral("工作表 %1 已损坏(%2)").arg(m_sheetNames[index], what));
@@ -426,6 +442,8 @@ TSheetTable TXlsxReader::ReadSheet(int index)
             continue;
         if (x.Name() == "row") {
             const int r = toInt(x.RawAttribute("r"), -1);
+            if (r < 0 && unnumbered)
+                *unnumbered = true;
             rowNo = r >= 0 ? r : rowNo + 1;
             if (rowNo < 1 || rowNo > MaxRows)
                 damaged(QStringLiteral("行号 %1").arg(rowNo));
@@ -492,11 +510,107 @@ TSheetTable TXlsxReader::ReadSheet(int index)
             cell = numberValue(raw, style);
         }
         if (row.size() <= col) {
+            // A new row is as wide as the widest so far: one allocation, not one per doubling.
             if (row.capacity() <= col)
-                row.reserve(std::max<qsizetype>(col + 1, 2 * row.capacity()));
+                row.reserve(std::max({qsizetype(col) + 1, 2 * row.capacity(), width}));
             row.resize(col + 1);
+            width = std::max(width, row.size());
         }
-        row[col] = cell;
+        row[col] = std::move(cell);
+    }
+}
+
+TSheetTable TXlsxReader::ReadSheet(int index)
+{
+    if (index < 0 || index >= m_sheetParts.size())
+        return {};
+    const QByteArray text = part(m_sheetParts[index]);
+    QList<QVariantList> rows;
+    if (!scanInParts(text, index, rows)) {
+        rows.clear();
+        scanRows(text, index, rows, nullptr);
     }
     return MakeTable(std::move(rows));
+}
+
+bool TXlsxReader::scanInParts(const QByteArray& text, int index, QList<QVariantList>& rows) const
+{
+    // Below this a thread costs more than it saves.
+    constexpr qsizetype kLeast = 2 * 1024 * 1024;
+    constexpr int kMostParts = 4;
+    const int parts = std::min(QThread::idealThreadCount(), kMostParts);
+    if (parts < 2 || text.size() < kLeast)
+        return false;
+    // Only the common shape is split: one run of <row> elements in
+    // <sheetData>, no comment or CDATA that could hide a tag, and around it
+    // well-formed text without rows or cells. Anything else, and any part
+    // that does not read, goes to the reading from the start, which also
+    // gives a damaged file's message.
+    const std::string_view all(text.constData(), size_t(text.size()));
+    if (all.find("<!--") != all.npos || all.find("<![CDATA[") != all.npos)
+        return false;
+    const size_t open = all.find("<sheetData");
+    const size_t begin = open == all.npos ? all.npos : all.find('>', open);
+    const size_t end = all.rfind("</sheetData>");
+    if (begin == all.npos || end == all.npos || all[begin - 1] == '/' || end <= begin)
+        return false;
+    TXmlScanner outside(text.left(qsizetype(begin + 1)) + text.mid(qsizetype(end)));
+    while (outside.Next() == TXmlScanner::StartElement || outside.Current() == TXmlScanner::EndElement ||
+           outside.Current() == TXmlScanner::Characters)
+        if (outside.IsStart("row") || outside.IsStart("c"))
+            return false;
+    if (outside.Current() != TXmlScanner::EndDocument)
+        return false;
+    // Cut before a <row> near each share of the text.
+    auto rowAt = [&](size_t from) {
+        for (size_t p = all.find("<row", from); p < end; p = all.find("<row", p + 4)) {
+            const char next = all[p + 4];
+            if (next == ' ' || next == '>' || next == '/' || next == '\t' || next == '\n' || next == '\r')
+                return p;
+        }
+        return end;
+    };
+    std::vector<size_t> cuts{begin + 1};
+    for (int k = 1; k < parts; ++k) {
+        const size_t at = rowAt(begin + 1 + (end - begin - 1) * size_t(k) / size_t(parts));
+        if (at > cuts.back() && at < end)
+            cuts.push_back(at);
+    }
+    cuts.push_back(end);
+    const size_t n = cuts.size() - 1;
+    std::vector<QList<QVariantList>> read(n);
+    std::vector<char> ok(n, 0);
+    {
+        std::vector<std::thread> workers;
+        for (size_t i = 0; i < n; ++i)
+            workers.emplace_back([&, i] {
+                try {
+                    bool unnumbered = false;
+                    scanRows(QByteArray::fromRawData(text.constData() + cuts[i], qsizetype(cuts[i + 1] - cuts[i])),
+                             index, read[i], &unnumbered);
+                    // A row without its number counts on from the one before, which a later part does not know.
+                    ok[i] = i == 0 || !unnumbered;
+                } catch (...) {
+                    ok[i] = 0;
+                }
+            });
+        for (std::thread& w : workers)
+            w.join();
+    }
+    if (std::find(ok.begin(), ok.end(), 0) != ok.end())
+        return false;
+    rows = std::move(read[0]);
+    for (size_t i = 1; i < n; ++i)
+        for (qsizetype r = 0; r < read[i].size(); ++r) {
+            QVariantList& row = read[i][r];
+            if (row.isEmpty())
+                continue;
+            // A row given in two parts: its cells would be placed apart.
+            if (r < rows.size() && !rows[r].isEmpty())
+                return false;
+            if (rows.size() <= r)
+                rows.resize(r + 1);
+            rows[r] = std::move(row);
+        }
+    return true;
 }

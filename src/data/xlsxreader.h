@@ -42,6 +42,12 @@ private:
     void readSharedStrings(const QString& part);
     void readStyles(const QString& part);
     QVariant numberValue(std::string_view text, int style) const;
+    // The rows of a sheet's text, at the places their numbers give (row 1
+    // first); unnumbered tells whether a row came without its number.
+    void scanRows(const QByteArray& text, int index, QList<QVariantList>& rows, bool* unnumbered) const;
+    // The same, a large sheet read in parts at once; false when the sheet
+    // does not split cleanly.
+    bool scanInParts(const QByteArray& text, int index, QList<QVariantList>& rows) const;
 
     QByteArray m_bytes;
     QString m_name;

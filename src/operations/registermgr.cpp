@@ -373,7 +373,7 @@ void RegisterMgr::ClaimCode(TRegisterSet& set, int ruleList, bool offered)
     constexpr int kRenumbered = 1000;
     const QString table = set.TableName();
     TDatabase& db = Database();
-    db.LockForWrite(table + QStringLiteral(".Code"));
+    set.LockNumbering();
     QString code = set.CodeFld->AsString();
     if (code.isEmpty() && !offered)
         return;

@@ -670,6 +670,31 @@ private Q_SLOTS:
         Database().Execute("insert into items(Id, Code) values (20, 'twenty')");
         QCOMPARE(TRecordSet::NextKey("items"), 21);
     }
+
+    // A locked block's keys cannot be taken meanwhile, so its insert has no
+    // retry point: a clash fails the save, where an unlocked block reads the
+    // key again and goes on.
+    void lockedKeyBlockInsertsWithoutRetry()
+    {
+        for (const bool locked : {false, true}) {
+            Database().ExecuteDirect("delete from items");
+            TTransaction tx;
+            const TKeyBlock block("items", "Id", locked);
+            QCOMPARE(TRecordSet::NextKey("items"), 1);
+            Database().Execute("insert into items(Id, Code) values (2, 'taken')");
+            TItemSet set;
+            set.Query("select * from items");
+            set.DataSet()->Append();
+            set.CodeFld->SetValue("counted");
+            set.IdFld->SetValue(0);
+            if (locked) {
+                QVERIFY_THROWS_EXCEPTION(DbError, set.Save());
+            } else {
+                set.Save();
+                QCOMPARE(set.IdFld->AsInteger(), 3);
+            }
+        }
+    }
 };
 
 AGENCY_TEST_ON_ENGINES(TestDataSet, Empty)

@@ -207,6 +207,28 @@ private Q_SLOTS:
         QCOMPARE(count("select count(*) from house"), m_houses);
     }
 
+    // A large sheet is converted in parts at once: the first refusal in the
+    // sheet's order is the one reported, with every row before it filled.
+    void largeSheetStopsAtItsFirstRefusal()
+    {
+        TSheetTable sheet;
+        sheet.Columns = QStringList{"编号", "层次"};
+        for (int r = 0; r < 9000; ++r)
+            sheet.Rows << QVariantList{QStringLiteral("FY%1").arg(r), double(r % 30)};
+        // Refusals in three parts, and in a later block.
+        sheet.Rows[8500][1] = QStringLiteral("顶楼");
+        sheet.Rows[6500][0] = QString(21, QLatin1Char('x'));
+        sheet.Rows[4500][1] = QStringLiteral("四楼");
+        sheet.Rows[2999][1] = QStringLiteral("三楼");
+        THouseSet set;
+        QCOMPARE(errorOf([&] { fill(set, sheet); }), QStringLiteral("第 3000 行 层次: \"三楼\" 不是整数"));
+        QCOMPARE(set.DataSet()->RecordCount(), 2999);
+        const QStringList codes = column(set, "Code");
+        QCOMPARE(codes.first(), QStringLiteral("FY0"));
+        QCOMPARE(codes.last(), QStringLiteral("FY2998"));
+        QCOMPARE(column(set, "Floor").at(2998), QStringLiteral("28"));
+    }
+
     void overlongTextIsRefusedWithRowAndColumn()
     {
         THouseSet set;

@@ -10,10 +10,12 @@
 #include "core/session.h"
 #include "core/utils.h"
 #include "data/changejournal.h"
+#include "data/dataimport.h"
 #include "data/houseset.h"
 #include "data/housevisitset.h"
 #include "data/liverows.h"
 #include "data/shopset.h"
+#include "data/workbookreader.h"
 #include "registerchecks.h"
 #include "testdb.h"
 
@@ -286,6 +288,33 @@ private Q_SLOTS:
         ApplyRowChange(list, {"house", id, static_cast<ChangeJournal::TKind>(kind), "sa", "FY00001"});
         QCOMPARE(list.DataSet()->Locate("Id", id), shownAfter);
         QCOMPARE(list.DataSet()->RecordCount(), count + (shownAfter ? 1 : 0) - (held ? 1 : 0));
+    }
+
+    // An import's rows, whose journal entries and notifications go a
+    // hundred to a statement, arrive each once, in order, when it commits.
+    void importedRowsReachTheOpenList()
+    {
+        constexpr int kRows = 130;
+        TSheetTable sheet;
+        sheet.Columns = QStringList{"编号", "物业名称", "方式"};
+        for (int r = 0; r < kRows; ++r)
+            sheet.Rows << QVariantList{QStringLiteral("FY3%1").arg(r, 4, 10, QLatin1Char('0')),
+                                       QStringLiteral("导入花园%1").arg(r), QStringLiteral("出售")};
+        THouseSet w;
+        const QList<TImportMapping> mapping = DataImport::BuildMapping(w, sheet.Columns);
+        DataImport::FillPreview(w, sheet, mapping);
+        QCOMPARE(DataImport::Finish(w, mapping, {}), kRows);
+
+        waitFor(kRows);
+        QTest::qWait(300);  // room for a stray second arrival
+        QCOMPARE(m_got.size(), kRows);
+        for (int r = 0; r < kRows; ++r) {
+            QCOMPARE(m_got[r].Id, VarToInt(w.IdFld->ValueAt(r)));
+            QCOMPARE(m_got[r].Kind, ChangeJournal::TKind::Add);
+            QCOMPARE(m_got[r].Code, VarToStr(w.CodeFld->ValueAt(r)));
+            QVERIFY(m_applied[r]);
+        }
+        QCOMPARE(shown(*m_list), freshList());
     }
 
     void rolledBackWriteNeverArrives()

@@ -2,11 +2,15 @@
 // into numbers, the saves and deletions that keep it, the lookup, and
 // databases that lack it.
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
+#include <optional>
 
 #include "core/database.h"
 #include "core/session.h"
 #include "core/utils.h"
+#include "data/bulkwrites.h"
+#include "data/changejournal.h"
 #include "data/clientset.h"
 #include "data/houseset.h"
 #include "data/initialscolumns.h"
@@ -29,6 +33,20 @@ QString stored(const QString& table, int id)
     while (q.next())
         out << VarToStr(q.value(0));
     return out.join(QLatin1Char(','));
+}
+
+// Every row of a query, its values joined.
+QStringList rows(const QString& sql, const TDBParameters& params = {})
+{
+    QSqlQuery q = Database().Select(sql, params);
+    QStringList out;
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values << VarToStr(q.value(i));
+        out << values.join(QLatin1Char('|'));
+    }
+    return out;
 }
 
 QString ids(const QList<TelIndex::Match>& found)
@@ -149,6 +167,48 @@ private Q_SLOTS:
         const QList<TelIndex::Match> found = TelIndex::Find("house", {QStringLiteral("13800001234")}, "锦华花园");
         QCOMPARE(ids(found), QString::number(h));
         QCOMPARE(ids(TelIndex::Find("house", {QStringLiteral("13800001234")}, "锦华")), QString());
+    }
+
+    // The side writes of an import, gathered and written many rows to a
+    // statement, store what the same writes store row by row: across
+    // statement boundaries, a row written twice, a row without numbers.
+    void batchedSideWritesMatchRowByRow()
+    {
+        using ChangeJournal::TKind;
+        QVERIFY(ChangeJournal::Ensure(Database()));
+        auto write = [](bool batched) {
+            const int after = ChangeJournal::LastId(Database());
+            TTransaction tx;
+            std::optional<TBulkWrites> batch;
+            if (batched)
+                batch.emplace(Database());
+            for (int id = 1; id <= 230; ++id) {
+                const QString tel = id % 50 == 0
+                                        ? QString()
+                                        : QStringLiteral("1380000%1 / 0755-%2").arg(id, 4, 10, QChar('0')).arg(id);
+                TelIndex::Write(Database(), "house", id, tel);
+                ChangeJournal::Record(Database(), "house", id, TKind::Add, QStringLiteral("FY%1").arg(id));
+                if (id == 120) {
+                    TelIndex::Write(Database(), "house", 7, "13912345678");
+                    ChangeJournal::Record(Database(), "house", 7, TKind::Edit, "FY7");
+                }
+            }
+            if (batch)
+                batch->Flush();
+            tx.commit();
+            const QStringList stored = rows("select HouseId, Tel from housetel order by HouseId, Tel") +
+                                       rows(
+                                           "select TableName, RowId, Kind, Code, Changer, Tag from changejournal "
+                                           "where Id>:After order by Id",
+                                           {{"After", after}});
+            Database().ExecuteDirect("delete from housetel");
+            return stored;
+        };
+        const QStringList byRow = write(false);
+        // The second write of a row replaced its numbers.
+        QVERIFY(byRow.contains("7|13912345678"));
+        QVERIFY(!byRow.contains("7|13800000007"));
+        QCOMPARE(write(true), byRow);
     }
 
     void databaseLackingTheTablesGetsThemFilled()

@@ -4,6 +4,7 @@
 // and the shipped samples' headers.
 #include <QTemporaryDir>
 #include <QtTest>
+#include <zip.h>
 
 #include "core/dataset.h"
 #include "core/errors.h"
@@ -43,6 +44,48 @@ QString refusal(const QString& path)
         return e.message();
     }
     return {};
+}
+// A one-sheet .xlsx made of the given sheet and shared-strings parts.
+QByteArray workbook(const QByteArray& sheet, const QByteArray& strings)
+{
+    const QList<std::pair<const char*, QByteArray>> parts{
+        {"[Content_Types].xml",
+         "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+        {"_rels/.rels",
+         "<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml",
+         "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+         "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+         "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+         "Target=\"sharedStrings.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", sheet},
+        {"xl/sharedStrings.xml", strings}};
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath(QStringLiteral("w.xlsx")).toUtf8();
+    int error = 0;
+    zip_t* z = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const auto& [name, bytes] : parts) {
+        zip_source_t* src = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        zip_file_add(z, name, src, ZIP_FL_OVERWRITE);
+    }
+    zip_close(z);
+    QFile f(QString::fromUtf8(path));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// The sheet's table, or the reason it is refused.
+std::pair<TSheetTable, QString> readXlsx(const QByteArray& bytes)
+{
+    try {
+        return {TXlsxReader::FromBytes(bytes, QStringLiteral("w.xlsx"))->ReadSheet(0), QString()};
+    } catch (const AgencyError& e) {
+        return {TSheetTable(), e.message()};
+    }
 }
 }  // namespace
 
@@ -232,6 +275,59 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         const QString message = refusal(file);
         QVERIFY2(message.contains(reason) && message.contains(file), qPrintable(message));
+    }
+
+    // A large sheet is read in parts at once; each case reads as the same
+    // sheet with a comment in front, which is read from the start. The
+    // cases put a row's number out of reach of its part, or one row in two
+    // parts, or damage far into the sheet.
+    void largeSheetReadsAsFromTheStart_data()
+    {
+        QTest::addColumn<int>("unnumberedRow");
+        QTest::addColumn<int>("repeatedRow");
+        QTest::addColumn<int>("damagedRow");
+        QTest::newRow("plain") << 0 << 0 << 0;
+        QTest::newRow("a row without its number") << 24000 << 0 << 0;
+        QTest::newRow("a row given again at the end") << 0 << 3 << 0;
+        QTest::newRow("damage far in") << 0 << 0 << 29000;
+    }
+    void largeSheetReadsAsFromTheStart()
+    {
+        QFETCH(int, unnumberedRow);
+        QFETCH(int, repeatedRow);
+        QFETCH(int, damagedRow);
+        constexpr int kRows = 30000;
+        QByteArray rows =
+            "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+            "<c r=\"C1\" t=\"s\"><v>2</v></c></row>";
+        for (int r = 2; r <= kRows; ++r) {
+            const QByteArray n = QByteArray::number(r);
+            rows += (r == unnumberedRow ? "<row>" : "<row r=\"" + n + "\">") + "<c r=\"A" + n + "\"><v>" + n +
+                    ".25</v></c><c r=\"B" + n + "\" t=\"s\"><v>" + QByteArray::number(3 + r % 7) +
+                    "</v></c><c t=\"inlineStr\"><is><t>行 " + n + " &amp; 号</t></is></c>" +
+                    (r == damagedRow ? "<c r=\"D" + n + "\"><v>x</v></c>" : QByteArray()) + "</row>";
+        }
+        if (repeatedRow)
+            rows += "<row r=\"" + QByteArray::number(repeatedRow) + "\"><c r=\"D" + QByteArray::number(repeatedRow) +
+                    "\"><v>7</v></c></row>";
+        QByteArray strings = "<sst><si><t>编号</t></si><si><t>名称</t></si><si><t>备注</t></si>";
+        for (int i = 0; i < 7; ++i)
+            strings += "<si><t>小区" + QByteArray::number(i) + "</t></si>";
+        strings += "</sst>";
+        auto sheet = [&](const QByteArray& front) {
+            return "<?xml version=\"1.0\"?><worksheet><dimension ref=\"A1:D30000\"/><sheetData>" + front + rows +
+                   "</sheetData><pageMargins left=\"0.7\"/></worksheet>";
+        };
+        const auto [parts, partsError] = readXlsx(workbook(sheet({}), strings));
+        const auto [whole, wholeError] = readXlsx(workbook(sheet("<!-- from the start -->"), strings));
+        QCOMPARE(partsError, wholeError);
+        QCOMPARE(partsError.isEmpty(), damagedRow == 0);
+        QCOMPARE(parts.Columns, whole.Columns);
+        QCOMPARE(parts.Rows, whole.Rows);
+        if (damagedRow == 0) {
+            QCOMPARE(parts.RowCount(), kRows - 1);
+            QCOMPARE(parts.Value(kRows - 2, 2), QVariant(QStringLiteral("行 %1 & 号").arg(kRows)));
+        }
     }
 
     // The scanner under the sheets and shared strings: each case is a part

@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TDatabase;
+
+// The side writes of many saves in one transaction (a workbook import):
+// while a batch lives, each save's telephone numbers and change-journal
+// entry are gathered and written a hundred rows to a statement instead of
+// two to four statements a row. The rows' own inserts and updates still go
+// one by one. Flush before the commit; what a batch destroyed unflushed
+// holds is dropped with its transaction.
+class TBulkWrites {
+public:
+    explicit TBulkWrites(TDatabase& db);
+    ~TBulkWrites();
+    TBulkWrites(const TBulkWrites&) = delete;
+    TBulkWrites& operator=(const TBulkWrites&) = delete;
+
+    // The batch of db's writes, or none.
+    static TBulkWrites* Of(const TDatabase& db);
+
+    // The row's numbers replace those it had (as TelIndex::Write).
+    void AddNumbers(const QString& registerTable, int id, const QStringList& numbers);
+    // One journal entry; the notification goes with it on PostgreSQL.
+    void AddEntry(const QString& table, int id, const QString& kind, const QString& code, const QString& changer,
+                  const QString& tag, const QString& payload);
+    // Writes everything gathered.
+    void Flush();
+
+private:
+    void flushNumbers();
+    void flushEntries();
+
+    TDatabase& m_db;
+    TBulkWrites* m_outer;
+    QString m_telTable;  // the register table of the gathered numbers
+    std::vector<int> m_ids;
+    std::vector<std::pair<int, QString>> m_numbers;
+    struct Entry {
+        QString table;
+        int id;
+        QString kind, code, changer, tag, payload;
+    };
+    std::vector<Entry> m_entries;
+    static TBulkWrites* s_current;
+};

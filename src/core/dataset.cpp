@@ -23,13 +23,10 @@ qint64 packDateTime(const QDateTime& dt)
 
 QDateTime unpackDateTime(qint64 v)
 {
-    qint64 day = v / kMsPerDay;
-    qint64 ms = v % kMsPerDay;
-    if (ms < 0) {
-        ms += kMsPerDay;
-        --day;
-    }
-    return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    qint64 day = 0;
+    int ms = 0;
+    TStoredCells::SplitDateTime(v, &day, &ms);
+    return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms));
 }
 
 int digitsAt(QStringView s, int pos, int n, bool& ok)
@@ -538,6 +535,46 @@ void TDataSetFill::Finish()
     ds->m_eof = ds->m_bof = ds->m_base.empty();
     ds->m_resetPending = true;
     ds->EnableControls();
+}
+
+TStoredCells::TStoredCells(const TField* field)
+{
+    const TDataSet* ds = field ? field->DataSet() : nullptr;
+    if (!ds || field->m_store < 0 || ds->m_state != TDataSet::dsBrowse)
+        return;
+    m_col = ds->m_cols[static_cast<size_t>(field->m_store)].get();
+}
+
+bool TStoredCells::IsNull(int phys) const
+{
+    return m_col->isNull(phys);
+}
+
+QStringView TStoredCells::Text(int phys) const
+{
+    return m_col->text(phys);
+}
+
+qint64 TStoredCells::Number(int phys) const
+{
+    return m_col->num[static_cast<size_t>(phys)];
+}
+
+double TStoredCells::Real(int phys) const
+{
+    return m_col->dbl[static_cast<size_t>(phys)];
+}
+
+void TStoredCells::SplitDateTime(qint64 packed, qint64* julianDay, int* msecs)
+{
+    qint64 day = packed / kMsPerDay;
+    qint64 ms = packed % kMsPerDay;
+    if (ms < 0) {
+        ms += kMsPerDay;
+        --day;
+    }
+    *julianDay = day;
+    *msecs = static_cast<int>(ms);
 }
 
 int TDataSet::appendPhys()

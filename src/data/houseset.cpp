@@ -38,9 +38,12 @@ THouseSet::THouseSet(QObject* owner)
     auto number = [this](const char* name, const QString& label) {
         return AddField(K::Float, QString::fromLatin1(name), -1, true, label);
     };
+    // The calculations read only the row: exports may make them off the interface thread.
     auto calc = [this](TField** slot, const char* name, int size, const QString& label) {
-        return AddCalcField(K::WideString, QString::fromLatin1(name), size, true, label,
-                            [this, slot](int phys) { return CalcFields(*slot, phys); });
+        TField* f = AddCalcField(K::WideString, QString::fromLatin1(name), size, true, label,
+                                 [this, slot](int phys) { return CalcFields(*slot, phys); });
+        f->SetThreadSafeText(true);
+        return f;
     };
 
     IdFld = integer("Id", false, "Id");

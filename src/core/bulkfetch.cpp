@@ -4,9 +4,13 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <charconv>
+#include <condition_variable>
+#include <deque>
 #include <libpq-fe.h>
 #include <memory>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 #include "core/dataset.h"
@@ -237,6 +241,84 @@ void pgCell(TDataSetFill& fill, int c, Oid type, const char* val, int len)
     }
 }
 
+// Receives the results of a query in single-row mode on a thread of its
+// own, in batches, while the loading thread converts the rows before:
+// reading the socket and parsing rows costs about as much as converting
+// them, and the two overlap. Nothing else uses the connection meanwhile.
+class TRowReceiver {
+public:
+    explicit TRowReceiver(PGconn* conn) : m_thread([this, conn] { run(conn); }) {}
+    ~TRowReceiver()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_cv.notify_all();
+        m_thread.join();
+        for (auto& b : m_batches)
+            for (PGresult* r : b)
+                PQclear(r);
+    }
+    TRowReceiver(const TRowReceiver&) = delete;
+    TRowReceiver& operator=(const TRowReceiver&) = delete;
+
+    // The next batch; empty at the end.
+    std::vector<PGresult*> Next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_cv.wait(lock, [this] { return !m_batches.empty() || m_done; });
+        if (m_batches.empty())
+            return {};
+        std::vector<PGresult*> b = std::move(m_batches.front());
+        m_batches.pop_front();
+        lock.unlock();
+        m_cv.notify_all();
+        return b;
+    }
+
+private:
+    static constexpr size_t kBatchRows = 256;
+    static constexpr size_t kMaxBatches = 32;  // rows waiting stay few
+
+    void run(PGconn* conn)
+    {
+        std::vector<PGresult*> batch;
+        batch.reserve(kBatchRows);
+        auto hand = [&](bool last) {
+            std::unique_lock lock(m_mutex);
+            m_cv.wait(lock, [this] { return m_batches.size() < kMaxBatches || m_stop; });
+            if (m_stop) {
+                for (PGresult* r : batch)
+                    PQclear(r);
+            } else if (!batch.empty()) {
+                m_batches.push_back(std::move(batch));
+            }
+            batch = {};
+            batch.reserve(kBatchRows);
+            if (last)
+                m_done = true;
+            lock.unlock();
+            m_cv.notify_all();
+        };
+        // Every result is taken, even after a stop: the connection is idle
+        // again only then.
+        while (PGresult* r = PQgetResult(conn)) {
+            batch.push_back(r);
+            if (batch.size() == kBatchRows)
+                hand(false);
+        }
+        hand(true);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<std::vector<PGresult*>> m_batches;
+    bool m_done = false;
+    bool m_stop = false;
+    std::thread m_thread;  // last: it starts once the rest is made
+};
+
 bool loadPg(PGconn* conn, const QString& text, const QVariantList& values, TDataSet* ds)
 {
     if (PQtransactionStatus(conn) != PQTRANS_IDLE)
@@ -279,37 +361,43 @@ bool loadPg(PGconn* conn, const QString& text, const QVariantList& values, TData
     std::vector<int> wanted;
     std::vector<Oid> types;
     bool ok = true;
-    while (PGresult* r = PQgetResult(conn)) {
-        const ExecStatusType status = PQresultStatus(r);
-        if (ok && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK)) {
-            if (!fill) {
-                const int cols = PQnfields(r);
-                QStringList names;
-                for (int c = 0; c < cols; ++c) {
-                    names << QString::fromUtf8(PQfname(r, c));
-                    types.push_back(PQftype(r, c));
-                }
-                fill = std::make_unique<TDataSetFill>(ds, names);
-                for (int c = 0; c < cols; ++c)
-                    if (fill->Wanted(c)) {
-                        wanted.push_back(c);
-                        ok = ok && knownType(types[size_t(c)]);
+    {
+        TRowReceiver receiver(conn);
+        for (std::vector<PGresult*> batch; !(batch = receiver.Next()).empty();) {
+            for (PGresult*& r : batch) {
+                const ExecStatusType status = PQresultStatus(r);
+                if (ok && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK)) {
+                    if (!fill) {
+                        const int cols = PQnfields(r);
+                        QStringList names;
+                        for (int c = 0; c < cols; ++c) {
+                            names << QString::fromUtf8(PQfname(r, c));
+                            types.push_back(PQftype(r, c));
+                        }
+                        fill = std::make_unique<TDataSetFill>(ds, names);
+                        for (int c = 0; c < cols; ++c)
+                            if (fill->Wanted(c)) {
+                                wanted.push_back(c);
+                                ok = ok && knownType(types[size_t(c)]);
+                            }
                     }
-            }
-            const int rows = ok ? PQntuples(r) : 0;
-            for (int row = 0; row < rows; ++row) {
-                fill->BeginRow();
-                for (int c : wanted) {
-                    if (PQgetisnull(r, row, c))
-                        fill->SetNull(c);
-                    else
-                        pgCell(*fill, c, types[size_t(c)], PQgetvalue(r, row, c), PQgetlength(r, row, c));
+                    const int rows = ok ? PQntuples(r) : 0;
+                    for (int row = 0; row < rows; ++row) {
+                        fill->BeginRow();
+                        for (int c : wanted) {
+                            if (PQgetisnull(r, row, c))
+                                fill->SetNull(c);
+                            else
+                                pgCell(*fill, c, types[size_t(c)], PQgetvalue(r, row, c), PQgetlength(r, row, c));
+                        }
+                    }
+                } else {
+                    ok = false;
                 }
+                PQclear(r);
+                r = nullptr;
             }
-        } else {
-            ok = false;
         }
-        PQclear(r);
     }
     if (!ok || !fill)
         return false;

@@ -1,5 +1,6 @@
 #include "core/dataset.h"
 
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -360,6 +361,10 @@ void TDataSet::LoadFromQuery(QSqlQuery& query)
             if (fill.Wanted(c))
                 fill.SetValue(c, query.value(c));
     }
+    // The rows can stop on an error as well as at their end: a part of the
+    // list must not pass for all of it (the abandoned fill closes the set).
+    if (query.lastError().isValid())
+        throw DbError(query.lastError().text(), query.lastQuery());
     fill.Finish();
     EnableControls();
 }

@@ -229,7 +229,11 @@ void pgCell(TDataSetFill& fill, int c, Oid type, const char* val, int len)
     case kDate:
     case kTimestamp:
         if (fill.Kind(c) == TFieldKind::DateTime && (len == 10 || len == 19)) {
-            fill.SetText(c, QString::fromLatin1(val, len));
+            // The server's text is ASCII: widened in place, no string made.
+            char16_t wide[19];
+            for (int i = 0; i < len; ++i)
+                wide[i] = static_cast<unsigned char>(val[i]);
+            fill.SetText(c, QStringView(wide, len));
         } else if (type == kDate) {
             fill.SetValue(c, QVariant(QDate::fromString(QString::fromLatin1(val, len), Qt::ISODate)));
         } else {
@@ -256,12 +260,22 @@ public:
         }
         m_cv.notify_all();
         m_thread.join();
-        for (auto& b : m_batches)
-            for (PGresult* r : b)
-                PQclear(r);
+        clear(m_batches);
+        clear(m_spent);
     }
     TRowReceiver(const TRowReceiver&) = delete;
     TRowReceiver& operator=(const TRowReceiver&) = delete;
+
+    // Results converted: freed by the receiving thread, which made them
+    // (freeing into another thread's heap contends for its lock).
+    void Spent(std::vector<PGresult*>&& b)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_spent.push_back(std::move(b));
+        }
+        m_cv.notify_all();
+    }
 
     // The next batch; empty at the end.
     std::vector<PGresult*> Next()
@@ -277,17 +291,29 @@ public:
         return b;
     }
 
-private:
     static constexpr size_t kBatchRows = 256;
+
+private:
     static constexpr size_t kMaxBatches = 32;  // rows waiting stay few
+
+    static void clear(std::deque<std::vector<PGresult*>>& batches)
+    {
+        for (auto& b : batches)
+            for (PGresult* r : b)
+                PQclear(r);
+        batches.clear();
+    }
 
     void run(PGconn* conn)
     {
         std::vector<PGresult*> batch;
         batch.reserve(kBatchRows);
+        std::deque<std::vector<PGresult*>> spent;
         auto hand = [&](bool last) {
+            clear(spent);
             std::unique_lock lock(m_mutex);
             m_cv.wait(lock, [this] { return m_batches.size() < kMaxBatches || m_stop; });
+            spent.swap(m_spent);
             if (m_stop) {
                 for (PGresult* r : batch)
                     PQclear(r);
@@ -309,11 +335,13 @@ private:
                 hand(false);
         }
         hand(true);
+        clear(spent);
     }
 
     std::mutex m_mutex;
     std::condition_variable m_cv;
     std::deque<std::vector<PGresult*>> m_batches;
+    std::deque<std::vector<PGresult*>> m_spent;
     bool m_done = false;
     bool m_stop = false;
     std::thread m_thread;  // last: it starts once the rest is made
@@ -361,42 +389,54 @@ bool loadPg(PGconn* conn, const QString& text, const QVariantList& values, TData
     std::vector<int> wanted;
     std::vector<Oid> types;
     bool ok = true;
-    {
+    auto convert = [&](PGresult* r) {
+        const ExecStatusType status = PQresultStatus(r);
+        if (!ok || (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)) {
+            ok = false;
+            return;
+        }
+        if (!fill) {
+            const int cols = PQnfields(r);
+            QStringList names;
+            for (int c = 0; c < cols; ++c) {
+                names << QString::fromUtf8(PQfname(r, c));
+                types.push_back(PQftype(r, c));
+            }
+            fill = std::make_unique<TDataSetFill>(ds, names);
+            for (int c = 0; c < cols; ++c)
+                if (fill->Wanted(c)) {
+                    wanted.push_back(c);
+                    ok = ok && knownType(types[size_t(c)]);
+                }
+        }
+        const int rows = ok ? PQntuples(r) : 0;
+        for (int row = 0; row < rows; ++row) {
+            fill->BeginRow();
+            for (int c : wanted) {
+                if (PQgetisnull(r, row, c))
+                    fill->SetNull(c);
+                else
+                    pgCell(*fill, c, types[size_t(c)], PQgetvalue(r, row, c), PQgetlength(r, row, c));
+            }
+        }
+    };
+    // A short list is read here; a thread receives the rest of a long one.
+    bool more = true;
+    for (size_t n = 0; n < TRowReceiver::kBatchRows; ++n) {
+        PGresult* r = PQgetResult(conn);
+        if (!r) {
+            more = false;
+            break;
+        }
+        convert(r);
+        PQclear(r);
+    }
+    if (more) {
         TRowReceiver receiver(conn);
         for (std::vector<PGresult*> batch; !(batch = receiver.Next()).empty();) {
-            for (PGresult*& r : batch) {
-                const ExecStatusType status = PQresultStatus(r);
-                if (ok && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK)) {
-                    if (!fill) {
-                        const int cols = PQnfields(r);
-                        QStringList names;
-                        for (int c = 0; c < cols; ++c) {
-                            names << QString::fromUtf8(PQfname(r, c));
-                            types.push_back(PQftype(r, c));
-                        }
-                        fill = std::make_unique<TDataSetFill>(ds, names);
-                        for (int c = 0; c < cols; ++c)
-                            if (fill->Wanted(c)) {
-                                wanted.push_back(c);
-                                ok = ok && knownType(types[size_t(c)]);
-                            }
-                    }
-                    const int rows = ok ? PQntuples(r) : 0;
-                    for (int row = 0; row < rows; ++row) {
-                        fill->BeginRow();
-                        for (int c : wanted) {
-                            if (PQgetisnull(r, row, c))
-                                fill->SetNull(c);
-                            else
-                                pgCell(*fill, c, types[size_t(c)], PQgetvalue(r, row, c), PQgetlength(r, row, c));
-                        }
-                    }
-                } else {
-                    ok = false;
-                }
-                PQclear(r);
-                r = nullptr;
-            }
+            for (PGresult* r : batch)
+                convert(r);
+            receiver.Spent(std::move(batch));
         }
     }
     if (!ok || !fill)

@@ -471,13 +471,38 @@ void TDataSetFill::SetUtf8(int col, QByteArrayView v)
         return;
     }
     // Decoded straight into the arena: UTF-16 never needs more units than
-    // UTF-8 has bytes.
-    static thread_local QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // UTF-8 has bytes. Well-formed text of the basic plane is decoded here;
+    // anything else (and a leading byte-order mark, which the decoder drops)
+    // goes through Qt's decoder.
     const size_t at = c->chars.size();
     c->chars.resize(at + static_cast<size_t>(v.size()));
-    QChar* begin = reinterpret_cast<QChar*>(c->chars.data() + at);
-    QChar* end = decoder.appendToBuffer(begin, v);
-    const auto n = static_cast<size_t>(end - begin);
+    char16_t* const begin = c->chars.data() + at;
+    char16_t* o = begin;
+    const auto* p = reinterpret_cast<const unsigned char*>(v.data());
+    const auto* const stop = p + v.size();
+    while (p < stop) {
+        const unsigned b = *p;
+        if (b < 0x80) {
+            *o++ = static_cast<char16_t>(b);
+            ++p;
+        } else if (b >= 0xC2 && b < 0xE0 && stop - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *o++ = static_cast<char16_t>(((b & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if ((b & 0xF0) == 0xE0 && stop - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            const unsigned u = ((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || (u == 0xFEFF && o == begin))
+                break;
+            *o++ = static_cast<char16_t>(u);
+            p += 3;
+        } else {
+            break;
+        }
+    }
+    if (p < stop) {
+        static thread_local QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        o = reinterpret_cast<char16_t*>(decoder.appendToBuffer(reinterpret_cast<QChar*>(begin), v));
+    }
+    const auto n = static_cast<size_t>(o - begin);
     c->chars.resize(at + n);
     c->off.push_back(static_cast<quint32>(at));
     c->len.push_back(static_cast<quint32>(n));

@@ -38,8 +38,9 @@ QString escaped(const QString& s, Escape e)
 }
 
 // A growing byte buffer written through a plain pointer: std::string's
-// appends are calls into the library, one a byte.
-class TBytes {
+// appends are calls into the library, one a byte. Each on a cache line of
+// its own: the slices' buffers lie side by side, each written by a worker.
+class alignas(64) TBytes {
 public:
     void clear() { m_size = 0; }
     const char* data() const { return m_buf.get(); }

@@ -278,7 +278,6 @@ public:
             m_cols.push_back(c);
         }
     }
-    int MainCount() const { return m_mainCount; }
     bool Direct() const { return m_mainCount < static_cast<int>(m_cols.size()); }
 
     // The texts of the interface thread's columns for rows [from, to).

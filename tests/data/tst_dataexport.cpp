@@ -327,9 +327,17 @@ private Q_SLOTS:
         }
     }
 
-    // A write that fails half-way leaves the file the user had, and no other.
+    // A write that fails half-way leaves the file the user had, and no other,
+    // whether the failing cell was made on the interface thread or a worker.
+    void failedWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("onWorker");
+        QTest::newRow("interface thread") << false;
+        QTest::newRow("worker") << true;
+    }
     void failedWriteKeepsTheOldFile()
     {
+        QFETCH(bool, onWorker);
         QTemporaryDir dir;
         const QString path = dir.filePath("x.csv");
         QFile old(path);
@@ -343,6 +351,7 @@ private Q_SLOTS:
                 throw AgencyError("读取失败");
             return QString("ok");
         });
+        bad->SetThreadSafeText(onWorker);
         ds.Open();
         for (int i = 0; i < 2; ++i) {
             ds.Append();

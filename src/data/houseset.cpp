@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "core/dataset.h"
 #include "core/messages.h"
 #include "core/utils.h"
 #include "data/shopset.h"
@@ -21,6 +22,40 @@ QString yearMonth(int year, int month)
 QString wholeNumber(double v)
 {
     return QString::number(static_cast<qlonglong>(std::llround(v)));
+}
+
+// A row's stored value read in place where it can be (no QVariant made):
+// the calculations run for every row an export shows. A row being edited
+// reads through the field as before.
+int wholeAt(const TField* f, int phys)
+{
+    const TStoredCells cells(f);
+    if (!cells.Valid() || phys < 0 || f->Kind() != TFieldKind::Integer)
+        return VarToInt(f->ValueAtPhys(phys));
+    return cells.IsNull(phys) ? 0 : static_cast<int>(cells.Number(phys));
+}
+
+double realAt(const TField* f, int phys)
+{
+    const TStoredCells cells(f);
+    if (!cells.Valid() || phys < 0 || f->Kind() != TFieldKind::Float)
+        return VarToFloat(f->ValueAtPhys(phys));
+    return cells.IsNull(phys) ? 0.0 : cells.Real(phys);
+}
+
+QString textAt(const TField* f, int phys)
+{
+    const TStoredCells cells(f);
+    const TFieldKind k = f->Kind();
+    if (!cells.Valid() || phys < 0)
+        return VarToStr(f->ValueAtPhys(phys));
+    if (cells.IsNull(phys))
+        return {};
+    if (k == TFieldKind::Integer)
+        return QString::number(static_cast<int>(cells.Number(phys)));
+    if (k == TFieldKind::String || k == TFieldKind::WideString || k == TFieldKind::Memo)
+        return cells.Text(phys).toString();
+    return VarToStr(f->ValueAtPhys(phys));
 }
 }  // namespace
 
@@ -136,9 +171,9 @@ THouseSet::THouseSet(QObject* owner)
 
 QVariant THouseSet::CalcFields(const TField* field, int phys) const
 {
-    auto str = [phys](const TField* f) { return VarToStr(f->ValueAtPhys(phys)); };
-    auto num = [phys](const TField* f) { return VarToInt(f->ValueAtPhys(phys)); };
-    auto real = [phys](const TField* f) { return VarToFloat(f->ValueAtPhys(phys)); };
+    auto str = [phys](const TField* f) { return textAt(f, phys); };
+    auto num = [phys](const TField* f) { return wholeAt(f, phys); };
+    auto real = [phys](const TField* f) { return realAt(f, phys); };
 
     if (field == RoomTypeCalcFld) {
         QString s;

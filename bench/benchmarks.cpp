@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -695,6 +696,15 @@ private:
             if (f.open(QIODevice::WriteOnly))
                 f.write(bytes);
         };
+        // The same bytes the way the export keeps its file: a save file,
+        // flushed to the disk and put in place.
+        auto savedWrite = [&](const QByteArray& bytes) {
+            QSaveFile f(raw);
+            if (f.open(QIODevice::WriteOnly)) {
+                f.write(bytes);
+                f.commit();
+            }
+        };
         auto fileSize = [](const QString& path) { return QFileInfo(path).size() / 1048576.0; };
         auto bytesOf = [](const QString& path) {
             QFile f(path);
@@ -720,6 +730,10 @@ private:
             const auto [c, cr] = bestOfPair(m_c.rounds, csvExport, [&] { rawWrite(csv); });
             add(QStringLiteral("8 house list to CSV"), QStringLiteral("same bytes written raw"), c, cr, 0,
                 QStringLiteral("%1 MB, peak memory +%2 MB").arg(csv.size() / 1048576.0, 0, 'f', 1).arg(mb(csvPeak)));
+            const auto [cs, crs] = bestOfPair(m_c.rounds, csvExport, [&] { savedWrite(csv); });
+            add(QStringLiteral("8 house list to CSV, file synced"), QStringLiteral("same bytes, synced save file"), cs,
+                crs, 1.5,
+                QStringLiteral("%1 MB, peak memory +%2 MB").arg(csv.size() / 1048576.0, 0, 'f', 1).arg(mb(csvPeak)));
         }
         const double htmlPeak = peakGrowth(htmlExport);
         {
@@ -730,6 +744,10 @@ private:
                     .arg(src.DataSet->RecordCount())
                     .arg(html.size() / 1048576.0, 0, 'f', 1)
                     .arg(mb(htmlPeak)));
+            const auto [hs, hrs] = bestOfPair(m_c.rounds, htmlExport, [&] { savedWrite(html); });
+            add(QStringLiteral("8 house list to HTML, file synced"), QStringLiteral("same bytes, synced save file"), hs,
+                hrs, 1.5,
+                QStringLiteral("%1 MB, peak memory +%2 MB").arg(html.size() / 1048576.0, 0, 'f', 1).arg(mb(htmlPeak)));
         }
         const double xlsxPeak = peakGrowth(xlsxExport);
         // The same cells, as UTF-8 made beforehand, through the library in

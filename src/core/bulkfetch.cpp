@@ -5,10 +5,14 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <charconv>
+#include <condition_variable>
+#include <deque>
 #include <libpq-fe.h>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 #include "core/dataset.h"
@@ -301,7 +305,11 @@ void pgCell(TDataSetFill& fill, int c, Oid type, const char* val, int len)
     case kDate:
     case kTimestamp:
         if (fill.Kind(c) == TFieldKind::DateTime && (len == 10 || len == 19)) {
-            fill.SetText(c, QString::fromLatin1(val, len));
+            // The server's text is ASCII: widened in place, no string made.
+            char16_t wide[19];
+            for (int i = 0; i < len; ++i)
+                wide[i] = static_cast<unsigned char>(val[i]);
+            fill.SetText(c, QStringView(wide, len));
         } else if (type == kDate) {
             fill.SetValue(c, QVariant(QDate::fromString(QString::fromLatin1(val, len), Qt::ISODate)));
         } else {
@@ -312,6 +320,108 @@ void pgCell(TDataSetFill& fill, int c, Oid type, const char* val, int len)
         fill.SetUtf8(c, QByteArrayView(val, len));
     }
 }
+
+// Receives the results of a query in single-row mode on a thread of its
+// own, in batches, while the loading thread converts the rows before:
+// reading the socket and parsing rows costs about as much as converting
+// them, and the two overlap. Nothing else uses the connection meanwhile.
+class TRowReceiver {
+public:
+    explicit TRowReceiver(PGconn* conn) : m_thread([this, conn] { run(conn); }) {}
+    ~TRowReceiver()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_cv.notify_all();
+        m_thread.join();
+        clear(m_batches);
+        clear(m_spent);
+    }
+    TRowReceiver(const TRowReceiver&) = delete;
+    TRowReceiver& operator=(const TRowReceiver&) = delete;
+
+    // Results converted: freed by the receiving thread, which made them
+    // (freeing into another thread's heap contends for its lock).
+    void Spent(std::vector<PGresult*>&& b)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_spent.push_back(std::move(b));
+        }
+        m_cv.notify_all();
+    }
+
+    // The next batch; empty at the end.
+    std::vector<PGresult*> Next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_cv.wait(lock, [this] { return !m_batches.empty() || m_done; });
+        if (m_batches.empty())
+            return {};
+        std::vector<PGresult*> b = std::move(m_batches.front());
+        m_batches.pop_front();
+        lock.unlock();
+        m_cv.notify_all();
+        return b;
+    }
+
+    static constexpr size_t kBatchRows = 256;
+
+private:
+    static constexpr size_t kMaxBatches = 32;  // rows waiting stay few
+
+    static void clear(std::deque<std::vector<PGresult*>>& batches)
+    {
+        for (auto& b : batches)
+            for (PGresult* r : b)
+                PQclear(r);
+        batches.clear();
+    }
+
+    void run(PGconn* conn)
+    {
+        std::vector<PGresult*> batch;
+        batch.reserve(kBatchRows);
+        std::deque<std::vector<PGresult*>> spent;
+        auto hand = [&](bool last) {
+            clear(spent);
+            std::unique_lock lock(m_mutex);
+            m_cv.wait(lock, [this] { return m_batches.size() < kMaxBatches || m_stop; });
+            spent.swap(m_spent);
+            if (m_stop) {
+                for (PGresult* r : batch)
+                    PQclear(r);
+            } else if (!batch.empty()) {
+                m_batches.push_back(std::move(batch));
+            }
+            batch = {};
+            batch.reserve(kBatchRows);
+            if (last)
+                m_done = true;
+            lock.unlock();
+            m_cv.notify_all();
+        };
+        // Every result is taken, even after a stop: the connection is idle
+        // again only then.
+        while (PGresult* r = PQgetResult(conn)) {
+            batch.push_back(r);
+            if (batch.size() == kBatchRows)
+                hand(false);
+        }
+        hand(true);
+        clear(spent);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<std::vector<PGresult*>> m_batches;
+    std::deque<std::vector<PGresult*>> m_spent;
+    bool m_done = false;
+    bool m_stop = false;
+    std::thread m_thread;  // last: it starts once the rest is made
+};
 
 // One statement read in single-row mode, or a list loading on between
 // events: that one reads through a connection of its own, since a result
@@ -418,6 +528,24 @@ public:
             PQclear(r);
             if (++n >= max || (clock && sliceOver(*clock, n)))
                 return More;
+        }
+    }
+    // The whole statement in single-row mode: a short one read here, a
+    // thread receiving the rest of a long one while this one converts.
+    void ReadAll()
+    {
+        for (size_t n = 0; n < TRowReceiver::kBatchRows; ++n) {
+            PGresult* r = PQgetResult(m_conn);
+            if (!r)
+                return;
+            take(r);
+            PQclear(r);
+        }
+        TRowReceiver receiver(m_conn);
+        for (std::vector<PGresult*> batch; !(batch = receiver.Next()).empty();) {
+            for (PGresult* r : batch)
+                take(r);
+            receiver.Spent(std::move(batch));
         }
     }
     bool Ok() const { return m_ok && m_fill; }
@@ -603,7 +731,11 @@ bool BulkFetch::Start(TDatabase& db, const QString& sql, const TDBParameters& pa
     if (!read->Send(text, values, apart ? firstRows : 0))
         return false;
     // A cursor's first batch is the first screen.
-    TDataSetLoad::Progress p = read->Read(std::numeric_limits<int>::max(), nullptr);
+    TDataSetLoad::Progress p = TDataSetLoad::Done;
+    if (apart)
+        p = read->Read(std::numeric_limits<int>::max(), nullptr);
+    else
+        read->ReadAll();
     if (!read->Ok())
         return false;
     if (apart && p == TDataSetLoad::Done && read->NextBatch())

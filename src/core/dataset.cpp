@@ -1,5 +1,6 @@
 #include "core/dataset.h"
 
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -25,13 +26,10 @@ qint64 packDateTime(const QDateTime& dt)
 
 QDateTime unpackDateTime(qint64 v)
 {
-    qint64 day = v / kMsPerDay;
-    qint64 ms = v % kMsPerDay;
-    if (ms < 0) {
-        ms += kMsPerDay;
-        --day;
-    }
-    return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    qint64 day = 0;
+    int ms = 0;
+    TStoredCells::SplitDateTime(v, &day, &ms);
+    return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms));
 }
 
 int digitsAt(QStringView s, int pos, int n, bool& ok)
@@ -370,6 +368,10 @@ void TDataSet::LoadFromQuery(QSqlQuery& query)
             if (fill.Wanted(c))
                 fill.SetValue(c, query.value(c));
     }
+    // The rows can stop on an error as well as at their end: a part of the
+    // list must not pass for all of it (the abandoned fill closes the set).
+    if (query.lastError().isValid())
+        throw DbError(query.lastError().text(), query.lastQuery());
     fill.Finish();
     EnableControls();
 }
@@ -481,13 +483,38 @@ void TDataSetFill::SetUtf8(int col, QByteArrayView v)
         return;
     }
     // Decoded straight into the arena: UTF-16 never needs more units than
-    // UTF-8 has bytes.
-    static thread_local QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // UTF-8 has bytes. Well-formed text of the basic plane is decoded here;
+    // anything else (and a leading byte-order mark, which the decoder drops)
+    // goes through Qt's decoder.
     const size_t at = c->chars.size();
     c->chars.resize(at + static_cast<size_t>(v.size()));
-    QChar* begin = reinterpret_cast<QChar*>(c->chars.data() + at);
-    QChar* end = decoder.appendToBuffer(begin, v);
-    const auto n = static_cast<size_t>(end - begin);
+    char16_t* const begin = c->chars.data() + at;
+    char16_t* o = begin;
+    const auto* p = reinterpret_cast<const unsigned char*>(v.data());
+    const auto* const stop = p + v.size();
+    while (p < stop) {
+        const unsigned b = *p;
+        if (b < 0x80) {
+            *o++ = static_cast<char16_t>(b);
+            ++p;
+        } else if (b >= 0xC2 && b < 0xE0 && stop - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *o++ = static_cast<char16_t>(((b & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if ((b & 0xF0) == 0xE0 && stop - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            const unsigned u = ((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || (u == 0xFEFF && o == begin))
+                break;
+            *o++ = static_cast<char16_t>(u);
+            p += 3;
+        } else {
+            break;
+        }
+    }
+    if (p < stop) {
+        static thread_local QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        o = reinterpret_cast<char16_t*>(decoder.appendToBuffer(reinterpret_cast<QChar*>(begin), v));
+    }
+    const auto n = static_cast<size_t>(o - begin);
     c->chars.resize(at + n);
     c->off.push_back(static_cast<quint32>(at));
     c->len.push_back(static_cast<quint32>(n));
@@ -600,6 +627,46 @@ void TDataSetFill::Finish()
     ds->m_eof = ds->m_bof = ds->m_base.empty();
     ds->m_resetPending = true;
     ds->EnableControls();
+}
+
+TStoredCells::TStoredCells(const TField* field)
+{
+    const TDataSet* ds = field ? field->DataSet() : nullptr;
+    if (!ds || field->m_store < 0 || ds->m_state != TDataSet::dsBrowse)
+        return;
+    m_col = ds->m_cols[static_cast<size_t>(field->m_store)].get();
+}
+
+bool TStoredCells::IsNull(int phys) const
+{
+    return m_col->isNull(phys);
+}
+
+QStringView TStoredCells::Text(int phys) const
+{
+    return m_col->text(phys);
+}
+
+qint64 TStoredCells::Number(int phys) const
+{
+    return m_col->num[static_cast<size_t>(phys)];
+}
+
+double TStoredCells::Real(int phys) const
+{
+    return m_col->dbl[static_cast<size_t>(phys)];
+}
+
+void TStoredCells::SplitDateTime(qint64 packed, qint64* julianDay, int* msecs)
+{
+    qint64 day = packed / kMsPerDay;
+    qint64 ms = packed % kMsPerDay;
+    if (ms < 0) {
+        ms += kMsPerDay;
+        --day;
+    }
+    *julianDay = day;
+    *msecs = static_cast<int>(ms);
 }
 
 int TDataSet::appendPhys()

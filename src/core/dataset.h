@@ -144,6 +144,7 @@ Q_SIGNALS:
 private:
     friend class TField;
     friend class TDataSetFill;
+    friend class TStoredCells;
     struct Column;
     struct SortKey {
         TField* field;
@@ -243,4 +244,24 @@ private:
     std::vector<int> m_pending;  // read after the first Show, not shown yet
     bool m_shown = false;
     bool m_finished = false;
+};
+
+// Reads one stored field's cells in place, without making values: the
+// exports format straight from here. Not valid for a calculated field, a
+// field of no data set, or while a row of its set is being edited (the
+// edited values are not in the store yet).
+class TStoredCells {
+public:
+    explicit TStoredCells(const TField* field);
+    bool Valid() const { return m_col != nullptr; }
+    // Physical rows of the field's data set.
+    bool IsNull(int phys) const;
+    QStringView Text(int phys) const;  // text kinds
+    qint64 Number(int phys) const;     // whole numbers, booleans, packed date-times
+    double Real(int phys) const;       // floats
+    // A packed date-time as its day (Julian) and milliseconds into it.
+    static void SplitDateTime(qint64 packed, qint64* julianDay, int* msecs);
+
+private:
+    const TDataSet::Column* m_col = nullptr;
 };

@@ -83,6 +83,13 @@ public:
     void SetShowFilter(ShowFilter filter) { m_show = std::move(filter); }
     bool HasShowFilter() const { return static_cast<bool>(m_show); }
 
+    // Declares that the text of a row (its calculation, show filter and
+    // formatting) only reads data sets and settled state: no cache filled on
+    // reading, no connection. Exports then make it on worker threads while
+    // the interface thread waits; other fields are made on the interface thread.
+    void SetThreadSafeText(bool on) { m_threadSafeText = on; }
+    bool ThreadSafeText() const { return m_threadSafeText; }
+
 protected:
     TFieldKind m_kind;
     QString m_name;
@@ -93,10 +100,12 @@ protected:
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     CalcFn m_calc;
     ShowFilter m_show;
+    bool m_threadSafeText = false;
 
 private:
     friend class TDataSet;
     friend class TDataSetFill;
+    friend class TStoredCells;
     TDataSet* m_dataSet = nullptr;
     int m_index = -1;
     int m_store = -1;

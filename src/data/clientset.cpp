@@ -11,9 +11,12 @@ TClientSet::TClientSet(QObject* owner)
     auto text = [this](const char* name, int size, const QString& label) {
         return AddField(K::WideString, QString::fromLatin1(name), size, true, label);
     };
+    // The calculations read only the row: exports may make them off the interface thread.
     auto calc = [this](TField** slot, const char* name, const QString& label) {
-        return AddCalcField(K::WideString, QString::fromLatin1(name), 20, true, label,
-                            [this, slot](int phys) { return CalcFields(*slot, phys); });
+        TField* f = AddCalcField(K::WideString, QString::fromLatin1(name), 20, true, label,
+                                 [this, slot](int phys) { return CalcFields(*slot, phys); });
+        f->SetThreadSafeText(true);
+        return f;
     };
 
     IdFld = AddField(K::Integer, "Id", -1, true, "Id");

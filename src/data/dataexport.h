@@ -31,6 +31,11 @@ public:
     // the target as it was.
     static int Write(const QString& path, Format format, TDataSet* dataSet, const QList<TField*>& fields,
                      const QStringList& labels, const TExportProgress& progress = {});
+    // On by default: cells are formatted from the stored values into bytes,
+    // on worker threads. Off makes every cell through DisplayTextAt and the
+    // QString helpers below on the calling thread; the bytes are the same.
+    static bool DirectCells();
+    static void SetDirectCells(bool on);
     // A CSV value: quoted (quotes doubled) when it holds a comma, a quote
     // or a line break, so a value never shifts the columns of its line.
     static QString CsvValue(const QString& value);

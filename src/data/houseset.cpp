@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "core/dataset.h"
 #include "core/messages.h"
 #include "core/utils.h"
 #include "data/shopset.h"
@@ -22,6 +23,40 @@ QString wholeNumber(double v)
 {
     return QString::number(static_cast<qlonglong>(std::llround(v)));
 }
+
+// A row's stored value read in place where it can be (no QVariant made):
+// the calculations run for every row an export shows. A row being edited
+// reads through the field as before.
+int wholeAt(const TField* f, int phys)
+{
+    const TStoredCells cells(f);
+    if (!cells.Valid() || phys < 0 || f->Kind() != TFieldKind::Integer)
+        return VarToInt(f->ValueAtPhys(phys));
+    return cells.IsNull(phys) ? 0 : static_cast<int>(cells.Number(phys));
+}
+
+double realAt(const TField* f, int phys)
+{
+    const TStoredCells cells(f);
+    if (!cells.Valid() || phys < 0 || f->Kind() != TFieldKind::Float)
+        return VarToFloat(f->ValueAtPhys(phys));
+    return cells.IsNull(phys) ? 0.0 : cells.Real(phys);
+}
+
+QString textAt(const TField* f, int phys)
+{
+    const TStoredCells cells(f);
+    const TFieldKind k = f->Kind();
+    if (!cells.Valid() || phys < 0)
+        return VarToStr(f->ValueAtPhys(phys));
+    if (cells.IsNull(phys))
+        return {};
+    if (k == TFieldKind::Integer)
+        return QString::number(static_cast<int>(cells.Number(phys)));
+    if (k == TFieldKind::String || k == TFieldKind::WideString || k == TFieldKind::Memo)
+        return cells.Text(phys).toString();
+    return VarToStr(f->ValueAtPhys(phys));
+}
 }  // namespace
 
 THouseSet::THouseSet(QObject* owner)
@@ -38,9 +73,12 @@ THouseSet::THouseSet(QObject* owner)
     auto number = [this](const char* name, const QString& label) {
         return AddField(K::Float, QString::fromLatin1(name), -1, true, label);
     };
+    // The calculations read only the row: exports may make them off the interface thread.
     auto calc = [this](TField** slot, const char* name, int size, const QString& label) {
-        return AddCalcField(K::WideString, QString::fromLatin1(name), size, true, label,
-                            [this, slot](int phys) { return CalcFields(*slot, phys); });
+        TField* f = AddCalcField(K::WideString, QString::fromLatin1(name), size, true, label,
+                                 [this, slot](int phys) { return CalcFields(*slot, phys); });
+        f->SetThreadSafeText(true);
+        return f;
     };
 
     IdFld = integer("Id", false, "Id");
@@ -133,9 +171,9 @@ THouseSet::THouseSet(QObject* owner)
 
 QVariant THouseSet::CalcFields(const TField* field, int phys) const
 {
-    auto str = [phys](const TField* f) { return VarToStr(f->ValueAtPhys(phys)); };
-    auto num = [phys](const TField* f) { return VarToInt(f->ValueAtPhys(phys)); };
-    auto real = [phys](const TField* f) { return VarToFloat(f->ValueAtPhys(phys)); };
+    auto str = [phys](const TField* f) { return textAt(f, phys); };
+    auto num = [phys](const TField* f) { return wholeAt(f, phys); };
+    auto real = [phys](const TField* f) { return realAt(f, phys); };
 
     if (field == RoomTypeCalcFld) {
         QString s;

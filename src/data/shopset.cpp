@@ -57,6 +57,10 @@ TShopIdFld* TShopIdFld::Create(TDataSet* ds, TLookupField** shopNameFld)
     auto* name = ds->AddFieldT<TLookupField>(QStringLiteral("ShopName"), 30, true, QStringLiteral("<分店>"), id,
                                              SharedShopSet().DataSet(), QStringLiteral("Id"),
                                              QStringLiteral("ShopName"));
+    // Both read only the row and the shop list, which an export does not
+    // change: it may make their texts off the interface thread.
+    id->SetThreadSafeText(true);
+    name->SetThreadSafeText(true);
     if (shopNameFld)
         *shopNameFld = name;
     return id;

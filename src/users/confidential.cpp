@@ -202,6 +202,8 @@ void Protect(TRegisterSet& set)
                 return text;
             return MaskedText;
         });
+        // The filter reads the row, the operator and the session only.
+        field->SetThreadSafeText(true);
     }
 }
 

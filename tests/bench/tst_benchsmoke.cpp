@@ -57,6 +57,8 @@ private Q_SLOTS:
         QTest::newRow("memory") << "6 memory per loaded house row" << true;
         QTest::newRow("export csv") << "8 house list to CSV" << false;
         QTest::newRow("export html") << "8 house list to HTML" << false;
+        QTest::newRow("export csv, synced") << "8 house list to CSV, file synced" << true;
+        QTest::newRow("export html, synced") << "8 house list to HTML, file synced" << true;
         QTest::newRow("export xlsx") << "8 house list to .xlsx" << true;
         QTest::newRow("start") << "7 start to the login dialog" << true;
         QTest::newRow("import") << "9 import houses from .xlsx" << true;
@@ -92,7 +94,7 @@ private Q_SLOTS:
                 QVERIFY2(QRegularExpression(QStringLiteral("peak memory \\+\\d+ MB")).match(r.note).hasMatch(),
                          qPrintable(r.note));
             }
-        QCOMPARE(exports, 3 * int(m_engines.size()));
+        QCOMPARE(exports, 5 * int(m_engines.size()));
     }
 
     void tableListsEveryRowWithItsRatios()

@@ -66,6 +66,12 @@ private Q_SLOTS:
         QTest::newRow("operation log") << opener<TEventSet>([](TEventSet& s) { s.Find({}, {}, {}, {}); });
         QTest::newRow("house visits") << opener<THouseVisitSet>(
             [](THouseVisitSet& s) { s.Open(QStringLiteral("select * from housevisits order by Id")); });
+        // More rows than the receiving side holds back at once.
+        QTest::newRow("long generated list") << opener<TEventSet>([](TEventSet& s) {
+            s.Open(QStringLiteral("with recursive n(AutoId) as (select 1 union all select AutoId+1 from n where "
+                                  "AutoId<:Last) select AutoId, 'u' || AutoId as LoginId from n order by AutoId"),
+                   {{QStringLiteral("Last"), 20000}});
+        });
         // Stored kinds fed from other types: counts, sums, texts of numbers.
         QTest::newRow("expressions into declared fields") << opener<TEventSet>([](TEventSet& s) {
             s.Open(QStringLiteral("select count(*) as AutoId, LoginId, max(EventTime) as EventTime, "
@@ -122,6 +128,17 @@ private Q_SLOTS:
         // (a missing value)
         QVERIFY(
             !BulkFetch::Load(Database(), QStringLiteral("select * from events where LoginId=:L"), {}, set.DataSet()));
+        // An error after thousands of rows: nothing is kept, the
+        // connection takes the next statement, and QtSql reports the error.
+        const QString failing = QStringLiteral(
+            "with recursive n(AutoId) as (select 1 union all select AutoId+1 from n where AutoId<20000) "
+            "select case when AutoId=15000 then abs(AutoId-15001-9223372036854775807) else AutoId end as AutoId "
+            "from n");
+        QVERIFY(!BulkFetch::Load(Database(), failing, {}, set.DataSet()));
+        QVERIFY(!set.DataSet()->Active());
+        Messages::clearShown();
+        QCOMPARE(set.Query(failing), 0);
+        QVERIFY(Messages::lastText().contains(QStringLiteral("SQL语句错误")));
         const int all = set.Open(QStringLiteral("select * from events"));
         QVERIFY(all > 0);
         QCOMPARE(set.DataSet()->RecordCount(), all);

@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <ctime>
 
 #include "core/dataset.h"
 #include "core/errors.h"
+#include "core/utils.h"
 #include "data/dataexport.h"
 
 namespace {
@@ -14,6 +16,101 @@ QByteArray readAll(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A list with every kind of cell an export meets: text that needs quoting or
+// escaping, Chinese and characters beyond the basic plane, empty and Null
+// values, dates, money, whole numbers, flags, calculated fields made on
+// workers and on the interface thread, a masked column; sorted, so that
+// rows and their places in the store differ, and long enough for several
+// slices of several batches.
+struct TMixedList {
+    TDataSet shops;
+    TDataSet ds;
+    QList<TField*> fields;
+    QStringList labels;
+    TMixedList()
+    {
+        using K = TFieldKind;
+        TField* code = ds.AddField(K::WideString, "Code", 20, true, "编号");
+        TField* note = ds.AddField(K::Memo, "Note", -1, true, "备注");
+        TField* fund = ds.AddField(K::Float, "Fund", -1, true, "售价(万元)");
+        TField* room = ds.AddField(K::Integer, "Room", -1, true, "室");
+        TField* time = ds.AddField(K::DateTime, "BillTime", -1, true, "委托日期");
+        TField* flag = ds.AddField(K::Boolean, "IsRecycle", -1, true, "IsRecycle");
+        TField* tel = ds.AddField(K::WideString, "LinkTel", 100, true, "联系电话");
+        tel->SetShowFilter([](int phys, const QString& text) { return phys % 3 ? text : QStringLiteral("***"); });
+        tel->SetThreadSafeText(true);
+        TField* door = ds.AddField(K::WideString, "DoorNo", 30, true, "保密地址");
+        door->SetShowFilter([](int phys, const QString& text) { return phys % 2 ? text : QStringLiteral("***"); });
+        TField* both = ds.AddCalcField(K::WideString, "Both", 40, true, "[编号备注]", [code, note](int phys) {
+            return QVariant(VarToStr(code->ValueAtPhys(phys)) + QLatin1Char('/') + VarToStr(note->ValueAtPhys(phys)));
+        });
+        both->SetThreadSafeText(true);
+        TField* plain = ds.AddCalcField(K::WideString, "Room2", 20, true, "[室]", [room](int phys) {
+            return QVariant(VarToStr(room->ValueAtPhys(phys)) + QStringLiteral("室"));
+        });
+        TField* shopId = shops.AddField(K::Integer, "Id");
+        TField* shopName = shops.AddField(K::WideString, "ShopName", 30);
+        shops.Open();
+        for (int i = 1; i <= 4; ++i) {
+            shops.Append();
+            shopId->SetValue(i);
+            shopName->SetValue(QStringLiteral("第%1分店&<>").arg(i));
+            shops.Post();
+        }
+        auto* shop = ds.AddFieldT<TLookupField>(QStringLiteral("Shop"), 30, true, QStringLiteral("<分店>"), room,
+                                                &shops, QStringLiteral("Id"), QStringLiteral("ShopName"));
+        shop->SetThreadSafeText(true);
+        fields << code << note << fund << room << time << flag << tel << door << both << plain << shop;
+        for (TField* f : fields)
+            labels << f->DisplayLabel();
+        labels[1] = QStringLiteral("备注,\"说明\"<&>\t");
+        const QStringList notes = {"南北通透",
+                                   "带\"车位\",近地铁\t满五",
+                                   "满五\r\n唯一\n近地铁\r",
+                                   "<b>&amp; 5 > 3</b> \"引号\"",
+                                   "",
+                                   QString(),
+                                   QStringLiteral("笑😀脸"),
+                                   QString(QChar(0xD800)) + QStringLiteral("半个"),
+                                   "é ü ß"};
+        const QList<QVariant> funds = {85.5,   120.0,   0.1 + 0.2, -0.0,   1e20,       1e-5,   123456789012345.0,
+                                       0.0001, qQNaN(), qInf(),    -42.25, QVariant(), 1.0 / 3};
+        const QList<QVariant> times = {QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)),
+                                       QDateTime(QDate(1999, 12, 31), QTime(0, 0)),
+                                       QVariant(),
+                                       QDateTime(QDate(1900, 1, 1), QTime(12, 0, 1)),
+                                       QDateTime(QDate(999, 5, 6), QTime(1, 2, 3)),
+                                       QDateTime(QDate(2021, 3, 28), QTime(2, 30))};
+        ds.Open();
+        const int rows = 2 * TDataExport::ProgressStep + 123;
+        for (int i = 0; i < rows; ++i) {
+            ds.Append();
+            code->SetValue(QStringLiteral("FY%1").arg(i, 5, 10, QLatin1Char('0')));
+            if (!notes[i % notes.size()].isNull())
+                note->SetValue(notes[i % notes.size()]);
+            fund->SetValue(funds[i % funds.size()]);
+            if (i % 7)
+                room->SetValue(i % 7 == 1 ? -3 : i % 11);
+            time->SetValue(times[i % times.size()]);
+            if (i % 5)
+                flag->SetValue(i % 2 == 0);
+            tel->SetValue(QStringLiteral("1390000%1").arg(i));
+            door->SetValue(i % 4 ? QStringLiteral("%1号").arg(i) : QString());
+            ds.Post();
+        }
+        ds.SetSort(QStringLiteral("Room DESC, Code"));
+    }
+    QByteArray Export(TDataExport::Format format, bool direct)
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.out");
+        TDataExport::SetDirectCells(direct);
+        const int written = TDataExport::Write(path, format, &ds, fields, labels);
+        TDataExport::SetDirectCells(true);
+        return written == ds.RecordCount() ? readAll(path) : QByteArray();
+    }
+};
 }  // namespace
 
 class TestDataExport : public QObject {
@@ -152,6 +249,71 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"x.out"});
     }
 
+    // Cells formatted from the store, on workers, give the bytes that
+    // DisplayTextAt and the QString helpers give one by one.
+    void directCellsWriteTheSameBytes_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QByteArray>("timeZone");
+        for (const auto& [name, format] :
+             {std::pair{"csv", int(TDataExport::Csv)}, std::pair{"html", int(TDataExport::Html)},
+              std::pair{"text", int(TDataExport::Text)}, std::pair{"xls", int(TDataExport::Excel)}})
+            QTest::newRow(name) << format << QByteArray();
+        // A clock that skips an hour: the stored time on that day reads as Qt reads it.
+        QTest::newRow("csv, local time with daylight saving") << int(TDataExport::Csv) << QByteArray("Europe/Berlin");
+    }
+    void directCellsWriteTheSameBytes()
+    {
+        QFETCH(int, format);
+        QFETCH(QByteArray, timeZone);
+        TMixedList list;
+        // Loaded values are packed as written, whatever the clock of the day.
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        const QByteArray oldZone = qgetenv("TZ");
+        if (!timeZone.isEmpty()) {
+            qputenv("TZ", timeZone);
+            tzset();
+        }
+        const auto fmt = static_cast<TDataExport::Format>(format);
+        const QByteArray old = list.Export(fmt, false);
+        const QByteArray direct = list.Export(fmt, true);
+        if (!timeZone.isEmpty()) {
+            if (hadZone)
+                qputenv("TZ", oldZone);
+            else
+                qunsetenv("TZ");
+            tzset();
+        }
+        QVERIFY(old.size() > 100000);
+        QVERIFY(old.contains("***"));
+        QVERIFY(!old.contains("13900000\r") && !old.contains(QStringLiteral("0号").toUtf8()));
+        if (old != direct) {
+            qsizetype at = 0;
+            while (at < old.size() && at < direct.size() && old[at] == direct[at])
+                ++at;
+            QFAIL(qPrintable(QStringLiteral("bytes differ at %1: \"%2\" against \"%3\"")
+                                 .arg(at)
+                                 .arg(QString::fromUtf8(old.mid(std::max<qsizetype>(0, at - 40), 80)),
+                                      QString::fromUtf8(direct.mid(std::max<qsizetype>(0, at - 40), 80)))));
+        }
+    }
+
+    // A cancel between batches of the workers' slices leaves no file.
+    void cancelBetweenBatchesLeavesNoFile()
+    {
+        TMixedList list;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.csv");
+        int calls = 0;
+        QVERIFY_THROWS_EXCEPTION(SilentAbort, TDataExport::Write(path, TDataExport::Csv, &list.ds, list.fields,
+                                                                 list.labels, [&](int done, int) {
+                                                                     ++calls;
+                                                                     return done < TDataExport::ProgressStep;
+                                                                 }));
+        QCOMPARE(calls, 2);
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
     void unwritablePathIsAnError()
     {
         QVERIFY_THROWS_EXCEPTION(AgencyError, TDataExport::Write("/nonexistent/dir/x.csv", TDataExport::Csv, &m_ds,
@@ -165,9 +327,17 @@ private Q_SLOTS:
         }
     }
 
-    // A write that fails half-way leaves the file the user had, and no other.
+    // A write that fails half-way leaves the file the user had, and no other,
+    // whether the failing cell was made on the interface thread or a worker.
+    void failedWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("onWorker");
+        QTest::newRow("interface thread") << false;
+        QTest::newRow("worker") << true;
+    }
     void failedWriteKeepsTheOldFile()
     {
+        QFETCH(bool, onWorker);
         QTemporaryDir dir;
         const QString path = dir.filePath("x.csv");
         QFile old(path);
@@ -181,6 +351,7 @@ private Q_SLOTS:
                 throw AgencyError("读取失败");
             return QString("ok");
         });
+        bad->SetThreadSafeText(onWorker);
         ds.Open();
         for (int i = 0; i < 2; ++i) {
             ds.Append();

@@ -244,6 +244,8 @@ public:
 private:
     Action pick()
     {
+        if (m_args.value("mix") == QLatin1String("even"))
+            return Action(std::uniform_int_distribution<int>(0, kActionCount - 1)(m_rng));
         int r = std::uniform_int_distribution<int>(0, 99)(m_rng);
         for (int i = 0; i < kActionCount; ++i) {
             if (r < kShares[i])
@@ -449,6 +451,7 @@ private:
                  QStringLiteral("user=") + m_c.pgUser, QStringLiteral("login=") + login(i),
                  QStringLiteral("seconds=%1").arg(m_c.seconds), QStringLiteral("actions=%1").arg(m_c.maxActions),
                  QStringLiteral("think=%1").arg(n == 1 ? 0 : m_c.thinkMs),
+                 QStringLiteral("mix=%1").arg(n == 1 && m_c.evenYardstick ? "even" : "clerk"),
                  QStringLiteral("listen=%1").arg(m_c.listen ? 1 : 0), QStringLiteral("seed=%1").arg(m_c.seed + i)});
             procs.push_back(std::move(p));
         }
@@ -606,12 +609,13 @@ QString FormatTable(const Result& result, const Config& config)
     QString s;
     QTextStream out(&s);
     out << QStringLiteral(
-               "workstations: %1 houses, mean think time %2 ms (none for the single workstation, the "
-               "yardstick of p95/1 ws), %3 s a round, live lists %4; latencies in ms\n")
+               "workstations: %1 houses, mean think time %2 ms (the single workstation, the yardstick of "
+               "p95/1 ws, works without one%5), %3 s a round, live lists %4; latencies in ms\n")
                .arg(config.houses)
                .arg(config.thinkMs)
                .arg(config.seconds)
-               .arg(config.listen ? QStringLiteral("on") : QStringLiteral("off"));
+               .arg(config.listen ? QStringLiteral("on") : QStringLiteral("off"))
+               .arg(config.evenYardstick ? QStringLiteral(", every action equally often") : QString());
     out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
                .arg(QStringLiteral("ws"), 4)
                .arg(QStringLiteral("action"), -28)

@@ -24,6 +24,10 @@ struct Config {
     // Mean think time between two actions; the single workstation of the
     // first round works without one, so that its figures rest on many runs.
     int thinkMs = 2000;
+    // The single workstation of the first round does every action equally
+    // often, so that the yardstick of the rare ones rests on several hundred
+    // runs too; the other rounds keep the clerk's mix.
+    bool evenYardstick = true;
     // Each workstation takes the others' changes into its open lists.
     bool listen = true;
     // Size of the generated database.

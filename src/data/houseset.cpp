@@ -332,15 +332,16 @@ bool THouseSet::CheckDuplicate(const QString& houseName, const QString& seat, in
     same("Floor", floor, floor == 0, "0");
     same("FloorB", floorB, floorB == 0, "0");
     same("DoorNo", doorNo, doorNo.isEmpty(), "''");
-    QSqlQuery q = Database().Select(
-        QStringLiteral("select Id, Code from house where ") + conditions.join(QStringLiteral(" and ")), params);
-    if (!q.next())
+    // Another row at the address, whichever the server meets first; a kept
+    // statement, so that the common answer "none" costs one round trip.
+    conditions << QStringLiteral("Id<>:OwnId");
+    params.append({QStringLiteral("OwnId"), ownId});
+    const QVariant other = Database().SelectValue(
+        QStringLiteral("select top 1 Id from house where ") + conditions.join(QStringLiteral(" and ")), params);
+    if (!other.isValid() || other.isNull())
         return false;
-    const int id = VarToInt(q.value(0));
-    const QString code = VarToStr(q.value(1));
-    q.finish();
-    if (id == ownId)
-        return false;
+    const QString code = VarToStr(
+        Database().SelectValue(QStringLiteral("select Code from house where Id=:Id"), {{"Id", other}}));
     ShowInfo(QStringLiteral("已经存在相同的房源记录(%1,%2,%3,%4及%5), 该房源编号为%6, 请检查后再试一次.")
                  .arg(HouseNameFld->DisplayLabel(), SeatFld->DisplayLabel(), FloorFld->DisplayLabel(),
                       FloorBFld->DisplayLabel(), DoorNoFld->DisplayLabel(), code));

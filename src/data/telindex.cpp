@@ -150,7 +150,12 @@ QList<TelIndex::Match> TelIndex::Find(const QString& registerTable, const QStrin
         params.append({QStringLiteral("T%1").arg(i), numbers[i]});
     if (!houseName.isEmpty())
         params.append({QStringLiteral("HouseName"), houseName});
-    QSqlQuery q = Database().Select(FindSql(registerTable, int(numbers.size()), !houseName.isEmpty()), params);
+    const QString sql = FindSql(registerTable, int(numbers.size()), !houseName.isEmpty());
+    // Most registrations find nobody: a kept statement answers that in one
+    // round trip, the rows are read only when there are some.
+    if (!Database().SelectValue(QStringLiteral("select 1 where exists (%1)").arg(sql), params).isValid())
+        return out;
+    QSqlQuery q = Database().Select(sql, params);
     while (q.next()) {
         Match m;
         m.Id = VarToInt(q.value(0));

@@ -35,26 +35,36 @@ bool OwnerMayModify(const QString& broker, const QString& addor)
     return addor == op.LoginId || op.IsSystemUser();
 }
 
+namespace {
+// The highest stored code the rule could have made; a kept statement, one
+// round trip.
+QString lastCodeOf(const QString& table, const QString& rule)
+{
+    const QString pattern = TSN().LikePattern(rule);
+    return VarToStr(Database().SelectValue(
+        QStringLiteral("select top 1 Code from %1 where Code like :P escape '\\' order by Code desc").arg(table),
+        {{"P", pattern}}));
+}
+
+QString nextCodeOf(const QString& table, const QString& rule, int maxLength)
+{
+    return TSN().NextCode(rule, lastCodeOf(table, rule), maxLength);
+}
+
+QString ruleOf(int ruleList)
+{
+    return TOptions().GetList(ruleList);
+}
+}  // namespace
+
 QString LastCode(const QString& table, int ruleList)
 {
-    TOptions options;
-    TSN sn;
-    const QString pattern = sn.LikePattern(options.GetList(ruleList));
-    QSqlQuery q = Database().Select(
-        QStringLiteral("select top 1 Code from %1 where Code like :P escape '\\' order by Code desc").arg(table),
-        {{"P", pattern}});
-    if (!q.next())
-        return {};
-    const QString code = VarToStr(q.value(0));
-    // Exactly one row, as the statement asks.
-    return q.next() ? QString() : code;
+    return lastCodeOf(table, ruleOf(ruleList));
 }
 
 QString NextCode(const QString& table, int ruleList, int maxLength)
 {
-    TOptions options;
-    TSN sn;
-    return sn.NextCode(options.GetList(ruleList), LastCode(table, ruleList), maxLength);
+    return nextCodeOf(table, ruleOf(ruleList), maxLength);
 }
 
 namespace {
@@ -372,27 +382,28 @@ void RegisterMgr::ClaimCode(TRegisterSet& set, int ruleList, bool offered)
     // How many codes past a taken one are tried before giving up.
     constexpr int kRenumbered = 1000;
     const QString table = set.TableName();
-    TDatabase& db = Database();
-    set.LockNumbering();
     QString code = set.CodeFld->AsString();
     if (code.isEmpty() && !offered)
         return;
-    if (code.isEmpty())
-        code = NextCode(table, ruleList, set.CodeFld->Size());
+    // Read before the lock, which every other registration of the table
+    // waits for until this transaction commits.
+    const QString rule = ruleOf(ruleList);
     const int id = set.IdFld->AsInteger();
+    TDatabase& db = Database();
+    set.LockNumbering();
+    if (code.isEmpty())
+        code = nextCodeOf(table, rule, set.CodeFld->Size());
     auto taken = [&](const QString& c) {
         return db
             .SelectValue(QStringLiteral("select Id from %1 where Code=:Code and Id<>:Id").arg(table),
                          {{"Code", c}, {"Id", id}})
             .isValid();
     };
-    TOptions options;
-    const QString rule = options.GetList(ruleList);
     for (int tried = 0; taken(code); ++tried) {
         if (!offered || tried == kRenumbered)
             throw AgencyError(QStringLiteral("编号 %1 已被使用,请重新输入.").arg(code));
         // The last code as stored now; past it when another rule's code is in the way.
-        const QString next = NextCode(table, ruleList, set.CodeFld->Size());
+        const QString next = nextCodeOf(table, rule, set.CodeFld->Size());
         code = tried == 0 && next != code ? next : TSN().NextCode(rule, code, set.CodeFld->Size());
     }
     set.CodeFld->SetValue(code);

@@ -56,6 +56,14 @@ private Q_SLOTS:
                 seen[a] += round.actions[a].count;
             }
         }
+        // The single workstation's yardstick does the rare registering as
+        // often as the search (the clerk's mix would do it an eighth as often).
+        const Workstations::Round& single = r.rounds.constFirst();
+        QVERIFY2(3 * single.actions[int(Workstations::Action::Register)].count >=
+                     single.actions[int(Workstations::Action::Search)].count,
+                 qPrintable(QStringLiteral("%1 registrations, %2 searches")
+                                .arg(single.actions[int(Workstations::Action::Register)].count)
+                                .arg(single.actions[int(Workstations::Action::Search)].count)));
         // Several workstations hear each other's writes.
         QVERIFY(r.rounds.constLast().liveChanges > 0);
         const QString table = Workstations::FormatTable(r, c);

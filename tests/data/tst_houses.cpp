@@ -491,6 +491,11 @@ private Q_SLOTS:
         QTest::newRow("a door does not match Null") << QStringList{"空座苑", "", "3", "0", "101"} << 0 << "";
         QTest::newRow("an upper floor does not match Null") << QStringList{"空座苑", "", "3", "4", ""} << 0 << "";
         QTest::newRow("empty text matches empty text") << QStringList{"", "", "0", "0", ""} << 0 << "KZ002";
+        // Houses 96 and 97 share "双号苑" floor 5: each is the other's duplicate,
+        // whichever row the server meets first.
+        const QStringList twice{"双号苑", "", "5", "0", ""};
+        QTest::newRow("the house itself, stored first, and a second one") << twice << 96 << "KZ004";
+        QTest::newRow("the house itself, stored second, and a first one") << twice << 97 << "KZ003";
     }
     void duplicateAddressIsReported()
     {
@@ -502,7 +507,10 @@ private Q_SLOTS:
         Database().Execute(
             "insert into house(Id, IsRecycle, Code, HouseName, Seat, Floor, FloorB, DoorNo) "
             "values (98, 0, 'KZ002', '', '', 0, 0, '')");
-        const auto drop = qScopeGuard([] { Database().Execute("delete from house where Id in (98, 99)"); });
+        for (const char* row : {"(96, 0, 'KZ003', '双号苑', 5)", "(97, 0, 'KZ004', '双号苑', 5)"})
+            Database().Execute(QStringLiteral("insert into house(Id, IsRecycle, Code, HouseName, Floor) values ") +
+                               QString::fromUtf8(row));
+        const auto drop = qScopeGuard([] { Database().Execute("delete from house where Id in (96, 97, 98, 99)"); });
         THouseSet s;
         const bool dup = s.CheckDuplicate(address[0], address[1], address[2].toInt(), address[3].toInt(), address[4],
                                           ownId);

@@ -10,9 +10,11 @@
 #include <QTextStream>
 
 #include "bench/benchmarks.h"
+#include "core/localzone.h"
 
 int main(int argc, char** argv)
 {
+    LocalZone::Pin();
     // The grid is scrolled and the main window created without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

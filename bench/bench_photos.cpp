@@ -16,6 +16,7 @@
 
 #include <cstdio>
 
+#include "core/localzone.h"
 #include "imaging/photodecoder.h"
 #include "imaging/thumbnailloader.h"
 
@@ -55,6 +56,7 @@ QImage MakePhoto(int index)
 
 int main(int argc, char** argv)
 {
+    LocalZone::Pin();
     QCoreApplication app(argc, argv);  // no display needed
     const QStringList args = app.arguments();
     const int photos = args.size() > 1 ? args.at(1).toInt() : 20;

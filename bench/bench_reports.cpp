@@ -18,6 +18,7 @@
 #include <QTextStream>
 
 #include "bench/reportbench.h"
+#include "core/localzone.h"
 #include "reports/engine/reportdata.h"
 
 namespace {
@@ -64,6 +65,7 @@ bool loadHouses(const QString& file, TReportTable* table, QString* error)
 
 int main(int argc, char** argv)
 {
+    LocalZone::Pin();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

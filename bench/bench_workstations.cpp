@@ -10,9 +10,11 @@
 #include <thread>
 
 #include "bench/workstations.h"
+#include "core/localzone.h"
 
 int main(int argc, char** argv)
 {
+    LocalZone::Pin();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     if (args.size() > 1 && args[1] == QLatin1String("--child"))

@@ -14,6 +14,7 @@
 #include "core/configer.h"
 #include "core/database.h"
 #include "core/errors.h"
+#include "core/localzone.h"
 #include "core/utils.h"
 
 namespace {
@@ -42,6 +43,7 @@ bool tableExists(TDatabase& db, const QString& name)
 
 int main(int argc, char** argv)
 {
+    LocalZone::Pin();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("agency_gendb"));
     QCommandLineParser p;

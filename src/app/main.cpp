@@ -6,11 +6,13 @@
 #include "buildconfig.h"
 #include "core/commandline.h"
 #include "core/commandrunner.h"
+#include "core/localzone.h"
 #include "core/ui/guistart.h"
 #include "core/ui/splashfrm.h"
 
 int main(int argc, char* argv[])
 {
+    LocalZone::Pin();
     const TCommandLine commandLine({QStringLiteral("agency"),
                                     QStringLiteral("房产中介管理系统: 房源, 客户, 带看, 成交与提醒."),
                                     QStringLiteral(AGENCY_APP_ID), QStringLiteral(":/icons/agency.svg"), true});

@@ -301,6 +301,9 @@ bool TDatabase::open(QString* error)
         }
         q.finish();
         q.exec(QStringLiteral("pragma foreign_keys=off"));
+        // 16 MB of pages instead of 2: a long import's transaction spills
+        // far fewer of its index pages before the commit.
+        q.exec(QStringLiteral("pragma cache_size=-16384"));
         return true;
     }
     if (provider == ConnectionString::ServerProvider) {

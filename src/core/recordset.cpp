@@ -5,6 +5,7 @@
 
 #include "core/bulkfetch.h"
 #include "core/errors.h"
+#include "core/insertbatch.h"
 #include "core/keyblock.h"
 #include "core/messages.h"
 #include "core/utils.h"
@@ -233,6 +234,22 @@ void TRecordSet::SaveRow(const QString& table, const QList<TField*>& columns, TF
         const TSaveStatements& st = saveStatements(table, columns, keyField);
         const QString key = keyField->FieldName();
         int id = keyField->AsInteger();
+        // A new row under a locked key block cannot clash: its insert joins
+        // the batch's next statement of many rows.
+        TInsertBatch* batch = id == 0 ? TInsertBatch::Of(Database()) : nullptr;
+        if (batch && TKeyBlock::Locked(table, key)) {
+            id = NextKey(table, key);
+            QVariantList values;
+            values.reserve(columns.size() + 1);
+            values << id;
+            for (TField* f : columns)
+                if (f != keyField)
+                    values << f->Value();
+            batch->Add(table, st.names, st.insert, std::move(values));
+            keyField->SetValue(id);
+            m_ds->Post();
+            return;
+        }
         TDBParameters params;
         params.reserve(columns.size() + 1);
         for (TField* f : columns)

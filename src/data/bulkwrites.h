@@ -3,23 +3,17 @@
 #include <QStringList>
 #include <vector>
 
-class TDatabase;
+#include "core/perdatabase.h"
 
 // The side writes of many saves in one transaction (a workbook import):
 // while a batch lives, each save's telephone numbers and change-journal
 // entry are gathered and written a hundred rows to a statement instead of
-// two to four statements a row. The rows' own inserts and updates still go
-// one by one. Flush before the commit; what a batch destroyed unflushed
-// holds is dropped with its transaction.
-class TBulkWrites {
+// two to four statements a row. The rows' own inserts are batched apart
+// (TInsertBatch); updates still go one by one. Flush before the commit;
+// what a batch destroyed unflushed holds is dropped with its transaction.
+class TBulkWrites : public TPerDatabase<TBulkWrites> {
 public:
-    explicit TBulkWrites(TDatabase& db);
-    ~TBulkWrites();
-    TBulkWrites(const TBulkWrites&) = delete;
-    TBulkWrites& operator=(const TBulkWrites&) = delete;
-
-    // The batch of db's writes, or none.
-    static TBulkWrites* Of(const TDatabase& db);
+    explicit TBulkWrites(TDatabase& db) : TPerDatabase(db) {}
 
     // The row's numbers replace those it had (as TelIndex::Write).
     void AddNumbers(const QString& registerTable, int id, const QStringList& numbers);
@@ -33,8 +27,6 @@ private:
     void flushNumbers();
     void flushEntries();
 
-    TDatabase& m_db;
-    TBulkWrites* m_outer;
     QString m_telTable;  // the register table of the gathered numbers
     std::vector<int> m_ids;
     std::vector<std::pair<int, QString>> m_numbers;
@@ -44,5 +36,4 @@ private:
         QString kind, code, changer, tag, payload;
     };
     std::vector<Entry> m_entries;
-    static TBulkWrites* s_current;
 };

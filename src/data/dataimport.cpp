@@ -14,6 +14,7 @@
 
 #include "core/database.h"
 #include "core/errors.h"
+#include "core/insertbatch.h"
 #include "core/keyblock.h"
 #include "core/session.h"
 #include "core/utils.h"
@@ -386,23 +387,31 @@ int Finish(TRegisterSet& set, const QList<TImportMapping>& mapping, const CodeSo
         // below do not clash with an editor's either.
         set.LockNumbering();
         const TKeyBlock keys(set.TableName(), set.IdFld->FieldName(), true);
-        // Telephone numbers and journal entries a hundred rows to a statement.
+        // New rows, their telephone numbers and journal entries a hundred
+        // rows to a statement.
+        TInsertBatch inserts(Database());
         TBulkWrites sideWrites(Database());
         for (int r = 0; r < rows; ++r) {
             ds->SetRecNo(r);
             // The checks read the edit buffer, which the save reads again.
             ds->EditRecord();
             checkRow(columns, r + 1);
-            if (set.IdFld->AsInteger() != 0)
+            // What is read back below sees the rows before it stored.
+            if (set.IdFld->AsInteger() != 0) {
+                inserts.Flush();
                 keepStoredValues(set, fromSheet, r + 1);
-            if (code && code->AsString().isEmpty() && codes)
+            }
+            if (code && code->AsString().isEmpty() && codes) {
+                inserts.Flush();
                 code->SetValue(codes());
+            }
             if (addor && addor->AsString().isEmpty())
                 addor->SetValue(Session::LoginId());
             set.Save();
             if (progress)
                 progress(r + 1);
         }
+        inserts.Flush();
         sideWrites.Flush();
         tx.commit();
     } catch (...) {

@@ -2,12 +2,14 @@
 
 #include "buildconfig.h"
 #include "core/commandline.h"
+#include "core/localzone.h"
 #include "core/qttranslator.h"
 #include "core/ui/guistart.h"
 #include "wizard/mainfrm.h"
 
 int main(int argc, char* argv[])
 {
+    LocalZone::Pin();
     const TCommandLine commandLine(
         {QStringLiteral("sqlwizard"),
          QStringLiteral("房产中介管理系统的 PostgreSQL 配置向导: 在服务器上安装数据库, 设置工作站的连接."),

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "bench/reportbench.h"
+#include "core/localzone.h"
 #include "reports/engine/reportdata.h"
 #include "reports/engine/reportformat.h"
 #include "reports/engine/reportlayout.h"
@@ -43,6 +44,7 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
+    LocalZone::Pin();
     QGuiApplication app(argc, argv);
     TestReportBench t;
     return QTest::qExec(&t, argc, argv);

@@ -299,6 +299,81 @@ private Q_SLOTS:
         QCOMPARE(count("select count(*) from house"), m_houses + 3);
     }
 
+    // New rows go a hundred to a statement and are stored as the save of
+    // each row alone stores them, telephone numbers included; a row without
+    // a code counts on from every row before it.
+    void batchedRowsAreStoredAsSavedOneByOne()
+    {
+        const TSheetTable fixture = sheetOf("houses.xlsx", "房源");
+        TSheetTable sheet;
+        sheet.Columns = fixture.Columns;
+        const int code = sheet.ColumnIndex("编号");
+        const int name = sheet.ColumnIndex("物业名称");
+        const QList<int> uncoded{150, 151};
+        for (int r = 0; r < 230; ++r) {
+            QVariantList row = fixture.Rows[r % fixture.RowCount()];
+            while (row.size() < sheet.Columns.size())
+                row << QVariant();
+            row[name] = QStringLiteral("批量%1").arg(r);
+            row[code] = uncoded.contains(r) ? QVariant() : QVariant(QStringLiteral("PL%1").arg(r));
+            sheet.Rows << row;
+        }
+        const int first = count("select max(Id) from house");
+        {
+            THouseSet set;
+            fill(set, sheet);
+            TTransaction tx;
+            for (int r = 0; r < set.DataSet()->RecordCount(); ++r) {
+                set.DataSet()->SetRecNo(r);
+                set.DataSet()->EditRecord();
+                if (set.CodeFld->AsString().isEmpty())
+                    set.CodeFld->SetValue(codes("house", CodeRules::House)());
+                set.DataSet()->FieldByName("Addor")->SetValue(Session::LoginId());
+                set.Save();
+            }
+            tx.commit();
+        }
+        const int middle = count("select max(Id) from house");
+        THouseSet set;
+        fill(set, sheet);
+        QCOMPARE(DataImport::Finish(set, m_mapping, codes("house", CodeRules::House)), 230);
+        QCOMPARE(count("select max(Id) from house"), middle + 230);
+
+        // Every stored column but the key and the entry time, and the numbers.
+        QStringList names;
+        for (const TField* f : set.StoredColumns())
+            if (f != set.IdFld)
+                names << TRecordSet::SqlName(f->FieldName());
+        auto stored = [&](int after, int upTo) {
+            QList<QStringList> rows;
+            QList<int> ids;
+            QSqlQuery q = Database().Select(
+                QStringLiteral("select Id, %1 from house where Id>:A and Id<=:B order by Id").arg(names.join(", ")),
+                {{"A", after}, {"B", upTo}});
+            while (q.next()) {
+                QStringList row;
+                for (int c = 1; c <= names.size(); ++c)
+                    row << (names[c - 1] == "Code" && uncoded.contains(int(rows.size())) ? QString()
+                                                                                         : q.value(c).toString());
+                ids << q.value(0).toInt();
+                rows << row;
+            }
+            q.finish();
+            for (qsizetype r = 0; r < rows.size(); ++r) {
+                QSqlQuery tel = Database().Select("select Tel from housetel where HouseId=:Id order by Tel",
+                                                  {{"Id", ids[r]}});
+                while (tel.next())
+                    rows[r] << tel.value(0).toString();
+            }
+            return rows;
+        };
+        const QList<QStringList> oneByOne = stored(first, middle);
+        QCOMPARE(oneByOne.size(), 230);
+        QCOMPARE(stored(middle, middle + 230), oneByOne);
+        QCOMPARE(count(QStringLiteral("select count(distinct Code) from house where Id>%1").arg(middle)), 230);
+        QVERIFY(count(QStringLiteral("select count(*) from housetel where HouseId>%1").arg(middle)) > 0);
+    }
+
     void importingTwiceGivesTheRowsTwice()
     {
         const TSheetTable sheet = sheetOf("houses.xls", "房源");

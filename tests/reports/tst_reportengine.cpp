@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/localzone.h"
 #include "reports/engine/reportexport.h"
 #include "reports/engine/reportformat.h"
 #include "reports/engine/reportlayout.h"
@@ -680,6 +681,7 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
+    LocalZone::Pin();
     QGuiApplication app(argc, argv);
     TestReportEngine t;
     return QTest::qExec(&t, argc, argv);

@@ -13,6 +13,7 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/inifile.h"
+#include "core/localzone.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
 #include "core/paths.h"
@@ -275,6 +276,7 @@ bool TestDb::PrepareProgramStart(bool upgradeOffered)
 
 int TestDb::RunOnEngines(QObject* test, int argc, char** argv, Content content)
 {
+    LocalZone::Pin();
     Messages::setScripted(true);
     ModalHook::setStrict(true);
     Paths::SetProgramFolderOverride(tmp().path());

@@ -26,6 +26,7 @@
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/inifile.h"
+#include "core/localzone.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/scrambler.h"
@@ -719,6 +720,7 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
+    LocalZone::Pin();
     QApplication app(argc, argv);
     TestWizard tc;
     return QTest::qExec(&tc, argc, argv);

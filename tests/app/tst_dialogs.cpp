@@ -25,9 +25,7 @@
 #include "app/startup.h"
 #include "core/commandrunner.h"
 #include "core/database.h"
-#include "core/inifile.h"
 #include "core/messages.h"
-#include "core/paths.h"
 #include "core/session.h"
 #include "core/ui/helpviewer.h"
 #include "core/ui/mainfrm.h"
@@ -229,11 +227,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         m_conn = TestDb::CurrentConnectionString();
-        QVERIFY(TestDb::PointConfigAtCurrent());
         // The first-start upgrade offer is not what these cases press.
-        IniFile ini(Paths::CfgIniPath());
-        ini.writeBool("upgrade", "upgraded", true);
-        QVERIFY(ini.save(true));
+        QVERIFY(TestDb::PrepareProgramStart(true));
     }
     void init()
     {

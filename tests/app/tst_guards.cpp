@@ -27,10 +27,8 @@
 #include "app/agencyapp.h"
 #include "core/database.h"
 #include "core/filedialogs.h"
-#include "core/inifile.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
-#include "core/paths.h"
 #include "core/ui/mainfrm.h"
 #include "core/ui/modaldialog.h"
 #include "core/utils.h"
@@ -515,10 +513,7 @@ private Q_SLOTS:
     {
         m_found = false;  // found again on each engine
         TestDb::GrantDemoShopRights();
-        QVERIFY(TestDb::PointConfigAtCurrent());
-        IniFile ini(Paths::CfgIniPath());
-        ini.writeBool("upgrade", "upgraded", true);
-        QVERIFY(ini.save(true));
+        QVERIFY(TestDb::PrepareProgramStart(true));
         for (const char* scheme : {"file", "http", "https", "mailto"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &m_urls, "open");
         Messages::setDefaultAnswer(false);

@@ -19,12 +19,10 @@
 #include "core/database.h"
 #include "core/dataset.h"
 #include "core/field.h"
-#include "core/inifile.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
 #include "core/modalhook.h"
 #include "core/options.h"
-#include "core/paths.h"
 #include "core/session.h"
 #include "core/ui/mainfrm.h"
 #include "core/ui/modaldialog.h"
@@ -109,10 +107,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         TestDb::GrantDemoShopRights();
-        QVERIFY(TestDb::PointConfigAtCurrent());
-        IniFile ini(Paths::CfgIniPath());
-        ini.writeBool("upgrade", "upgraded", true);
-        QVERIFY(ini.save(true));
+        QVERIFY(TestDb::PrepareProgramStart(true));
     }
     void init()
     {

@@ -98,7 +98,8 @@ void appendUtf8(TBytes& out, const QByteArray& b)
 // UTF-16 into UTF-8 with the format's escaping, scanning the units once or
 // twice (CSV decides on its quotes first). Text with surrogates goes
 // through Qt's own conversion, so that odd halves come out as they always did.
-void appendText(TBytes& out, QStringView s, Escape e)
+template <Escape e>
+void appendEscaped(TBytes& out, QStringView s)
 {
     const char16_t* p = s.utf16();
     const qsizetype n = s.size();
@@ -154,6 +155,21 @@ void appendText(TBytes& out, QStringView s, Escape e)
     if (quote)
         *o++ = '"';
     out.Commit(o);
+}
+
+// One loop a format, so that the escaping is settled outside it.
+void appendText(TBytes& out, QStringView s, Escape e)
+{
+    switch (e) {
+    case Escape::Csv:
+        appendEscaped<Escape::Csv>(out, s);
+        break;
+    case Escape::Text:
+        appendEscaped<Escape::Text>(out, s);
+        break;
+    default:
+        appendEscaped<Escape::Html>(out, s);
+    }
 }
 
 template <class T>
@@ -243,6 +259,14 @@ struct TColumnOut {
     std::string mask;     // the escaped mask text
 };
 
+// A slice's cells, a column at a time: each column's bytes and where each
+// of its cells ends.
+struct TSliceCells {
+    std::vector<int> phys;  // of the slice's rows
+    std::vector<TBytes> columns;
+    std::vector<std::vector<size_t>> ends;
+};
+
 class TRowWriter {
 public:
     TRowWriter(TDataExport::Format format, const QList<TField*>& fields, bool direct) : m_format(format)
@@ -288,9 +312,15 @@ public:
         // worker.
         for (TLookupField* l : m_lookups)
             l->KeyIndex();
-        for (TColumnOut& c : m_cols)
-            if (c.source == Source::Lookup)
+        // The views point into the store, which may have grown meanwhile.
+        for (TColumnOut& c : m_cols) {
+            if (c.source == Source::Store)
+                c.cells = TStoredCells(c.field);
+            if (c.source == Source::Lookup) {
+                c.keys = TStoredCells(static_cast<const TLookupField*>(c.field)->KeyField());
                 makeTable(c);
+            }
+        }
         out.clear();
         out.reserve(static_cast<size_t>((to - from) * m_mainCount));
         for (int r = from; r < to; ++r)
@@ -300,46 +330,60 @@ public:
     }
 
     // The bytes of rows [from, to); main holds the Main texts from row base on.
-    void Rows(int from, int to, int base, const std::vector<QString>& main, TBytes& out) const
+    // The bytes of rows [from, to); main holds the Main texts from row base
+    // on. Made a column at a time into cells, then put together by rows:
+    // the store keeps each column apart, and reading some seventy of them
+    // side by side row after row would miss the cache at nearly every cell.
+    void Rows(int from, int to, int base, const std::vector<QString>& main, TSliceCells& cells, TBytes& out) const
     {
         const bool html = m_format == TDataExport::Html;
+        const size_t count = m_cols.size();
+        cells.columns.resize(count);
+        cells.ends.resize(count);
+        // -1: a row gone since the export began.
+        cells.phys.clear();
+        const int present = m_cols.empty() ? 0 : m_cols.front().data->RecordCount();
+        for (int r = from; r < to; ++r)
+            cells.phys.push_back(r < present ? m_cols.front().data->PhysOf(r) : -1);
         std::string own;  // a field's own UTF-8 text, before it is escaped
-        for (int r = from; r < to; ++r) {
-            if (html)
-                out += "<tr>\r\n";
-            for (const TColumnOut& c : m_cols) {
+        size_t total = 0;
+        for (size_t k = 0; k < count; ++k) {
+            const TColumnOut& c = m_cols[k];
+            TBytes& b = cells.columns[k];
+            std::vector<size_t>& ends = cells.ends[k];
+            b.clear();
+            ends.clear();
+            for (int r = from; r < to; ++r) {
                 if (html)
-                    out += "<td nowrap>";
-                switch (c.source) {
-                case Source::Main: {
-                    const QString& s = main[static_cast<size_t>((r - base) * m_mainCount + c.mainIndex)];
-                    appendMain(out, s);
-                    break;
-                }
-                case Source::Utf8:
-                    own.clear();
-                    if (r < c.data->RecordCount() && c.field->Utf8Text()(c.data->PhysOf(r), own))
-                        appendEscapedUtf8(out, own);
-                    else
-                        appendText(out, c.field->DisplayTextAt(r), m_escape);
-                    break;
-                case Source::Worker:
-                    appendText(out, c.field->DisplayTextAt(r), m_escape);
-                    break;
-                case Source::Lookup:
-                    appendLookup(out, c, r);
-                    break;
-                case Source::Store:
-                    appendStored(out, c, r);
-                    break;
-                }
-                endCell(out);
+                    b += "<td nowrap>";
+                appendCell(b, c, r, cells.phys[static_cast<size_t>(r - from)], base, main, own);
+                endCell(b);
+                ends.push_back(b.size());
             }
-            if (html)
-                out += "</tr>\r\n";
-            else
-                out += "\r\n";
+            total += b.size();
         }
+        const size_t rows = static_cast<size_t>(to - from);
+        char* o = out.Room(total + rows * 16);
+        for (size_t i = 0; i < rows; ++i) {
+            if (html) {
+                std::memcpy(o, "<tr>\r\n", 6);
+                o += 6;
+            }
+            for (size_t k = 0; k < count; ++k) {
+                const size_t begin = i ? cells.ends[k][i - 1] : 0;
+                const size_t n = cells.ends[k][i] - begin;
+                std::memcpy(o, cells.columns[k].data() + begin, n);
+                o += n;
+            }
+            if (html) {
+                std::memcpy(o, "</tr>\r\n", 7);
+                o += 7;
+            } else {
+                *o++ = '\r';
+                *o++ = '\n';
+            }
+        }
+        out.Commit(o);
     }
 
     // A line of labels or any text cell made the way every cell was made
@@ -353,6 +397,31 @@ public:
     }
 
 private:
+    void appendCell(TBytes& out, const TColumnOut& c, int r, int phys, int base, const std::vector<QString>& main,
+                    std::string& own) const
+    {
+        switch (c.source) {
+        case Source::Main:
+            appendMain(out, main[static_cast<size_t>((r - base) * m_mainCount + c.mainIndex)]);
+            break;
+        case Source::Utf8:
+            own.clear();
+            if (phys >= 0 && c.field->Utf8Text()(phys, own))
+                appendEscapedUtf8(out, own);
+            else
+                appendText(out, c.field->DisplayTextAt(r), m_escape);
+            break;
+        case Source::Worker:
+            appendText(out, c.field->DisplayTextAt(r), m_escape);
+            break;
+        case Source::Lookup:
+            appendLookup(out, c, phys);
+            break;
+        case Source::Store:
+            appendStored(out, c, phys);
+            break;
+        }
+    }
     std::string escapedBytes(const QString& s) const
     {
         TBytes b;
@@ -377,12 +446,9 @@ private:
         c.generation = l->Generation();
         c.tableMade = true;
     }
-    void appendLookup(TBytes& out, const TColumnOut& c, int row) const
+    void appendLookup(TBytes& out, const TColumnOut& c, int phys) const
     {
-        if (row >= c.data->RecordCount())
-            return;
-        const int phys = c.data->PhysOf(row);
-        if (c.keys.IsNull(phys))
+        if (phys < 0 || c.keys.IsNull(phys))
             return;
         const auto it = c.table.find(static_cast<int>(c.keys.Number(phys)));
         if (it != c.table.end())
@@ -424,12 +490,9 @@ private:
             out += '\t';
         }
     }
-    void appendStored(TBytes& out, const TColumnOut& c, int row) const
+    void appendStored(TBytes& out, const TColumnOut& c, int phys) const
     {
-        if (row >= c.data->RecordCount())
-            return;
-        const int phys = c.data->PhysOf(row);
-        if (c.cells.IsNull(phys))
+        if (phys < 0 || c.cells.IsNull(phys))
             return;
         // A masked value reads as its mask unless it is empty.
         if (c.masked && !c.cells.Text(phys).isEmpty() && c.field->Hidden()(phys)) {
@@ -560,12 +623,14 @@ int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const Q
         int from = 0, to = 0;
         std::vector<QString> main;
         std::vector<TBytes> out;
+        std::vector<TSliceCells> cells;
         std::vector<std::exception_ptr> errors;
     };
     const int slices = (ProgressStep + kSliceRows - 1) / kSliceRows;
     Batch batches[2];
     for (Batch& b : batches) {
         b.out.resize(static_cast<size_t>(slices));
+        b.cells.resize(static_cast<size_t>(slices));
         b.errors.resize(static_cast<size_t>(slices));
     }
     const bool parallel = writer.Direct();
@@ -574,7 +639,7 @@ int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const Q
         TBytes& out = b.out[static_cast<size_t>(slice)];
         out.clear();
         try {
-            writer.Rows(from, to, b.from, b.main, out);
+            writer.Rows(from, to, b.from, b.main, b.cells[static_cast<size_t>(slice)], out);
         } catch (...) {
             b.errors[static_cast<size_t>(slice)] = std::current_exception();
         }
@@ -626,8 +691,7 @@ int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const Q
         tail += "</table>\r\n</body>\r\n</html>\r\n";
     put(tail);
     tell(rows);
-    // The thread's sync must end before the commit closes the file.
-    writeBack.Finish();
+    writeBack.Stop();
     if (!f.commit())
         throw AgencyError(QStringLiteral("无法写入文件 %1: %2").arg(path, f.errorString()));
     return rows;

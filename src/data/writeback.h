@@ -9,8 +9,8 @@ class QFileDevice;
 // Writes a file's bytes through to the disk on a thread of its own while
 // the writer goes on, so that the sync before the file is kept finds
 // little left to do. Durability is unchanged: only that final sync
-// promises it. Made after the file is opened and gone before it is
-// committed or discarded.
+// promises it. The thread syncs through a handle of its own, so the file
+// may be committed or discarded while a sync of it is still under way.
 class TWriteBack {
 public:
     explicit TWriteBack(QFileDevice& file);
@@ -20,9 +20,8 @@ public:
     // Hands what was written since the last call to the thread; returns at
     // once. Without a way to sync on this system it does nothing.
     void Written();
-    // Ends the thread, after the sync it may be in; called before the file
-    // is committed, since that closes it.
-    void Finish();
+    // No more syncs after the one that may be under way.
+    void Stop();
 
 private:
     void run();

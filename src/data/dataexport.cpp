@@ -259,14 +259,6 @@ struct TColumnOut {
     std::string mask;     // the escaped mask text
 };
 
-// A slice's cells, a column at a time: each column's bytes and where each
-// of its cells ends.
-struct TSliceCells {
-    std::vector<int> phys;  // of the slice's rows
-    std::vector<TBytes> columns;
-    std::vector<std::vector<size_t>> ends;
-};
-
 class TRowWriter {
 public:
     TRowWriter(TDataExport::Format format, const QList<TField*>& fields, bool direct) : m_format(format)
@@ -329,61 +321,31 @@ public:
                     out.push_back(c.field->DisplayTextAt(r));
     }
 
-    // The bytes of rows [from, to); main holds the Main texts from row base on.
     // The bytes of rows [from, to); main holds the Main texts from row base
-    // on. Made a column at a time into cells, then put together by rows:
-    // the store keeps each column apart, and reading some seventy of them
-    // side by side row after row would miss the cache at nearly every cell.
-    void Rows(int from, int to, int base, const std::vector<QString>& main, TSliceCells& cells, TBytes& out) const
+    // on, phys is room for the rows' places in the store.
+    void Rows(int from, int to, int base, const std::vector<QString>& main, std::vector<int>& phys, TBytes& out) const
     {
         const bool html = m_format == TDataExport::Html;
-        const size_t count = m_cols.size();
-        cells.columns.resize(count);
-        cells.ends.resize(count);
         // -1: a row gone since the export began.
-        cells.phys.clear();
+        phys.clear();
         const int present = m_cols.empty() ? 0 : m_cols.front().data->RecordCount();
         for (int r = from; r < to; ++r)
-            cells.phys.push_back(r < present ? m_cols.front().data->PhysOf(r) : -1);
+            phys.push_back(r < present ? m_cols.front().data->PhysOf(r) : -1);
         std::string own;  // a field's own UTF-8 text, before it is escaped
-        size_t total = 0;
-        for (size_t k = 0; k < count; ++k) {
-            const TColumnOut& c = m_cols[k];
-            TBytes& b = cells.columns[k];
-            std::vector<size_t>& ends = cells.ends[k];
-            b.clear();
-            ends.clear();
-            for (int r = from; r < to; ++r) {
+        for (int r = from; r < to; ++r) {
+            if (html)
+                out += "<tr>\r\n";
+            for (const TColumnOut& c : m_cols) {
                 if (html)
-                    b += "<td nowrap>";
-                appendCell(b, c, r, cells.phys[static_cast<size_t>(r - from)], base, main, own);
-                endCell(b);
-                ends.push_back(b.size());
+                    out += "<td nowrap>";
+                appendCell(out, c, r, phys[static_cast<size_t>(r - from)], base, main, own);
+                endCell(out);
             }
-            total += b.size();
+            if (html)
+                out += "</tr>\r\n";
+            else
+                out += "\r\n";
         }
-        const size_t rows = static_cast<size_t>(to - from);
-        char* o = out.Room(total + rows * 16);
-        for (size_t i = 0; i < rows; ++i) {
-            if (html) {
-                std::memcpy(o, "<tr>\r\n", 6);
-                o += 6;
-            }
-            for (size_t k = 0; k < count; ++k) {
-                const size_t begin = i ? cells.ends[k][i - 1] : 0;
-                const size_t n = cells.ends[k][i] - begin;
-                std::memcpy(o, cells.columns[k].data() + begin, n);
-                o += n;
-            }
-            if (html) {
-                std::memcpy(o, "</tr>\r\n", 7);
-                o += 7;
-            } else {
-                *o++ = '\r';
-                *o++ = '\n';
-            }
-        }
-        out.Commit(o);
     }
 
     // A line of labels or any text cell made the way every cell was made
@@ -623,14 +585,14 @@ int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const Q
         int from = 0, to = 0;
         std::vector<QString> main;
         std::vector<TBytes> out;
-        std::vector<TSliceCells> cells;
+        std::vector<std::vector<int>> phys;
         std::vector<std::exception_ptr> errors;
     };
     const int slices = (ProgressStep + kSliceRows - 1) / kSliceRows;
     Batch batches[2];
     for (Batch& b : batches) {
         b.out.resize(static_cast<size_t>(slices));
-        b.cells.resize(static_cast<size_t>(slices));
+        b.phys.resize(static_cast<size_t>(slices));
         b.errors.resize(static_cast<size_t>(slices));
     }
     const bool parallel = writer.Direct();
@@ -639,7 +601,7 @@ int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const Q
         TBytes& out = b.out[static_cast<size_t>(slice)];
         out.clear();
         try {
-            writer.Rows(from, to, b.from, b.main, b.cells[static_cast<size_t>(slice)], out);
+            writer.Rows(from, to, b.from, b.main, b.phys[static_cast<size_t>(slice)], out);
         } catch (...) {
             b.errors[static_cast<size_t>(slice)] = std::current_exception();
         }

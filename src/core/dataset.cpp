@@ -634,27 +634,22 @@ TStoredCells::TStoredCells(const TField* field)
     const TDataSet* ds = field ? field->DataSet() : nullptr;
     if (!ds || field->m_store < 0 || ds->m_state != TDataSet::dsBrowse)
         return;
-    m_col = ds->m_cols[static_cast<size_t>(field->m_store)].get();
-}
-
-bool TStoredCells::IsNull(int phys) const
-{
-    return m_col->isNull(phys);
-}
-
-QStringView TStoredCells::Text(int phys) const
-{
-    return m_col->text(phys);
-}
-
-qint64 TStoredCells::Number(int phys) const
-{
-    return m_col->num[static_cast<size_t>(phys)];
-}
-
-double TStoredCells::Real(int phys) const
-{
-    return m_col->dbl[static_cast<size_t>(phys)];
+    const TDataSet::Column& c = *ds->m_cols[static_cast<size_t>(field->m_store)];
+    static_assert(kNullLen == ::kNullLen);
+    m_valid = true;
+    if (isTextKind(c.kind)) {
+        m_shape = Shape::Text;
+        m_len = c.len.data();
+        m_off = c.off.data();
+        m_chars = c.chars.data();
+    } else if (c.kind == TFieldKind::Blob) {
+        m_shape = Shape::Blob;
+        m_blobs = &c.blobs;
+    } else {
+        m_null = &c.null;
+        m_num = c.num.data();
+        m_dbl = c.dbl.data();
+    }
 }
 
 void TStoredCells::SplitDateTime(qint64 packed, qint64* julianDay, int* msecs)

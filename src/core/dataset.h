@@ -249,19 +249,47 @@ private:
 // Reads one stored field's cells in place, without making values: the
 // exports format straight from here. Not valid for a calculated field, a
 // field of no data set, or while a row of its set is being edited (the
-// edited values are not in the store yet).
+// edited values are not in the store yet). It points into the store: made
+// again after rows are added or removed.
 class TStoredCells {
 public:
     explicit TStoredCells(const TField* field);
-    bool Valid() const { return m_col != nullptr; }
+    bool Valid() const { return m_valid; }
     // Physical rows of the field's data set.
-    bool IsNull(int phys) const;
-    QStringView Text(int phys) const;  // text kinds
-    qint64 Number(int phys) const;     // whole numbers, booleans, packed date-times
-    double Real(int phys) const;       // floats
+    bool IsNull(int phys) const
+    {
+        const auto at = static_cast<size_t>(phys);
+        switch (m_shape) {
+        case Shape::Text:
+            return m_len[at] == kNullLen;
+        case Shape::Blob:
+            return (*m_blobs)[at].isNull();
+        default:
+            return (*m_null)[at];
+        }
+    }
+    // Text kinds.
+    QStringView Text(int phys) const
+    {
+        const auto at = static_cast<size_t>(phys);
+        return QStringView(m_chars + m_off[at], static_cast<qsizetype>(m_len[at]));
+    }
+    // Whole numbers, booleans, packed date-times.
+    qint64 Number(int phys) const { return m_num[static_cast<size_t>(phys)]; }
+    double Real(int phys) const { return m_dbl[static_cast<size_t>(phys)]; }  // floats
     // A packed date-time as its day (Julian) and milliseconds into it.
     static void SplitDateTime(qint64 packed, qint64* julianDay, int* msecs);
 
 private:
-    const TDataSet::Column* m_col = nullptr;
+    static constexpr quint32 kNullLen = 0xFFFFFFFFu;
+    enum class Shape : char { Text, Blob, Value };
+    bool m_valid = false;
+    Shape m_shape = Shape::Value;
+    const quint32* m_len = nullptr;  // text: its length, or kNullLen
+    const quint32* m_off = nullptr;
+    const char16_t* m_chars = nullptr;
+    const qint64* m_num = nullptr;
+    const double* m_dbl = nullptr;
+    const std::vector<bool>* m_null = nullptr;
+    const std::vector<QByteArray>* m_blobs = nullptr;
 };

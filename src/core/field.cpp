@@ -1,5 +1,7 @@
 #include "core/field.h"
 
+#include <typeinfo>
+
 #include "core/dataset.h"
 #include "core/errors.h"
 #include "core/utils.h"
@@ -133,6 +135,20 @@ QString TField::DisplayTextAtPhys(int phys) const
     return m_show ? m_show(phys, text) : text;
 }
 
+void TField::SetMask(HiddenFn hidden, const QString& mask)
+{
+    m_show = [hidden, mask](int phys, const QString& text) { return text.isEmpty() || !hidden(phys) ? text : mask; };
+    m_hidden = std::move(hidden);
+    m_mask = mask;
+}
+
+bool TField::ShowsStoredValue() const
+{
+    if (m_store < 0 || m_kind == TFieldKind::Blob || (m_show && !m_hidden))
+        return false;
+    return m_storedText || typeid(*this) == typeid(TField);
+}
+
 QVariant TField::ValueAt(int row) const
 {
     if (!m_dataSet || row < 0 || row >= m_dataSet->RecordCount())
@@ -184,13 +200,14 @@ TLookupField::~TLookupField()
         QObject::disconnect(c);
 }
 
-int TLookupField::FindPhys(const QVariant& key) const
+const QHash<QString, int>& TLookupField::KeyIndex() const
 {
-    if (!m_lookupSet || VarIsNull(key))
-        return -1;
-    TField* k = m_lookupSet->FindField(m_lookupKey);
-    if (!k)
-        return -1;
+    TField* k = m_lookupSet ? m_lookupSet->FindField(m_lookupKey) : nullptr;
+    if (!k) {
+        m_index.clear();
+        m_indexValid = false;
+        return m_index;
+    }
     if (!m_indexValid) {
         m_index.clear();
         for (int r = 0; r < m_lookupSet->RecordCount(); ++r) {
@@ -199,7 +216,20 @@ int TLookupField::FindPhys(const QVariant& key) const
         }
         m_indexValid = true;
     }
-    return m_index.value(VarToStr(key), -1);
+    return m_index;
+}
+
+int TLookupField::FindPhys(const QVariant& key) const
+{
+    if (VarIsNull(key))
+        return -1;
+    return KeyIndex().value(VarToStr(key), -1);
+}
+
+QVariant TLookupField::ResultAt(int lookupPhys) const
+{
+    TField* r = m_lookupSet ? m_lookupSet->FindField(m_resultField) : nullptr;
+    return r ? r->ValueAtPhys(lookupPhys) : QVariant();
 }
 
 QVariant TLookupField::ValueAtPhys(int phys) const
@@ -207,8 +237,5 @@ QVariant TLookupField::ValueAtPhys(int phys) const
     if (!m_keyField || !m_lookupSet)
         return {};
     const int found = FindPhys(m_keyField->ValueAtPhys(phys));
-    if (found < 0)
-        return {};
-    TField* r = m_lookupSet->FindField(m_resultField);
-    return r ? r->ValueAtPhys(found) : QVariant();
+    return found < 0 ? QVariant() : ResultAt(found);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <string>
 
 class TDataSet;
 
@@ -80,8 +81,30 @@ public:
     // reads masked for an operator without the right). Value, AsString and
     // the stored data stay as they are.
     using ShowFilter = std::function<QString(int phys, const QString& text)>;
-    void SetShowFilter(ShowFilter filter) { m_show = std::move(filter); }
+    void SetShowFilter(ShowFilter filter)
+    {
+        m_show = std::move(filter);
+        m_hidden = nullptr;
+    }
     bool HasShowFilter() const { return static_cast<bool>(m_show); }
+    // A show filter of one shape: a row's text reads mask where hidden(phys)
+    // holds and the text is not empty. Exports ask hidden alone and write
+    // the stored value as it is everywhere else.
+    using HiddenFn = std::function<bool(int phys)>;
+    void SetMask(HiddenFn hidden, const QString& mask);
+    const HiddenFn& Hidden() const { return m_hidden; }
+    const QString& MaskText() const { return m_mask; }
+
+    // True when a row's text is its stored value as TField formats it, or
+    // that value through a mask: no subclass makes or formats it otherwise.
+    bool ShowsStoredValue() const;
+
+    // A row's text made straight as UTF-8 and appended to out: the bytes of
+    // DisplayTextAtPhys(phys).toUtf8(). False, with out as it was, leaves the
+    // row to DisplayTextAtPhys. Exports call it where the text is thread-safe.
+    using Utf8Fn = std::function<bool(int phys, std::string& out)>;
+    void SetUtf8Text(Utf8Fn fn) { m_utf8 = std::move(fn); }
+    const Utf8Fn& Utf8Text() const { return m_utf8; }
 
     // Declares that the text of a row (its calculation, show filter and
     // formatting) only reads data sets and settled state: no cache filled on
@@ -100,7 +123,11 @@ protected:
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     CalcFn m_calc;
     ShowFilter m_show;
+    HiddenFn m_hidden;
+    QString m_mask;
+    Utf8Fn m_utf8;
     bool m_threadSafeText = false;
+    bool m_storedText = false;
 
 private:
     friend class TDataSet;
@@ -114,6 +141,9 @@ private:
 protected:
     // Derived classes that compute their value call this in their constructor.
     void markCalculated() { m_wantsStore = false; }
+    // Derived classes that neither compute nor format their value otherwise
+    // call this, so that exports read their cells straight from the store.
+    void keepStoredText() { m_storedText = true; }
 };
 
 // A field that shows the result field of the lookup row whose key equals
@@ -128,14 +158,25 @@ public:
     TField* KeyField() const { return m_keyField; }
     // The lookup row of a key, or -1.
     int FindPhys(const QVariant& key) const;
+    // The lookup rows by the text of their key, as FindPhys reads them, and
+    // a count that moves on whenever the lookup set may have changed.
+    const QHash<QString, int>& KeyIndex() const;
+    quint64 Generation() const { return m_generation; }
+    // The value this field shows for a lookup row.
+    QVariant ResultAt(int lookupPhys) const;
 
 private:
-    void invalidate() { m_indexValid = false; }
+    void invalidate()
+    {
+        m_indexValid = false;
+        ++m_generation;
+    }
     TField* m_keyField;
     TDataSet* m_lookupSet;
     QString m_lookupKey;
     QString m_resultField;
     mutable QHash<QString, int> m_index;
     mutable bool m_indexValid = false;
+    quint64 m_generation = 0;
     QList<QMetaObject::Connection> m_conns;
 };

@@ -12,11 +12,15 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "core/dataset.h"
 #include "core/errors.h"
+#include "core/utf8.h"
+#include "data/writeback.h"
 
 namespace {
 bool g_direct = true;
@@ -94,14 +98,15 @@ void appendUtf8(TBytes& out, const QByteArray& b)
 // UTF-16 into UTF-8 with the format's escaping, scanning the units once or
 // twice (CSV decides on its quotes first). Text with surrogates goes
 // through Qt's own conversion, so that odd halves come out as they always did.
-void appendText(TBytes& out, QStringView s, Escape e)
+template <Escape e>
+void appendEscaped(TBytes& out, QStringView s)
 {
     const char16_t* p = s.utf16();
     const qsizetype n = s.size();
     bool quote = false;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i];
-        if (c >= 0xD800 && c <= 0xDFFF) {
+        if (Utf8::IsSurrogate(c)) {
             appendUtf8(out, escaped(s.toString(), e).toUtf8());
             return;
         }
@@ -143,18 +148,28 @@ void appendText(TBytes& out, QStringView s, Escape e)
                     *o++ = a;
                 break;
             }
-        } else if (c < 0x800) {
-            *o++ = static_cast<char>(0xC0 | (c >> 6));
-            *o++ = static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            *o++ = static_cast<char>(0xE0 | (c >> 12));
-            *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+            o = Utf8::PutUnit(c, o);
         }
     }
     if (quote)
         *o++ = '"';
     out.Commit(o);
+}
+
+// One loop a format, so that the escaping is settled outside it.
+void appendText(TBytes& out, QStringView s, Escape e)
+{
+    switch (e) {
+    case Escape::Csv:
+        appendEscaped<Escape::Csv>(out, s);
+        break;
+    case Escape::Text:
+        appendEscaped<Escape::Text>(out, s);
+        break;
+    default:
+        appendEscaped<Escape::Html>(out, s);
+    }
 }
 
 template <class T>
@@ -165,38 +180,12 @@ void appendNumber(TBytes& out, T v)
     out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
-// A float as QString::number(v, 'g', 15) writes it, for the values where
-// that is the shortest text that reads back (fixed notation, at most 15
-// digits); false leaves the others to Qt.
 bool appendReal(TBytes& out, double v)
 {
-    if (v == 0) {
-        if (std::signbit(v))
-            return false;
-        out += '0';
-        return true;
-    }
-    const double a = std::fabs(v);
-    if (!(a >= 1e-4 && a < 1e15))
-        return false;
     char buf[48];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    if (r.ec != std::errc())
-        return false;
-    int digits = 0;
-    bool leading = true;
-    for (const char* q = buf; q < r.ptr; ++q) {
-        if (*q < '0' || *q > '9')
-            continue;
-        if (leading && *q == '0')
-            continue;
-        leading = false;
-        ++digits;
-    }
-    if (digits > 15)
-        return false;
-    out.append(buf, static_cast<size_t>(r.ptr - buf));
-    return true;
+    const int n = Utf8::FormatReal(v, buf);
+    out.append(buf, static_cast<size_t>(n));
+    return n > 0;
 }
 
 void appendDigits(TBytes& out, int v, int width)
@@ -247,16 +236,27 @@ private:
 // Where a column's text is made.
 enum class Source {
     Store,   // formatted straight from the stored cells, on a worker
+    Lookup,  // a lookup by a whole-number key: bytes from a table of the lookup rows
+    Utf8,    // the field's own UTF-8 text, on a worker
     Worker,  // DisplayTextAt on a worker: the field says it may
     Main,    // DisplayTextAt on the interface thread, before the workers start
 };
 
 struct TColumnOut {
+    TColumnOut(TField* f, bool direct) : field(f), cells(direct ? f : nullptr), data(f->DataSet()) {}
     TField* field;
     TStoredCells cells;
     const TDataSet* data;
-    Source source;
-    int mainIndex;  // among the Main columns
+    Source source = Source::Main;
+    int mainIndex = -1;  // among the Main columns
+    // Lookup: the key's cells, and the escaped text of each key's row, made
+    // on the interface thread again whenever the lookup rows change.
+    TStoredCells keys{nullptr};
+    std::unordered_map<int, std::string> table;
+    quint64 generation = 0;
+    bool tableMade = false;
+    bool masked = false;  // text behind a mask
+    std::string mask;     // the escaped mask text
 };
 
 class TRowWriter {
@@ -265,28 +265,54 @@ public:
     {
         m_escape = format == TDataExport::Html ? Escape::Html : format == TDataExport::Csv ? Escape::Csv : Escape::Text;
         for (TField* f : fields) {
-            TColumnOut c{f, TStoredCells(direct ? f : nullptr), f->DataSet(), Source::Main, -1};
-            const bool plain = typeid(*f) == typeid(TField) && !f->HasShowFilter() && f->Kind() != TFieldKind::Blob;
-            if (c.cells.Valid() && plain)
+            TColumnOut c(f, direct);
+            const bool threadSafe = direct && f->ThreadSafeText();
+            auto* lookup = dynamic_cast<TLookupField*>(f);
+            // Masks on text only: other values are never empty, but their
+            // text is not known before it is made.
+            const bool textKind = f->Kind() == TFieldKind::String || f->Kind() == TFieldKind::WideString ||
+                                  f->Kind() == TFieldKind::Memo;
+            if (c.cells.Valid() && f->ShowsStoredValue() && (!f->Hidden() || textKind)) {
                 c.source = Source::Store;
-            else if (direct && f->ThreadSafeText())
+                c.masked = static_cast<bool>(f->Hidden());
+                if (c.masked)
+                    c.mask = escapedBytes(f->MaskText());
+            } else if (threadSafe && lookup && typeid(*f) == typeid(TLookupField) && !f->HasShowFilter() &&
+                       lookup->KeyField() && lookup->KeyField()->Kind() == TFieldKind::Integer &&
+                       TStoredCells(lookup->KeyField()).Valid()) {
+                c.source = Source::Lookup;
+                c.keys = TStoredCells(lookup->KeyField());
+            } else if (threadSafe && f->Utf8Text()) {
+                c.source = Source::Utf8;
+            } else if (threadSafe) {
                 c.source = Source::Worker;
-            else
+            } else {
                 c.mainIndex = m_mainCount++;
-            if (auto* l = dynamic_cast<TLookupField*>(f); l && c.source == Source::Worker)
-                m_lookups.push_back(l);
-            m_cols.push_back(c);
+            }
+            if (lookup && c.source == Source::Worker)
+                m_lookups.push_back(lookup);
+            m_cols.push_back(std::move(c));
         }
     }
     bool Direct() const { return m_mainCount < static_cast<int>(m_cols.size()); }
 
-    // The texts of the interface thread's columns for rows [from, to).
-    void MainTexts(int from, int to, std::vector<QString>& out) const
+    // On the interface thread before the workers take rows [from, to): the
+    // texts of its own columns, and what the workers' lookups read.
+    void Prepare(int from, int to, std::vector<QString>& out)
     {
         // A lookup builds its index of keys on first use: here, not on a
-        // worker. Any key that is not Null builds it.
+        // worker.
         for (TLookupField* l : m_lookups)
-            l->FindPhys(QVariant(0));
+            l->KeyIndex();
+        // The views point into the store, which may have grown meanwhile.
+        for (TColumnOut& c : m_cols) {
+            if (c.source == Source::Store)
+                c.cells = TStoredCells(c.field);
+            if (c.source == Source::Lookup) {
+                c.keys = TStoredCells(static_cast<const TLookupField*>(c.field)->KeyField());
+                makeTable(c);
+            }
+        }
         out.clear();
         out.reserve(static_cast<size_t>((to - from) * m_mainCount));
         for (int r = from; r < to; ++r)
@@ -295,29 +321,24 @@ public:
                     out.push_back(c.field->DisplayTextAt(r));
     }
 
-    // The bytes of rows [from, to); main holds the Main texts from row base on.
-    void Rows(int from, int to, int base, const std::vector<QString>& main, TBytes& out) const
+    // The bytes of rows [from, to); main holds the Main texts from row base
+    // on, phys is room for the rows' places in the store.
+    void Rows(int from, int to, int base, const std::vector<QString>& main, std::vector<int>& phys, TBytes& out) const
     {
         const bool html = m_format == TDataExport::Html;
+        // -1: a row gone since the export began.
+        phys.clear();
+        const int present = m_cols.empty() ? 0 : m_cols.front().data->RecordCount();
+        for (int r = from; r < to; ++r)
+            phys.push_back(r < present ? m_cols.front().data->PhysOf(r) : -1);
+        std::string own;  // a field's own UTF-8 text, before it is escaped
         for (int r = from; r < to; ++r) {
             if (html)
                 out += "<tr>\r\n";
             for (const TColumnOut& c : m_cols) {
                 if (html)
                     out += "<td nowrap>";
-                switch (c.source) {
-                case Source::Main: {
-                    const QString& s = main[static_cast<size_t>((r - base) * m_mainCount + c.mainIndex)];
-                    appendMain(out, s);
-                    break;
-                }
-                case Source::Worker:
-                    appendText(out, c.field->DisplayTextAt(r), m_escape);
-                    break;
-                case Source::Store:
-                    appendStored(out, c, r);
-                    break;
-                }
+                appendCell(out, c, r, phys[static_cast<size_t>(r - from)], base, main, own);
                 endCell(out);
             }
             if (html)
@@ -338,6 +359,79 @@ public:
     }
 
 private:
+    void appendCell(TBytes& out, const TColumnOut& c, int r, int phys, int base, const std::vector<QString>& main,
+                    std::string& own) const
+    {
+        switch (c.source) {
+        case Source::Main:
+            appendMain(out, main[static_cast<size_t>((r - base) * m_mainCount + c.mainIndex)]);
+            break;
+        case Source::Utf8:
+            own.clear();
+            if (phys >= 0 && c.field->Utf8Text()(phys, own))
+                appendEscapedUtf8(out, own);
+            else
+                appendText(out, c.field->DisplayTextAt(r), m_escape);
+            break;
+        case Source::Worker:
+            appendText(out, c.field->DisplayTextAt(r), m_escape);
+            break;
+        case Source::Lookup:
+            appendLookup(out, c, phys);
+            break;
+        case Source::Store:
+            appendStored(out, c, phys);
+            break;
+        }
+    }
+    std::string escapedBytes(const QString& s) const
+    {
+        TBytes b;
+        appendText(b, s, m_escape);
+        return std::string(b.data(), b.size());
+    }
+    void makeTable(TColumnOut& c)
+    {
+        const auto* l = static_cast<const TLookupField*>(c.field);
+        const QHash<QString, int>& index = l->KeyIndex();
+        if (c.tableMade && c.generation == l->Generation())
+            return;
+        c.table.clear();
+        // A key's text is that of a whole number read back as int, so only
+        // such texts can ever be found.
+        for (auto it = index.constBegin(); it != index.constEnd(); ++it) {
+            bool ok = false;
+            const int key = it.key().toInt(&ok);
+            if (ok && QString::number(key) == it.key())
+                c.table.emplace(key, escapedBytes(l->FormatValue(l->ResultAt(it.value()))));
+        }
+        c.generation = l->Generation();
+        c.tableMade = true;
+    }
+    void appendLookup(TBytes& out, const TColumnOut& c, int phys) const
+    {
+        if (phys < 0 || c.keys.IsNull(phys))
+            return;
+        const auto it = c.table.find(static_cast<int>(c.keys.Number(phys)));
+        if (it != c.table.end())
+            out.append(it->second.data(), it->second.size());
+    }
+    // UTF-8 without surrogates, escaped for the format: the same bytes as
+    // appendText gives for its UTF-16 form.
+    void appendEscapedUtf8(TBytes& out, const std::string& s) const
+    {
+        bool plain = true;
+        for (const char a : s)
+            if (a == ',' || a == '"' || a == '\n' || a == '\r' || a == '\t' || a == '<' || a == '>' || a == '&') {
+                plain = false;
+                break;
+            }
+        if (plain) {
+            out.append(s.data(), s.size());
+            return;
+        }
+        appendText(out, QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())), m_escape);
+    }
     void appendMain(TBytes& out, const QString& s) const
     {
         if (Direct())
@@ -358,13 +452,15 @@ private:
             out += '\t';
         }
     }
-    void appendStored(TBytes& out, const TColumnOut& c, int row) const
+    void appendStored(TBytes& out, const TColumnOut& c, int phys) const
     {
-        if (row >= c.data->RecordCount())
+        if (phys < 0 || c.cells.IsNull(phys))
             return;
-        const int phys = c.data->PhysOf(row);
-        if (c.cells.IsNull(phys))
+        // A masked value reads as its mask unless it is empty.
+        if (c.masked && !c.cells.Text(phys).isEmpty() && c.field->Hidden()(phys)) {
+            out.append(c.mask.data(), c.mask.size());
             return;
+        }
         switch (c.field->Kind()) {
         case TFieldKind::Integer:
             // Whole numbers read back as int, as the grid shows them.
@@ -457,8 +553,9 @@ int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const Q
     if (!f.open(QIODevice::WriteOnly))
         throw AgencyError(QStringLiteral("无法写入文件 %1: %2").arg(path, f.errorString()));
     const int rows = ds ? ds->RecordCount() : 0;
-    const TRowWriter writer(format, fields, g_direct);
+    TRowWriter writer(format, fields, g_direct);
     auto put = [&f](const TBytes& bytes) { f.write(bytes.data(), static_cast<qint64>(bytes.size())); };
+    TWriteBack writeBack(f);
     auto tell = [&](int done) {
         if (progress && !progress(done, rows)) {
             f.cancelWriting();
@@ -488,12 +585,14 @@ int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const Q
         int from = 0, to = 0;
         std::vector<QString> main;
         std::vector<TBytes> out;
+        std::vector<std::vector<int>> phys;
         std::vector<std::exception_ptr> errors;
     };
     const int slices = (ProgressStep + kSliceRows - 1) / kSliceRows;
     Batch batches[2];
     for (Batch& b : batches) {
         b.out.resize(static_cast<size_t>(slices));
+        b.phys.resize(static_cast<size_t>(slices));
         b.errors.resize(static_cast<size_t>(slices));
     }
     const bool parallel = writer.Direct();
@@ -502,7 +601,7 @@ int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const Q
         TBytes& out = b.out[static_cast<size_t>(slice)];
         out.clear();
         try {
-            writer.Rows(from, to, b.from, b.main, out);
+            writer.Rows(from, to, b.from, b.main, b.phys[static_cast<size_t>(slice)], out);
         } catch (...) {
             b.errors[static_cast<size_t>(slice)] = std::current_exception();
         }
@@ -513,6 +612,7 @@ int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const Q
                 std::rethrow_exception(e);
         for (const TBytes& s : b.out)
             put(s);
+        writeBack.Written();
     };
     std::atomic<int> next{0};
     // Last, so that it is gone (its tasks ended) before what they read.
@@ -524,7 +624,7 @@ int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const Q
         Batch& b = batches[(r / ProgressStep) % 2];
         b.from = r;
         b.to = std::min(rows, r + ProgressStep);
-        writer.MainTexts(b.from, b.to, b.main);
+        writer.Prepare(b.from, b.to, b.main);
         std::fill(b.errors.begin(), b.errors.end(), nullptr);
         if (!parallel) {
             for (TBytes& s : b.out)
@@ -553,6 +653,7 @@ int TDataExport::Write(const QString& path, Format format, TDataSet* ds, const Q
         tail += "</table>\r\n</body>\r\n</html>\r\n";
     put(tail);
     tell(rows);
+    writeBack.Stop();
     if (!f.commit())
         throw AgencyError(QStringLiteral("无法写入文件 %1: %2").arg(path, f.errorString()));
     return rows;

@@ -5,23 +5,14 @@
 
 #include "core/dataset.h"
 #include "core/messages.h"
+#include "core/utf8.h"
 #include "core/utils.h"
 #include "data/shopset.h"
 
 namespace {
-QString yearMonth(int year, int month)
+qlonglong wholeNumber(double v)
 {
-    QString s;
-    if (year > 0)
-        s = QString::number(year) + QStringLiteral("年");
-    if (month > 0)
-        s += QString::number(month) + QStringLiteral("月");
-    return s;
-}
-
-QString wholeNumber(double v)
-{
-    return QString::number(static_cast<qlonglong>(std::llround(v)));
+    return static_cast<qlonglong>(std::llround(v));
 }
 
 // A row's stored value read in place where it can be (no QVariant made):
@@ -57,6 +48,80 @@ QString textAt(const TField* f, int phys)
         return cells.Text(phys).toString();
     return VarToStr(f->ValueAtPhys(phys));
 }
+
+// The two forms a calculation writes its text in. Each piece returns false
+// where the form cannot make it; the QString form makes every piece.
+class TQStringOut {
+public:
+    QString Text;
+    bool Stored(const TField* f, int phys)
+    {
+        Text += textAt(f, phys);
+        return true;
+    }
+    bool Shown(const TField* f, int phys)
+    {
+        Text += f->DisplayTextAtPhys(phys);
+        return true;
+    }
+    void Number(qlonglong n) { Text += QString::number(n); }
+    void Literal(QStringView s) { Text += s; }
+    qsizetype Size() const { return Text.size(); }
+    void Cut(qsizetype size) { Text.truncate(size); }
+};
+
+class TUtf8Out {
+public:
+    explicit TUtf8Out(std::string& out) : m_out(out) {}
+    // Text and whole numbers as textAt reads them; others are Qt's.
+    bool Stored(const TField* f, int phys)
+    {
+        const TStoredCells cells(f);
+        if (!cells.Valid() || phys < 0)
+            return false;
+        if (cells.IsNull(phys))
+            return true;
+        switch (f->Kind()) {
+        case TFieldKind::Integer:
+            Utf8::AppendNumber(m_out, static_cast<int>(cells.Number(phys)));
+            return true;
+        case TFieldKind::String:
+        case TFieldKind::WideString:
+        case TFieldKind::Memo:
+            return Utf8::Append(m_out, cells.Text(phys));
+        default:
+            return false;
+        }
+    }
+    // A float field's text, where it is its stored value.
+    bool Shown(const TField* f, int phys)
+    {
+        const TStoredCells cells(f);
+        if (!cells.Valid() || phys < 0 || f->Kind() != TFieldKind::Float || !f->ShowsStoredValue() || f->Hidden())
+            return false;
+        return cells.IsNull(phys) || Utf8::AppendReal(m_out, cells.Real(phys));
+    }
+    void Number(qlonglong n) { Utf8::AppendNumber(m_out, n); }
+    void Literal(QStringView s) { Utf8::Append(m_out, s); }
+    size_t Size() const { return m_out.size(); }
+    void Cut(size_t size) { m_out.resize(size); }
+
+private:
+    std::string& m_out;
+};
+
+template <class Out>
+void yearMonth(Out& out, int year, int month)
+{
+    if (year > 0) {
+        out.Number(year);
+        out.Literal(u"年");
+    }
+    if (month > 0) {
+        out.Number(month);
+        out.Literal(u"月");
+    }
+}
 }  // namespace
 
 THouseSet::THouseSet(QObject* owner)
@@ -78,6 +143,7 @@ THouseSet::THouseSet(QObject* owner)
         TField* f = AddCalcField(K::WideString, QString::fromLatin1(name), size, true, label,
                                  [this, slot](int phys) { return CalcFields(*slot, phys); });
         f->SetThreadSafeText(true);
+        f->SetUtf8Text([this, slot](int phys, std::string& out) { return CalcFieldsUtf8(*slot, phys, out); });
         return f;
     };
 
@@ -169,48 +235,94 @@ THouseSet::THouseSet(QObject* owner)
     setWrittenColumns({AddTimeFld, ImagexFld});
 }
 
-QVariant THouseSet::CalcFields(const TField* field, int phys) const
+template <class Out>
+bool THouseSet::calcText(const TField* field, int phys, Out& out) const
 {
-    auto str = [phys](const TField* f) { return textAt(f, phys); };
     auto num = [phys](const TField* f) { return wholeAt(f, phys); };
     auto real = [phys](const TField* f) { return realAt(f, phys); };
+    auto str = [phys, &out](const TField* f) { return out.Stored(f, phys); };
+    auto counted = [&out](int n, QStringView unit) {
+        if (n > 0) {
+            out.Number(n);
+            out.Literal(unit);
+        }
+    };
 
     if (field == RoomTypeCalcFld) {
-        QString s;
-        if (num(RoomFld) > 0)
-            s = QString::number(num(RoomFld)) + QStringLiteral("室");
-        if (num(HallFld) > 0)
-            s += QString::number(num(HallFld)) + QStringLiteral("厅");
-        if (num(BathFld) > 0)
-            s += QString::number(num(BathFld)) + QStringLiteral("卫");
-        if (num(BalconyFld) > 0)
-            s += QString::number(num(BalconyFld)) + QStringLiteral("阳台");
-        return s;
+        counted(num(RoomFld), u"室");
+        counted(num(HallFld), u"厅");
+        counted(num(BathFld), u"卫");
+        counted(num(BalconyFld), u"阳台");
+        return true;
     }
     if (field == FloorCalcFld) {
-        QString s = str(FloorFld);
-        if (num(FloorBFld) != 0)
-            s += QLatin1Char('-') + QString::number(num(FloorBFld));
-        return s + QLatin1Char('/') + str(FloorCountFld);
+        if (!str(FloorFld))
+            return false;
+        if (num(FloorBFld) != 0) {
+            out.Literal(u"-");
+            out.Number(num(FloorBFld));
+        }
+        out.Literal(u"/");
+        return str(FloorCountFld);
     }
-    if (field == DecorateDateCalcFld)
-        return yearMonth(num(DecorateYearFld), num(DecorateMonthFld));
-    if (field == BuildDateCalcFld)
-        return yearMonth(num(BuildYearFld), num(BuildMonthFld));
+    if (field == DecorateDateCalcFld) {
+        yearMonth(out, num(DecorateYearFld), num(DecorateMonthFld));
+        return true;
+    }
+    if (field == BuildDateCalcFld) {
+        yearMonth(out, num(BuildYearFld), num(BuildMonthFld));
+        return true;
+    }
     if (field == m_buildYearOutwallFld)
-        return str(BuildYearFld) + str(OutWallFld);
+        return str(BuildYearFld) && str(OutWallFld);
     if (field == AreaCalcFld) {
-        const QString area = BuildAreaFld->DisplayTextAtPhys(phys);
-        const QString other = str(OtherAreaFld);
-        return other.isEmpty() ? area : area + QLatin1Char('+') + other;
+        if (!out.Shown(BuildAreaFld, phys))
+            return false;
+        // "+" and the other area, when there is one.
+        const auto before = out.Size();
+        out.Literal(u"+");
+        if (!str(OtherAreaFld))
+            return false;
+        if (out.Size() == before + 1)
+            out.Cut(before);
+        return true;
     }
-    if (field == MgrFundCalcFld)
-        return wholeNumber(real(MgrFundFld)) + str(MgrFundUnitFld);
-    if (field == DoorCalcFld)
-        return str(StairsFld) + QStringLiteral("梯") + str(DoorFld) + QStringLiteral("户");
-    if (field == RentFundCalcFld)
-        return wholeNumber(real(RentFundFld)) + str(RentFundUnitFld);
-    return {};
+    if (field == MgrFundCalcFld) {
+        out.Number(wholeNumber(real(MgrFundFld)));
+        return str(MgrFundUnitFld);
+    }
+    if (field == DoorCalcFld) {
+        if (!str(StairsFld))
+            return false;
+        out.Literal(u"梯");
+        if (!str(DoorFld))
+            return false;
+        out.Literal(u"户");
+        return true;
+    }
+    if (field == RentFundCalcFld) {
+        out.Number(wholeNumber(real(RentFundFld)));
+        return str(RentFundUnitFld);
+    }
+    return false;
+}
+
+QVariant THouseSet::CalcFields(const TField* field, int phys) const
+{
+    TQStringOut out;
+    if (!calcText(field, phys, out))
+        return {};
+    return out.Text;
+}
+
+bool THouseSet::CalcFieldsUtf8(const TField* field, int phys, std::string& out) const
+{
+    const size_t size = out.size();
+    TUtf8Out bytes(out);
+    if (calcText(field, phys, bytes))
+        return true;
+    out.resize(size);
+    return false;
 }
 
 int THouseSet::Find(const THouseCriteria& c)

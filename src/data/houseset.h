@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <string>
 
 #include "data/registerset.h"
 
@@ -132,8 +133,17 @@ public:
     TField* HouseNamePyFld;  // pinyin initials
     TField* AddressPyFld;
 
+private:
+    template <class Out>
+    bool calcText(const TField* field, int phys, Out& out) const;
+
+public:
     // The display text of a calculated field for one physical row.
     virtual QVariant CalcFields(const TField* field, int phys) const;
+    // The same text of this set's calculations as UTF-8 appended to out, for
+    // exports; false (out as it was) where it needs the QString form. A
+    // subclass that changes one of these texts overrides both.
+    virtual bool CalcFieldsUtf8(const TField* field, int phys, std::string& out) const;
 
     int Find(const THouseCriteria& c);
     // Fund1 and Fund2 in yuan.

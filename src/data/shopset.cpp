@@ -49,7 +49,10 @@ bool HasShopRight(const QString& loginId, int shopId)
         .isValid();
 }
 
-TShopIdFld::TShopIdFld() : TField(TFieldKind::Integer, QStringLiteral("ShopId"), -1, true, QStringLiteral("分店ID")) {}
+TShopIdFld::TShopIdFld() : TField(TFieldKind::Integer, QStringLiteral("ShopId"), -1, true, QStringLiteral("分店ID"))
+{
+    keepStoredText();
+}
 
 TShopIdFld* TShopIdFld::Create(TDataSet* ds, TLookupField** shopNameFld)
 {

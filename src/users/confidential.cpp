@@ -197,11 +197,13 @@ void Protect(TRegisterSet& set)
         TField* field = set.DataSet()->FindField(c.Name);
         if (!field)
             continue;
-        field->SetShowFilter([&set, kind, cls = c.Class](int phys, const QString& text) {
-            if (text.isEmpty() || MaySee(CurrentOperator(), Session::ShopId(), kind, cls, OwnerAt(set, phys)))
-                return text;
-            return MaskedText;
-        });
+        field->SetMask(
+            [&set, kind, cls = c.Class](int phys) {
+                // "sa" sees every value: no need to read the row's owner.
+                const TOperator& op = CurrentOperator();
+                return !op.IsSystemUser() && !MaySee(op, Session::ShopId(), kind, cls, OwnerAt(set, phys));
+            },
+            MaskedText);
         // The filter reads the row, the operator and the session only.
         field->SetThreadSafeText(true);
     }

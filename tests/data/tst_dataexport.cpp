@@ -9,6 +9,8 @@
 #include "core/errors.h"
 #include "core/utils.h"
 #include "data/dataexport.h"
+#include "data/houseset.h"
+#include "data/shopset.h"
 
 namespace {
 QByteArray readAll(const QString& path)
@@ -20,7 +22,8 @@ QByteArray readAll(const QString& path)
 // A list with every kind of cell an export meets: text that needs quoting or
 // escaping, Chinese and characters beyond the basic plane, empty and Null
 // values, dates, money, whole numbers, flags, calculated fields made on
-// workers and on the interface thread, a masked column; sorted, so that
+// workers and on the interface thread, masked columns (a filter of any
+// shape and a mask), a lookup, a stored field of a subclass; sorted, so that
 // rows and their places in the store differ, and long enough for several
 // slices of several batches.
 struct TMixedList {
@@ -42,6 +45,11 @@ struct TMixedList {
         tel->SetThreadSafeText(true);
         TField* door = ds.AddField(K::WideString, "DoorNo", 30, true, "保密地址");
         door->SetShowFilter([](int phys, const QString& text) { return phys % 2 ? text : QStringLiteral("***"); });
+        // Empty values stay empty behind a mask; the mask itself is escaped.
+        TField* propNo = ds.AddField(K::WideString, "PropNo", 20, true, "产权证号");
+        propNo->SetMask([](int phys) { return phys % 3 != 1; }, QStringLiteral("*,\"<*"));
+        propNo->SetThreadSafeText(true);
+        TField* shopNo = ds.AddFieldT<TShopIdFld>();
         TField* both = ds.AddCalcField(K::WideString, "Both", 40, true, "[编号备注]", [code, note](int phys) {
             return QVariant(VarToStr(code->ValueAtPhys(phys)) + QLatin1Char('/') + VarToStr(note->ValueAtPhys(phys)));
         });
@@ -61,7 +69,8 @@ struct TMixedList {
         auto* shop = ds.AddFieldT<TLookupField>(QStringLiteral("Shop"), 30, true, QStringLiteral("<分店>"), room,
                                                 &shops, QStringLiteral("Id"), QStringLiteral("ShopName"));
         shop->SetThreadSafeText(true);
-        fields << code << note << fund << room << time << flag << tel << door << both << plain << shop;
+        fields << code << note << fund << room << time << flag << tel << door << propNo << shopNo << both << plain
+               << shop;
         for (TField* f : fields)
             labels << f->DisplayLabel();
         labels[1] = QStringLiteral("备注,\"说明\"<&>\t");
@@ -97,6 +106,10 @@ struct TMixedList {
                 flag->SetValue(i % 2 == 0);
             tel->SetValue(QStringLiteral("1390000%1").arg(i));
             door->SetValue(i % 4 ? QStringLiteral("%1号").arg(i) : QString());
+            if (i % 5)
+                propNo->SetValue(i % 5 == 1 ? QString("") : QStringLiteral("房权证%1").arg(i));
+            if (i % 6)
+                shopNo->SetValue(i % 6 - 2);
             ds.Post();
         }
         ds.SetSort(QStringLiteral("Room DESC, Code"));
@@ -287,6 +300,8 @@ private Q_SLOTS:
         QVERIFY(old.size() > 100000);
         QVERIFY(old.contains("***"));
         QVERIFY(!old.contains("13900000\r") && !old.contains(QStringLiteral("0号").toUtf8()));
+        QVERIFY(old.contains(QStringLiteral("房权证%1").arg(1 * 5 + 2).toUtf8()));
+        QVERIFY(old.contains("<*") || old.contains("&lt;*"));  // the mask, as each format escapes it
         if (old != direct) {
             qsizetype at = 0;
             while (at < old.size() && at < direct.size() && old[at] == direct[at])
@@ -296,6 +311,72 @@ private Q_SLOTS:
                                  .arg(QString::fromUtf8(old.mid(std::max<qsizetype>(0, at - 40), 80)),
                                       QString::fromUtf8(direct.mid(std::max<qsizetype>(0, at - 40), 80)))));
         }
+    }
+
+    // The house list's calculations written as UTF-8 give the bytes of
+    // their QString texts, over Null, zero and negative parts, fractions,
+    // units with commas and quotes, and text the bytes cannot make.
+    void houseCalculationsWriteTheSameBytes_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("csv") << int(TDataExport::Csv);
+        QTest::newRow("html") << int(TDataExport::Html);
+    }
+    void houseCalculationsWriteTheSameBytes()
+    {
+        QFETCH(int, format);
+        THouseSet houses;
+        TDataSet* ds = houses.DataSet();
+        const QList<QVariant> counts = {QVariant(), 0, 3, -1, 12};
+        const QList<QVariant> reals = {QVariant(), 0.0, 85.5, 0.1 + 0.2, -42.49, 1e20, 2.5, 123.456};
+        const QList<QVariant> texts = {QVariant(),
+                                       QString(""),
+                                       QStringLiteral("月,付"),
+                                       QStringLiteral("元/\"平\""),
+                                       QStringLiteral("笑😀"),
+                                       QString(QChar(0xDC00)) + QStringLiteral("半"),
+                                       QStringLiteral("2<3&")};
+        QList<TField*> fields;
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            if (ds->Field(i)->IsCalculated() && ds->Field(i)->Utf8Text())
+                fields << ds->Field(i);
+        QCOMPARE(fields.size(), 9);
+        fields << houses.BuildAreaFld;
+        QStringList labels;
+        for (TField* f : fields)
+            labels << f->DisplayLabel();
+        ds->Open();
+        const QList<TField*> whole = {houses.RoomFld,         houses.HallFld,         houses.BathFld,
+                                      houses.BalconyFld,      houses.FloorFld,        houses.FloorBFld,
+                                      houses.FloorCountFld,   houses.BuildYearFld,    houses.BuildMonthFld,
+                                      houses.DecorateYearFld, houses.DecorateMonthFld};
+        const QList<TField*> real = {houses.BuildAreaFld, houses.MgrFundFld, houses.RentFundFld};
+        const QList<TField*> text = {houses.OutWallFld,      houses.OtherAreaFld, houses.MgrFundUnitFld,
+                                     houses.RentFundUnitFld, houses.StairsFld,    houses.DoorFld};
+        for (int i = 0; i < 3000; ++i) {
+            ds->Append();
+            // Each field steps through its values at its own pace.
+            int k = 0;
+            for (TField* f : whole)
+                f->SetValue(counts[(i / (++k)) % counts.size()]);
+            for (TField* f : real)
+                f->SetValue(reals[(i / (++k)) % reals.size()]);
+            for (TField* f : text)
+                f->SetValue(texts[(i / (++k)) % texts.size()]);
+            ds->Post();
+        }
+        QTemporaryDir dir;
+        QByteArray bytes[2];
+        for (const bool direct : {false, true}) {
+            TDataExport::SetDirectCells(direct);
+            TDataExport::Write(dir.filePath("x"), static_cast<TDataExport::Format>(format), ds, fields, labels);
+            bytes[direct] = readAll(dir.filePath("x"));
+        }
+        TDataExport::SetDirectCells(true);
+        QVERIFY(bytes[0].contains(QStringLiteral("12室3厅").toUtf8()) &&
+                bytes[0].contains(QStringLiteral("阳台").toUtf8()));
+        QVERIFY(bytes[0].contains(QStringLiteral("85.5+").toUtf8()));
+        QCOMPARE(bytes[1], bytes[0]);
     }
 
     // A cancel between batches of the workers' slices leaves no file.

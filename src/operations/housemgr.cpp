@@ -65,6 +65,8 @@ THouseMgr::THouseMgr(QObject* owner)
     DecorationCalcFld = AddCalcField(TFieldKind::WideString, QStringLiteral("DecorationCalc"), 50, true,
                                      QStringLiteral("装修描述"),
                                      [this](int phys) { return CalcFields(DecorationCalcFld, phys); });
+    // Reads only the row, as the house set's own calculations: exports make it on their workers.
+    DecorationCalcFld->SetThreadSafeText(true);
     Confidential::Protect(*this);
     Confidential::ProtectChanges(*Changes, *this);
     connect(m_ds, &TDataSet::currentChanged, this, [this] {

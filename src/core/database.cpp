@@ -9,7 +9,11 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringEncoder>
+#include <QTime>
+#include <sqlite3.h>
 #include <utility>
+#include <vector>
 
 #include "core/connectionstring.h"
 #include "core/errors.h"
@@ -30,12 +34,8 @@ QString errorText(const QSqlError& e)
 
 // The class of a failure, by the engine's own codes (SQLite result codes,
 // PostgreSQL SQLSTATE), the text where the code alone does not tell.
-DbFault faultOf(const QSqlError& e, Engine engine)
+DbFault faultOf(const QString& code, const QString& text, Engine engine)
 {
-    if (engine == Engine::PostgreSQL && e.type() == QSqlError::ConnectionError)
-        return DbFault::LostConnection;
-    const QString code = e.nativeErrorCode();
-    const QString text = errorText(e);
     if (engine == Engine::SQLite) {
         bool ok = false;
         const int primary = code.toInt(&ok) & 0xff;
@@ -74,6 +74,13 @@ DbFault faultOf(const QSqlError& e, Engine engine)
     if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")))
         return DbFault::LostConnection;
     return DbFault::None;
+}
+
+DbFault faultOf(const QSqlError& e, Engine engine)
+{
+    if (engine == Engine::PostgreSQL && e.type() == QSqlError::ConnectionError)
+        return DbFault::LostConnection;
+    return faultOf(e.nativeErrorCode(), errorText(e), engine);
 }
 
 QString bare(const QString& name)
@@ -119,7 +126,12 @@ QString TDatabase::TooLongText(const QString& column, int width)
 QString TDatabase::failureText(const QSqlError& e, const QString& sql, const QStringList& names,
                                const QVariantList& values)
 {
-    const QString text = errorText(e);
+    return failureText(errorText(e), e.nativeErrorCode(), sql, names, values);
+}
+
+QString TDatabase::failureText(const QString& text, const QString& code, const QString& sql, const QStringList& names,
+                               const QVariantList& values)
+{
     if (m_engine == Engine::SQLite) {
         // The check that the schema puts on every text column.
         static const QRegularExpression check(
@@ -131,7 +143,7 @@ QString TDatabase::failureText(const QSqlError& e, const QString& sql, const QSt
     // not fit, by the statement's columns and the catalogue's widths.
     static const QRegularExpression varchar(QStringLiteral("character varying\\((\\d+)\\)"));
     const QRegularExpressionMatch m = varchar.match(text);
-    if (e.nativeErrorCode() != QLatin1String("22001") || !m.hasMatch())
+    if (code != QLatin1String("22001") || !m.hasMatch())
         return text;
     const int width = m.captured(1).toInt();
     static const QRegularExpression target(QStringLiteral("^\\s*(?:insert\\s+into|update)\\s+([\\w\\[\\]]+)"),
@@ -173,9 +185,12 @@ void TDatabase::loadColumnWidths()
 
 bool TDatabase::HasControlCharacter(const QString& text)
 {
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t') && c != QLatin1Char('\r') &&
-            c != QLatin1Char('\n'))
+    // The control characters (QChar::Other_Control) are exactly U+0000-U+001F
+    // and U+007F-U+009F; compared by code unit, since every value a save
+    // binds passes here.
+    for (const QChar q : text)
+        if (const char16_t c = q.unicode();
+            (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || (c >= 0x7f && c <= 0x9f))
             return true;
     return false;
 }
@@ -231,6 +246,8 @@ void TDatabase::Close()
         hook();
     m_widths.clear();
     m_statements.clear();
+    // Before the driver closes the handle, which fails while any is left.
+    finalizeLite();
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -610,6 +627,183 @@ void TDatabase::ExecuteUndoable(const QString& sql, const TDBParameters& params)
     }
     if (mark)
         ExecuteDirect(QStringLiteral("release savepoint agency_write"));
+}
+
+void TDatabase::ExecuteInOrder(const QString& sql, const QStringList& names, std::span<const QVariant> values,
+                               bool undoable)
+{
+    if (size_t(names.size()) != values.size())
+        throw DbError(QStringLiteral("参数个数与语句不符"), sql);
+    if (m_engine == Engine::SQLite) {
+        // SQLite undoes a failed statement alone and keeps the transaction.
+        SetConnected(true);
+        for (size_t i = 0; i < values.size(); ++i)
+            if (values[i].typeId() == QMetaType::QString &&
+                HasControlCharacter(*static_cast<const QString*>(values[i].constData())))
+                throw InputError(ControlCharacterText(names[qsizetype(i)]));
+        if (executeLite(sql, values))
+            return;
+    }
+    TDBParameters params;
+    params.reserve(names.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        params.append({names[qsizetype(i)], values[i]});
+    if (undoable)
+        ExecuteUndoable(sql, params);
+    else
+        Execute(sql, params);
+}
+
+namespace {
+bool hasSurrogate(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.isSurrogate())
+            return true;
+    return false;
+}
+
+// Whether the value's text goes in as UTF-8 from m_liteText.
+bool asUtf8(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::QString)
+        return false;
+    const QString& s = *static_cast<const QString*>(v.constData());
+    return !s.isNull() && !hasSurrogate(s);
+}
+
+// Binds as QtSql's SQLite driver binds the value TDatabase::BindValue
+// makes (Qt 6): Null for a null value or a null text or byte array, int for
+// int and bool, int64 for unsigned and long long, double, blob, the time
+// with its milliseconds, anything else as its text. A text without
+// surrogates goes in as UTF-8, already made (utf8, its length in bytes);
+// one with surrogates as UTF-16, so that an unpaired one is stored as QtSql
+// stores it.
+int bindLite(sqlite3_stmt* st, int i, const QVariant& v, const char* utf8, int length)
+{
+    if (VarIsNull(v))
+        return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        if (utf8)
+            return sqlite3_bind_text(st, i, utf8, length, SQLITE_STATIC);
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (s.isNull())
+            return sqlite3_bind_null(st, i);
+        return sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+        if (b.isNull())
+            return sqlite3_bind_null(st, i);
+        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        if (!t.isValid())
+            return sqlite3_bind_null(st, i);
+        const QString s = t.toString(QStringLiteral("hh:mm:ss.zzz"));
+        return sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString s = v.toString();
+        if (s.isNull())
+            return sqlite3_bind_null(st, i);
+        return sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
+}
+}  // namespace
+
+bool TDatabase::executeLite(const QString& sql, std::span<const QVariant> values)
+{
+    const QVariant h = handle().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
+    if (!db)
+        return false;
+    // The text and class as QtSql's would give them: the engine's message
+    // (read before a reset) and its result code.
+    auto fail = [&](int rc, const QString& text) {
+        const QString code = QString::number(rc);
+        return DbError(failureText(text, code, sql, {}, {}), sql, faultOf(code, text, m_engine));
+    };
+    sqlite3_stmt* st = m_lite.value(sql);
+    if (!st) {
+        // The same few texts run thousands of times in one import.
+        constexpr int kKept = 16;
+        if (m_lite.size() >= kKept)
+            finalizeLite();
+        QStringList names;
+        const QByteArray text = SqlDialect::Positional(Rewrite(sql), &names).toUtf8();
+        const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                                          nullptr);
+        if (rc != SQLITE_OK || !st) {
+            const DbError e = fail(rc, QString::fromUtf8(sqlite3_errmsg(db)));
+            sqlite3_finalize(st);
+            throw e;
+        }
+        if (size_t(sqlite3_bind_parameter_count(st)) != values.size()) {
+            sqlite3_finalize(st);
+            throw DbError(QStringLiteral("参数个数与语句不符"), sql);
+        }
+        m_lite.insert(sql, st);
+    }
+    // Dates as BindValue gives them; the rest as it stands.
+    std::vector<std::pair<size_t, QVariant>> made;
+    qsizetype room = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int type = values[i].typeId();
+        if (type == QMetaType::QDateTime || type == QMetaType::QDate)
+            made.emplace_back(i, BindValue(values[i]));
+        const QVariant& v = made.empty() || made.back().first != i ? values[i] : made.back().second;
+        if (asUtf8(v))
+            room += 3 * static_cast<const QString*>(v.constData())->size();
+    }
+    // Every text's UTF-8 first, then bound in place: the buffer never moves meanwhile.
+    if (m_liteText.size() < room)
+        m_liteText.resize(room);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    char* out = m_liteText.data();
+    int rc = SQLITE_OK;
+    auto next = made.cbegin();
+    for (size_t i = 0; i < values.size() && rc == SQLITE_OK; ++i) {
+        const QVariant& v = next != made.cend() && next->first == i ? (next++)->second : values[i];
+        if (asUtf8(v)) {
+            char* end = utf8.appendToBuffer(out, *static_cast<const QString*>(v.constData()));
+            rc = bindLite(st, int(i + 1), v, out, int(end - out));
+            out = end;
+        } else {
+            rc = bindLite(st, int(i + 1), v, nullptr, 0);
+        }
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st);
+    const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+    const QString text = ok ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_reset(st);
+    // The texts bound in place go with this call.
+    sqlite3_clear_bindings(st);
+    if (!ok)
+        throw fail(rc, text);
+    return true;
+}
+
+void TDatabase::finalizeLite()
+{
+    for (sqlite3_stmt* st : std::as_const(m_lite))
+        sqlite3_finalize(st);
+    m_lite.clear();
+    m_liteText = QByteArray();
 }
 
 void TDatabase::CommitTrans()

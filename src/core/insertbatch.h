@@ -2,7 +2,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <vector>
 
 #include "core/perdatabase.h"
 
@@ -21,7 +20,7 @@ public:
     // first), single the insert of this row alone with its parameters named
     // as the columns, values in the columns' order. Another table or column
     // list writes what was gathered first.
-    void Add(const QString& table, const QStringList& columns, const QString& single, QVariantList values);
+    void Add(const QString& table, const QStringList& columns, const QString& single, const QVariantList& values);
     // Writes everything gathered. A statement that fails is undone and its
     // rows are inserted one by one, so the error is that of the first row
     // that fails, as a save of that row alone gives it.
@@ -31,5 +30,7 @@ private:
     QString m_table;
     QStringList m_columns;
     QString m_single;
-    std::vector<QVariantList> m_rows;
+    // The rows' values one after the other, as the statements take them.
+    QVariantList m_values;
+    size_t m_rows = 0;
 };

@@ -46,23 +46,21 @@ void TBulkWrites::flushNumbers()
     RowsStatement::InRuns(m_ids.size(), [&](size_t first, size_t count) {
         const RowsStatement::TText& st = RowsStatement::Of(
             QStringLiteral("delete from %1 where %2 in (").arg(table, owner), QStringLiteral(":I#"), int(count));
-        TDBParameters params;
-        params.reserve(qsizetype(count));
+        QVariantList values;
+        values.reserve(qsizetype(count));
         for (size_t i = 0; i < count; ++i)
-            params.append({st.names[qsizetype(i)], m_ids[first + i]});
-        m_db.Execute(st.sql + QLatin1Char(')'), params);
+            values.append(m_ids[first + i]);
+        m_db.ExecuteInOrder(st.sql + QLatin1Char(')'), st.names, {values.constData(), size_t(values.size())});
     });
     RowsStatement::InRuns(m_numbers.size(), [&](size_t first, size_t count) {
         const RowsStatement::TText& st = RowsStatement::Of(
             QStringLiteral("insert into %1(%2, Tel) values ").arg(table, owner), QStringLiteral("(:Id#, :Tel#)"),
             int(count));
-        TDBParameters params;
-        params.reserve(qsizetype(2 * count));
-        for (size_t i = 0; i < count; ++i) {
-            params.append({st.names[qsizetype(2 * i)], m_numbers[first + i].first});
-            params.append({st.names[qsizetype(2 * i + 1)], m_numbers[first + i].second});
-        }
-        m_db.Execute(st.sql, params);
+        QVariantList values;
+        values.reserve(qsizetype(2 * count));
+        for (size_t i = 0; i < count; ++i)
+            values << m_numbers[first + i].first << m_numbers[first + i].second;
+        m_db.ExecuteInOrder(st.sql, st.names, {values.constData(), size_t(values.size())});
     });
     m_ids.clear();
     m_numbers.clear();
@@ -77,16 +75,13 @@ void TBulkWrites::flushEntries()
         const RowsStatement::TText& st = RowsStatement::Of(
             QStringLiteral("insert into changejournal(TableName, RowId, Kind, Code, Changer, Tag) values "),
             QStringLiteral("(:TableName#, :RowId#, :Kind#, :Code#, :Changer#, :Tag#)"), int(count));
-        TDBParameters params;
-        params.reserve(qsizetype(6 * count));
-        qsizetype k = 0;
+        QVariantList values;
+        values.reserve(qsizetype(6 * count));
         for (size_t i = 0; i < count; ++i) {
             const Entry& e = m_entries[first + i];
-            for (const QVariant& v : {QVariant(e.table), QVariant(e.id), QVariant(e.kind), QVariant(e.code),
-                                      QVariant(e.changer), QVariant(e.tag)})
-                params.append({st.names[k++], v});
+            values << e.table << e.id << e.kind << e.code << e.changer << e.tag;
         }
-        m_db.Execute(st.sql, params);
+        m_db.ExecuteInOrder(st.sql, st.names, {values.constData(), size_t(values.size())});
         if (!pg)
             return;
         const RowsStatement::TText& notify = RowsStatement::Of(

@@ -906,7 +906,45 @@ private:
             q.finish();
             tx.commit();
         };
-        double ours = 0, raw = 0, read = 0, fill = 0;
+        // The floor on SQLite, for the picture only: the same rows through the
+        // engine's C API on the same connection (one statement prepared once,
+        // each value bound by position, text as UTF-8, stepped and reset).
+        const bool lite = Database().engine() == Engine::SQLite;
+        auto direct = [&] {
+            TTransaction tx;
+            sqlite3* db = *static_cast<sqlite3* const*>(Database().handle().driver()->handle().constData());
+            const QByteArray text = insert.toUtf8();
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+                throw AgencyError(QString::fromUtf8(sqlite3_errmsg(db)));
+            for (size_t r = 0; r < values.size(); ++r) {
+                sqlite3_bind_int(st, 1, last + int(r) + 1);
+                sqlite3_bind_int(st, 2, 0);
+                sqlite3_bind_int(st, 3, 0);
+                for (int c = 0; c < values[r].size(); ++c) {
+                    const QVariant& v = values[r][c];
+                    if (VarIsNull(v)) {
+                        sqlite3_bind_null(st, c + 4);
+                    } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Bool) {
+                        sqlite3_bind_int(st, c + 4, v.toInt());
+                    } else if (v.typeId() == QMetaType::Double) {
+                        sqlite3_bind_double(st, c + 4, v.toDouble());
+                    } else {
+                        const QByteArray u = v.toString().toUtf8();
+                        sqlite3_bind_text(st, c + 4, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                    }
+                }
+                if (sqlite3_step(st) != SQLITE_DONE) {
+                    const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+                    sqlite3_finalize(st);
+                    throw AgencyError(error);
+                }
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+            tx.commit();
+        };
+        double ours = 0, raw = 0, floor = 0, read = 0, fill = 0;
         for (int r = 0; r < std::max(2, m_c.rounds); ++r) {
             QElapsedTimer t;
             t.start();
@@ -923,6 +961,13 @@ private:
             drop();
             ours = r == 0 ? x : std::min(ours, x);
             raw = r == 0 ? y : std::min(raw, y);
+            if (lite) {
+                t.restart();
+                direct();
+                const double z = elapsedMs(t);
+                drop();
+                floor = r == 0 ? z : std::min(floor, z);
+            }
         }
         add(QStringLiteral("9 import houses from .xlsx"), QStringLiteral("prepared inserts, one transaction"), ours,
             raw, 1.5,
@@ -931,6 +976,10 @@ private:
                 .arg(read, 0, 'f', 0)
                 .arg(fill, 0, 'f', 0)
                 .arg(ours - read - fill, 0, 'f', 0));
+        if (lite)
+            add(QStringLiteral("9 import houses, against the C API"),
+                QStringLiteral("same inserts through sqlite3 alone"), ours, floor, 0,
+                QStringLiteral("%1 ms, %2 of the prepared inserts").arg(floor, 0, 'f', 0).arg(floor / raw, 0, 'f', 2));
     }
 
     // "全部删除" of the whole operation log as the menu runs it (the delete

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QStringEncoder>
 #include <QTime>
+#include <cstdio>
 #include <sqlite3.h>
 #include <utility>
 #include <vector>
@@ -181,18 +182,6 @@ void TDatabase::loadColumnWidths()
         return;
     while (q.next())
         m_widths.insert(q.value(0).toString() + QLatin1Char('.') + q.value(1).toString(), q.value(2).toInt());
-}
-
-bool TDatabase::HasControlCharacter(const QString& text)
-{
-    // The control characters (QChar::Other_Control) are exactly U+0000-U+001F
-    // and U+007F-U+009F; compared by code unit, since every value a save
-    // binds passes here.
-    for (const QChar q : text)
-        if (const char16_t c = q.unicode();
-            (c < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || (c >= 0x7f && c <= 0x9f))
-            return true;
-    return false;
 }
 
 QString TDatabase::ControlCharacterText(const QString& name)
@@ -629,64 +618,105 @@ void TDatabase::ExecuteUndoable(const QString& sql, const TDBParameters& params)
         ExecuteDirect(QStringLiteral("release savepoint agency_write"));
 }
 
+namespace {
+// A text as SQLite's C API takes it: whether it may go in as UTF-8 (it
+// has no surrogates, so the UTF-8 is exactly what SQLite would make of its
+// UTF-16), and whether it holds a control character that is refused.
+struct TTextTraits {
+    bool control = false, surrogate = false;
+};
+TTextTraits traitsOf(QStringView text)
+{
+    TTextTraits t;
+    for (const QChar q : text) {
+        const char16_t c = q.unicode();
+        if (c < 0x20)
+            t.control = t.control || (c != u'\t' && c != u'\r' && c != u'\n');
+        else if (c >= 0x7f && c <= 0x9f)
+            t.control = true;
+        else if (c >= 0xd800 && c <= 0xdfff)
+            t.surrogate = true;
+    }
+    return t;
+}
+}  // namespace
+
+bool TDatabase::HasControlCharacter(const QString& text)
+{
+    // The control characters (QChar::Other_Control) are exactly U+0000-U+001F
+    // and U+007F-U+009F; compared by code unit, since every value a save
+    // binds passes here.
+    return traitsOf(text).control;
+}
+
 void TDatabase::ExecuteInOrder(const QString& sql, const QStringList& names, std::span<const QVariant> values,
                                bool undoable)
 {
-    if (size_t(names.size()) != values.size())
+    const size_t width = size_t(names.size());
+    if (width == 0 ? !values.empty() : values.size() % width != 0)
         throw DbError(QStringLiteral("参数个数与语句不符"), sql);
+    const size_t rows = width == 0 ? 1 : values.size() / width;
+    if (rows == 0)
+        return;
+    // Every value is checked before the first row is written.
+    std::vector<bool> utf8(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i].typeId() != QMetaType::QString)
+            continue;
+        const QString& text = *static_cast<const QString*>(values[i].constData());
+        const TTextTraits t = traitsOf(text);
+        if (t.control)
+            throw InputError(ControlCharacterText(names[qsizetype(i % width)]));
+        utf8[i] = !text.isNull() && !t.surrogate;
+    }
     if (m_engine == Engine::SQLite) {
-        // SQLite undoes a failed statement alone and keeps the transaction.
         SetConnected(true);
-        for (size_t i = 0; i < values.size(); ++i)
-            if (values[i].typeId() == QMetaType::QString &&
-                HasControlCharacter(*static_cast<const QString*>(values[i].constData())))
-                throw InputError(ControlCharacterText(names[qsizetype(i)]));
-        if (executeLite(sql, values))
+        // SQLite undoes a failed statement alone and keeps the transaction.
+        if (executeLite(sql, values, rows, utf8))
             return;
     }
     TDBParameters params;
-    params.reserve(names.size());
-    for (size_t i = 0; i < values.size(); ++i)
-        params.append({names[qsizetype(i)], values[i]});
-    if (undoable)
-        ExecuteUndoable(sql, params);
-    else
-        Execute(sql, params);
+    for (size_t r = 0; r < rows; ++r) {
+        params.clear();
+        for (size_t i = r * width; i < (r + 1) * width; ++i)
+            params.append({names[qsizetype(i - r * width)], values[i]});
+        if (undoable)
+            ExecuteUndoable(sql, params);
+        else
+            Execute(sql, params);
+    }
 }
 
 namespace {
-bool hasSurrogate(QStringView text)
+// A date-time as BindValue writes it ("yyyy-MM-dd HH:mm:ss"), made by hand
+// for the years of four digits; false for any other.
+bool dateTimeText(const QVariant& v, char (&out)[20])
 {
-    for (const QChar c : text)
-        if (c.isSurrogate())
-            return true;
-    return false;
-}
-
-// Whether the value's text goes in as UTF-8 from m_liteText.
-bool asUtf8(const QVariant& v)
-{
-    if (v.typeId() != QMetaType::QString)
+    const bool whole = v.typeId() == QMetaType::QDateTime;
+    const QDateTime* dt = whole ? static_cast<const QDateTime*>(v.constData()) : nullptr;
+    const QDate d = whole ? dt->date() : *static_cast<const QDate*>(v.constData());
+    const QTime t = whole ? dt->time() : QTime(0, 0);
+    if ((whole && !dt->isValid()) || !d.isValid() || d.year() < 1 || d.year() > 9999 || !t.isValid())
         return false;
-    const QString& s = *static_cast<const QString*>(v.constData());
-    return !s.isNull() && !hasSurrogate(s);
+    std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                  t.second());
+    return true;
 }
 
 // Binds as QtSql's SQLite driver binds the value TDatabase::BindValue
 // makes (Qt 6): Null for a null value or a null text or byte array, int for
 // int and bool, int64 for unsigned and long long, double, blob, the time
-// with its milliseconds, anything else as its text. A text without
-// surrogates goes in as UTF-8, already made (utf8, its length in bytes);
-// one with surrogates as UTF-16, so that an unpaired one is stored as QtSql
-// stores it.
+// with its milliseconds, anything else as its text. A text that may goes in
+// as UTF-8, already made (utf8, its length in bytes); any other as UTF-16,
+// so that an unpaired surrogate is stored as QtSql stores it.
 int bindLite(sqlite3_stmt* st, int i, const QVariant& v, const char* utf8, int length)
 {
+    if (utf8)
+        return sqlite3_bind_text(st, i, utf8, length, SQLITE_STATIC);
     if (VarIsNull(v))
         return sqlite3_bind_null(st, i);
     switch (v.typeId()) {
     case QMetaType::QString: {
-        if (utf8)
-            return sqlite3_bind_text(st, i, utf8, length, SQLITE_STATIC);
         const QString& s = *static_cast<const QString*>(v.constData());
         if (s.isNull())
             return sqlite3_bind_null(st, i);
@@ -723,7 +753,8 @@ int bindLite(sqlite3_stmt* st, int i, const QVariant& v, const char* utf8, int l
 }
 }  // namespace
 
-bool TDatabase::executeLite(const QString& sql, std::span<const QVariant> values)
+bool TDatabase::executeLite(const QString& sql, std::span<const QVariant> values, size_t rows,
+                            const std::vector<bool>& utf8)
 {
     const QVariant h = handle().driver()->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
@@ -737,6 +768,7 @@ bool TDatabase::executeLite(const QString& sql, std::span<const QVariant> values
         const QString code = QString::number(rc);
         return DbError(failureText(text, code, sql, {}, {}), sql, faultOf(code, text, m_engine));
     };
+    const size_t width = values.size() / rows;
     sqlite3_stmt* st = m_lite.value(sql);
     if (!st) {
         // The same few texts run thousands of times in one import.
@@ -752,49 +784,50 @@ bool TDatabase::executeLite(const QString& sql, std::span<const QVariant> values
             sqlite3_finalize(st);
             throw e;
         }
-        if (size_t(sqlite3_bind_parameter_count(st)) != values.size()) {
+        if (size_t(sqlite3_bind_parameter_count(st)) != width) {
             sqlite3_finalize(st);
             throw DbError(QStringLiteral("参数个数与语句不符"), sql);
         }
         m_lite.insert(sql, st);
     }
-    // Dates as BindValue gives them; the rest as it stands.
-    std::vector<std::pair<size_t, QVariant>> made;
-    qsizetype room = 0;
-    for (size_t i = 0; i < values.size(); ++i) {
-        const int type = values[i].typeId();
-        if (type == QMetaType::QDateTime || type == QMetaType::QDate)
-            made.emplace_back(i, BindValue(values[i]));
-        const QVariant& v = made.empty() || made.back().first != i ? values[i] : made.back().second;
-        if (asUtf8(v))
-            room += 3 * static_cast<const QString*>(v.constData())->size();
-    }
-    // Every text's UTF-8 first, then bound in place: the buffer never moves meanwhile.
-    if (m_liteText.size() < room)
-        m_liteText.resize(room);
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    char* out = m_liteText.data();
-    int rc = SQLITE_OK;
-    auto next = made.cbegin();
-    for (size_t i = 0; i < values.size() && rc == SQLITE_OK; ++i) {
-        const QVariant& v = next != made.cend() && next->first == i ? (next++)->second : values[i];
-        if (asUtf8(v)) {
-            char* end = utf8.appendToBuffer(out, *static_cast<const QString*>(v.constData()));
-            rc = bindLite(st, int(i + 1), v, out, int(end - out));
-            out = end;
-        } else {
-            rc = bindLite(st, int(i + 1), v, nullptr, 0);
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    for (size_t r = 0; r < rows; ++r) {
+        // The row's texts as UTF-8 first, then bound in place: the buffer
+        // never moves meanwhile, and serves the next row again.
+        qsizetype room = 0;
+        for (size_t i = r * width; i < (r + 1) * width; ++i)
+            room += utf8[i] ? 3 * static_cast<const QString*>(values[i].constData())->size() : 0;
+        if (m_liteText.size() < room)
+            m_liteText.resize(room);
+        char* out = m_liteText.data();
+        int rc = SQLITE_OK;
+        for (size_t i = r * width; i < (r + 1) * width && rc == SQLITE_OK; ++i) {
+            const QVariant& v = values[i];
+            const int at = int(i - r * width + 1);
+            char stamp[20];
+            if (utf8[i]) {
+                char* end = encoder.appendToBuffer(out, *static_cast<const QString*>(v.constData()));
+                rc = bindLite(st, at, v, out, int(end - out));
+                out = end;
+            } else if ((v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) &&
+                       dateTimeText(v, stamp)) {
+                rc = sqlite3_bind_text(st, at, stamp, 19, SQLITE_TRANSIENT);
+            } else {
+                rc = bindLite(st, at, BindValue(v), nullptr, 0);
+            }
+        }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(st);
+        const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+        const QString text = ok ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_reset(st);
+        if (!ok) {
+            sqlite3_clear_bindings(st);
+            throw fail(rc, text);
         }
     }
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(st);
-    const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
-    const QString text = ok ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_reset(st);
     // The texts bound in place go with this call.
     sqlite3_clear_bindings(st);
-    if (!ok)
-        throw fail(rc, text);
     return true;
 }
 

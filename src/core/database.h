@@ -98,14 +98,17 @@ public:
     // Runs one write; on a key clash (DbFault::UniqueKey) undoes only that
     // write, so an open transaction survives it, and rethrows.
     void ExecuteUndoable(const QString& sql, const TDBParameters& params);
-    // A write whose values come in the order of its parameters, each named
-    // once (names as the statement spells them): the bulk writes of an
-    // import. On SQLite the statement stays prepared on the driver's own
-    // handle and the values go in through the engine's C API as QtSql's
-    // driver binds them (the same storage classes and values, text as
-    // UTF-8), without QtSql's work per value; a failure gives the text and
-    // class that Execute gives. On the server it runs as Execute. undoable:
-    // a failure undoes only this write, as ExecuteUndoable.
+    // A write run once for each row of values (one row, or none for a
+    // statement without parameters), the values of a row in the order of
+    // its parameters, each named once (names as the statement spells them):
+    // the bulk writes of an import. On SQLite the statement stays prepared on
+    // the driver's own handle and the values go in through the engine's C
+    // API as QtSql's driver binds them (the same storage classes and values,
+    // text as UTF-8), without QtSql's work per value; every value is checked
+    // before the first row is written. A failure gives the text and class
+    // that Execute gives for that row; the rows before it stay written, for
+    // the transaction to keep or drop. On the server each row runs as
+    // Execute. undoable: a failure undoes only its row, as ExecuteUndoable.
     void ExecuteInOrder(const QString& sql, const QStringList& names, std::span<const QVariant> values,
                         bool undoable = false);
 
@@ -142,7 +145,7 @@ private:
     QString failureText(const QString& text, const QString& code, const QString& sql, const QStringList& names,
                         const QVariantList& values);
     // ExecuteInOrder on SQLite's handle; false when the driver gives none.
-    bool executeLite(const QString& sql, std::span<const QVariant> values);
+    bool executeLite(const QString& sql, std::span<const QVariant> values, size_t rows, const std::vector<bool>& utf8);
     void finalizeLite();
     // The server's varchar widths ("table.column" in lower case), read once
     // per connection; read before a transaction, since a failed statement

@@ -15,15 +15,14 @@ size_t rowsPerStatement(qsizetype columns)
 }
 }  // namespace
 
-void TInsertBatch::Add(const QString& table, const QStringList& columns, const QString& single,
-                       const QVariantList& values)
+void TInsertBatch::Add(const QString& table, const QStringList& columns, const QString& single, QVariantList&& values)
 {
     if (table != m_table || columns != m_columns)
         Flush();
     m_table = table;
     m_columns = columns;
     m_single = single;
-    m_values.append(values);
+    m_values.append(std::move(values));
     if (++m_rows >= rowsPerStatement(m_columns.size()))
         Flush();
 }
@@ -32,6 +31,17 @@ void TInsertBatch::Flush()
 {
     if (m_rows == 0)
         return;
+    const size_t width = size_t(m_columns.size());
+    const QVariantList values = std::exchange(m_values, {});
+    const size_t rows = std::exchange(m_rows, 0);
+    // The statement's values go row by row, those of a row in column order.
+    const std::span<const QVariant> all(values.constData(), rows * width);
+    // On SQLite a row's own insert, prepared once, costs no more than a
+    // share of a statement of many rows, and a failure is that row's.
+    if (m_db.engine() == Engine::SQLite) {
+        m_db.ExecuteInOrder(m_single, m_columns, all, true);
+        return;
+    }
     // Numbered marks per column and row ("c3_17"): column names followed
     // by a row number could read alike.
     QStringList names, marks;
@@ -41,11 +51,6 @@ void TInsertBatch::Flush()
     }
     const QString head = QStringLiteral("insert into %1(%2) values ").arg(m_table, names.join(QStringLiteral(", ")));
     const QString pattern = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    const size_t width = size_t(m_columns.size());
-    const QVariantList values = std::exchange(m_values, {});
-    const size_t rows = std::exchange(m_rows, 0);
-    // The statement's values go row by row, those of a row in column order.
-    const std::span<const QVariant> all(values.constData(), rows * width);
     RowsStatement::InRuns(
         rows,
         [&](size_t first, size_t count) {

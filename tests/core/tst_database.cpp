@@ -256,6 +256,39 @@ private Q_SLOTS:
         }
     }
 
+    // Each row of a bulk write runs the statement once; a refused value
+    // writes nothing, a failing row stops there with its own error.
+    void bulkWritesRunEachRowAndStopAtTheFailingOne()
+    {
+        const QString insert = "insert into t1(Id, Code) values (:Id, :Code)";
+        const QStringList names{"Id", "Code"};
+        const QVariantList refused{1, "a", 2, QStringLiteral("b\x01")};
+        QVERIFY_THROWS_EXCEPTION(InputError, Database().ExecuteInOrder(insert, names, {refused.constData(), 4}));
+        QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1")), 0);
+        const QVariantList rows{1, "a", 2, "b", 1, "again", 3, "c"};
+        QString single;
+        try {
+            Database().Execute(insert, {{"Id", 1}, {"Code", "x"}});
+            Database().Execute(insert, {{"Id", 1}, {"Code", "again"}});
+        } catch (const DbError& e) {
+            single = e.driverMessage();
+        }
+        Database().ExecuteDirect("delete from t1");
+        try {
+            Database().ExecuteInOrder(insert, names, {rows.constData(), size_t(rows.size())});
+            QFAIL("no error");
+        } catch (const DbError& e) {
+            QCOMPARE(e.fault(), DbFault::UniqueKey);
+            if (!pg())
+                QCOMPARE(e.driverMessage(), single);
+        }
+        QSqlQuery q = Database().Select("select Id, Code from t1 order by Id");
+        QStringList stored;
+        while (q.next())
+            stored << q.value(0).toString() + q.value(1).toString();
+        QCOMPARE(stored, (QStringList{"1a", "2b"}));
+    }
+
     void errorsCarryDriverTextAndStatement()
     {
         const QString bad = "select nosuchcolumn from t1";

@@ -307,6 +307,9 @@ void checkRow(const QList<TField*>& columns, int row)
 {
     bool any = false;
     for (TField* f : columns) {
+        // Past the first value only texts have anything to check.
+        if (any && !isText(f->Kind()))
+            continue;
         const QVariant v = f->Value();
         if (isEmptyCell(v))
             continue;

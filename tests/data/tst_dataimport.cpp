@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QSqlQuery>
 #include <QtTest>
+#include <numeric>
 
 #include "core/database.h"
 #include "core/errors.h"
@@ -228,6 +229,29 @@ private Q_SLOTS:
         QCOMPARE(codes.first(), QStringLiteral("FY0"));
         QCOMPARE(codes.last(), QStringLiteral("FY2998"));
         QCOMPARE(column(set, "Floor").at(2998), QStringLiteral("28"));
+    }
+
+    // Rows converted on other threads are filled in the sheet's order, each
+    // reported once, the last chunk a short one.
+    void largeSheetFillsEveryRowInOrder()
+    {
+        TSheetTable sheet;
+        sheet.Columns = QStringList{"编号", "层次"};
+        QStringList codes, floors;
+        for (int r = 0; r < 5321; ++r) {
+            sheet.Rows << QVariantList{QStringLiteral("FY%1").arg(r), double(r % 30)};
+            codes << QStringLiteral("FY%1").arg(r);
+            floors << QString::number(r % 30);
+        }
+        THouseSet set;
+        QList<int> reported;
+        fill(set, sheet, [&](int done) { reported << done; });
+        QCOMPARE(column(set, "Code"), codes);
+        QCOMPARE(column(set, "Floor"), floors);
+        QList<int> each(5321);
+        std::iota(each.begin(), each.end(), 1);
+        QCOMPARE(reported, each);
+        QCOMPARE(count("select count(*) from house"), m_houses);
     }
 
     void overlongTextIsRefusedWithRowAndColumn()

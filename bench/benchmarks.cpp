@@ -906,7 +906,87 @@ private:
             q.finish();
             tx.commit();
         };
-        double ours = 0, raw = 0, read = 0, fill = 0;
+        // The floor, for the picture only: the same rows through the engine's
+        // C library on the same connection, one statement prepared once and
+        // run a row at a time, in one transaction (sqlite3: each value bound
+        // by position, text as UTF-8, stepped and reset; libpq: the values as
+        // text, PQexecPrepared a row).
+        const bool lite = Database().engine() == Engine::SQLite;
+        auto text = [](const QVariant& v) {
+            return v.typeId() == QMetaType::Double ? QByteArray::number(v.toDouble(), 'g', 17) : v.toString().toUtf8();
+        };
+        auto direct = [&] {
+            TTransaction tx;
+            const QVariant h = Database().handle().driver()->handle();
+            if (!lite) {
+                PGconn* conn = *static_cast<PGconn* const*>(h.constData());
+                QString numbered;
+                int k = 0;
+                for (const QChar c : insert)
+                    numbered += c == QLatin1Char('?') ? QStringLiteral("$%1").arg(++k) : QString(c);
+                PGresult* p = PQprepare(conn, "bench_import", numbered.toUtf8().constData(), k, nullptr);
+                const bool prepared = PQresultStatus(p) == PGRES_COMMAND_OK;
+                const QString why = QString::fromUtf8(PQresultErrorMessage(p));
+                PQclear(p);
+                if (!prepared)
+                    throw AgencyError(why);
+                const size_t n = size_t(k);
+                std::vector<QByteArray> bytes(n);
+                std::vector<const char*> ptrs(n);
+                for (size_t r = 0; r < values.size(); ++r) {
+                    bytes[0] = QByteArray::number(last + int(r) + 1);
+                    bytes[1] = bytes[2] = "0";
+                    for (int c = 0; c < 3; ++c)
+                        ptrs[size_t(c)] = bytes[size_t(c)].constData();
+                    for (int c = 0; c < values[r].size(); ++c) {
+                        const QVariant& v = values[r][c];
+                        bytes[size_t(c + 3)] = VarIsNull(v) ? QByteArray() : text(v);
+                        ptrs[size_t(c + 3)] = VarIsNull(v) ? nullptr : bytes[size_t(c + 3)].constData();
+                    }
+                    PGresult* e = PQexecPrepared(conn, "bench_import", k, ptrs.data(), nullptr, nullptr, 0);
+                    const bool ok = PQresultStatus(e) == PGRES_COMMAND_OK;
+                    const QString error = QString::fromUtf8(PQresultErrorMessage(e));
+                    PQclear(e);
+                    if (!ok)
+                        throw AgencyError(error);
+                }
+                PQclear(PQexec(conn, "deallocate bench_import"));
+                tx.commit();
+                return;
+            }
+            sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
+            const QByteArray sql = insert.toUtf8();
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+                throw AgencyError(QString::fromUtf8(sqlite3_errmsg(db)));
+            for (size_t r = 0; r < values.size(); ++r) {
+                sqlite3_bind_int(st, 1, last + int(r) + 1);
+                sqlite3_bind_int(st, 2, 0);
+                sqlite3_bind_int(st, 3, 0);
+                for (int c = 0; c < values[r].size(); ++c) {
+                    const QVariant& v = values[r][c];
+                    if (VarIsNull(v)) {
+                        sqlite3_bind_null(st, c + 4);
+                    } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Bool) {
+                        sqlite3_bind_int(st, c + 4, v.toInt());
+                    } else if (v.typeId() == QMetaType::Double) {
+                        sqlite3_bind_double(st, c + 4, v.toDouble());
+                    } else {
+                        const QByteArray u = text(v);
+                        sqlite3_bind_text(st, c + 4, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+                    }
+                }
+                if (sqlite3_step(st) != SQLITE_DONE) {
+                    const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+                    sqlite3_finalize(st);
+                    throw AgencyError(error);
+                }
+                sqlite3_reset(st);
+            }
+            sqlite3_finalize(st);
+            tx.commit();
+        };
+        double ours = 0, raw = 0, floor = 0, read = 0, fill = 0;
         for (int r = 0; r < std::max(2, m_c.rounds); ++r) {
             QElapsedTimer t;
             t.start();
@@ -923,6 +1003,11 @@ private:
             drop();
             ours = r == 0 ? x : std::min(ours, x);
             raw = r == 0 ? y : std::min(raw, y);
+            t.restart();
+            direct();
+            const double z = elapsedMs(t);
+            drop();
+            floor = r == 0 ? z : std::min(floor, z);
         }
         add(QStringLiteral("9 import houses from .xlsx"), QStringLiteral("prepared inserts, one transaction"), ours,
             raw, 1.5,
@@ -931,6 +1016,9 @@ private:
                 .arg(read, 0, 'f', 0)
                 .arg(fill, 0, 'f', 0)
                 .arg(ours - read - fill, 0, 'f', 0));
+        add(QStringLiteral("9 import houses, against the C library"), QStringLiteral("same inserts, C library alone"),
+            ours, floor, 0,
+            QStringLiteral("%1 ms, %2 of the prepared inserts").arg(floor, 0, 'f', 0).arg(floor / raw, 0, 'f', 2));
     }
 
     // "全部删除" of the whole operation log as the menu runs it (the delete

@@ -9,7 +9,12 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringEncoder>
+#include <QTime>
+#include <cstdio>
+#include <sqlite3.h>
 #include <utility>
+#include <vector>
 
 #include "core/connectionstring.h"
 #include "core/errors.h"
@@ -30,12 +35,8 @@ QString errorText(const QSqlError& e)
 
 // The class of a failure, by the engine's own codes (SQLite result codes,
 // PostgreSQL SQLSTATE), the text where the code alone does not tell.
-DbFault faultOf(const QSqlError& e, Engine engine)
+DbFault faultOf(const QString& code, const QString& text, Engine engine)
 {
-    if (engine == Engine::PostgreSQL && e.type() == QSqlError::ConnectionError)
-        return DbFault::LostConnection;
-    const QString code = e.nativeErrorCode();
-    const QString text = errorText(e);
     if (engine == Engine::SQLite) {
         bool ok = false;
         const int primary = code.toInt(&ok) & 0xff;
@@ -74,6 +75,13 @@ DbFault faultOf(const QSqlError& e, Engine engine)
     if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")))
         return DbFault::LostConnection;
     return DbFault::None;
+}
+
+DbFault faultOf(const QSqlError& e, Engine engine)
+{
+    if (engine == Engine::PostgreSQL && e.type() == QSqlError::ConnectionError)
+        return DbFault::LostConnection;
+    return faultOf(e.nativeErrorCode(), errorText(e), engine);
 }
 
 QString bare(const QString& name)
@@ -119,7 +127,12 @@ QString TDatabase::TooLongText(const QString& column, int width)
 QString TDatabase::failureText(const QSqlError& e, const QString& sql, const QStringList& names,
                                const QVariantList& values)
 {
-    const QString text = errorText(e);
+    return failureText(errorText(e), e.nativeErrorCode(), sql, names, values);
+}
+
+QString TDatabase::failureText(const QString& text, const QString& code, const QString& sql, const QStringList& names,
+                               const QVariantList& values)
+{
     if (m_engine == Engine::SQLite) {
         // The check that the schema puts on every text column.
         static const QRegularExpression check(
@@ -131,7 +144,7 @@ QString TDatabase::failureText(const QSqlError& e, const QString& sql, const QSt
     // not fit, by the statement's columns and the catalogue's widths.
     static const QRegularExpression varchar(QStringLiteral("character varying\\((\\d+)\\)"));
     const QRegularExpressionMatch m = varchar.match(text);
-    if (e.nativeErrorCode() != QLatin1String("22001") || !m.hasMatch())
+    if (code != QLatin1String("22001") || !m.hasMatch())
         return text;
     const int width = m.captured(1).toInt();
     static const QRegularExpression target(QStringLiteral("^\\s*(?:insert\\s+into|update)\\s+([\\w\\[\\]]+)"),
@@ -169,15 +182,6 @@ void TDatabase::loadColumnWidths()
         return;
     while (q.next())
         m_widths.insert(q.value(0).toString() + QLatin1Char('.') + q.value(1).toString(), q.value(2).toInt());
-}
-
-bool TDatabase::HasControlCharacter(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t') && c != QLatin1Char('\r') &&
-            c != QLatin1Char('\n'))
-            return true;
-    return false;
 }
 
 QString TDatabase::ControlCharacterText(const QString& name)
@@ -231,6 +235,8 @@ void TDatabase::Close()
         hook();
     m_widths.clear();
     m_statements.clear();
+    // Before the driver closes the handle, which fails while any is left.
+    finalizeLite();
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -610,6 +616,227 @@ void TDatabase::ExecuteUndoable(const QString& sql, const TDBParameters& params)
     }
     if (mark)
         ExecuteDirect(QStringLiteral("release savepoint agency_write"));
+}
+
+namespace {
+// A text as SQLite's C API takes it: whether it may go in as UTF-8 (it
+// has no surrogates, so the UTF-8 is exactly what SQLite would make of its
+// UTF-16), and whether it holds a control character that is refused.
+struct TTextTraits {
+    bool control = false, surrogate = false;
+};
+TTextTraits traitsOf(QStringView text)
+{
+    TTextTraits t;
+    for (const QChar q : text) {
+        const char16_t c = q.unicode();
+        if (c < 0x20)
+            t.control = t.control || (c != u'\t' && c != u'\r' && c != u'\n');
+        else if (c >= 0x7f && c <= 0x9f)
+            t.control = true;
+        else if (c >= 0xd800 && c <= 0xdfff)
+            t.surrogate = true;
+    }
+    return t;
+}
+}  // namespace
+
+bool TDatabase::HasControlCharacter(const QString& text)
+{
+    // The control characters (QChar::Other_Control) are exactly U+0000-U+001F
+    // and U+007F-U+009F; compared by code unit, since every value a save
+    // binds passes here.
+    return traitsOf(text).control;
+}
+
+void TDatabase::ExecuteInOrder(const QString& sql, const QStringList& names, std::span<const QVariant> values,
+                               bool undoable)
+{
+    const size_t width = size_t(names.size());
+    if (width == 0 ? !values.empty() : values.size() % width != 0)
+        throw DbError(QStringLiteral("参数个数与语句不符"), sql);
+    const size_t rows = width == 0 ? 1 : values.size() / width;
+    if (rows == 0)
+        return;
+    // Every value is checked before the first row is written.
+    std::vector<bool> utf8(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i].typeId() != QMetaType::QString)
+            continue;
+        const QString& text = *static_cast<const QString*>(values[i].constData());
+        const TTextTraits t = traitsOf(text);
+        if (t.control)
+            throw InputError(ControlCharacterText(names[qsizetype(i % width)]));
+        utf8[i] = !text.isNull() && !t.surrogate;
+    }
+    if (m_engine == Engine::SQLite) {
+        SetConnected(true);
+        // SQLite undoes a failed statement alone and keeps the transaction.
+        if (executeLite(sql, values, rows, utf8))
+            return;
+    }
+    TDBParameters params;
+    for (size_t r = 0; r < rows; ++r) {
+        params.clear();
+        for (size_t i = r * width; i < (r + 1) * width; ++i)
+            params.append({names[qsizetype(i - r * width)], values[i]});
+        if (undoable)
+            ExecuteUndoable(sql, params);
+        else
+            Execute(sql, params);
+    }
+}
+
+namespace {
+// A date-time as BindValue writes it ("yyyy-MM-dd HH:mm:ss"), made by hand
+// for the years of four digits; false for any other.
+bool dateTimeText(const QVariant& v, char (&out)[20])
+{
+    const bool whole = v.typeId() == QMetaType::QDateTime;
+    const QDateTime* dt = whole ? static_cast<const QDateTime*>(v.constData()) : nullptr;
+    const QDate d = whole ? dt->date() : *static_cast<const QDate*>(v.constData());
+    const QTime t = whole ? dt->time() : QTime(0, 0);
+    if ((whole && !dt->isValid()) || !d.isValid() || d.year() < 1 || d.year() > 9999 || !t.isValid())
+        return false;
+    std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                  t.second());
+    return true;
+}
+
+// Binds as QtSql's SQLite driver binds the value TDatabase::BindValue
+// makes (Qt 6): Null for a null value or a null text or byte array, int for
+// int and bool, int64 for unsigned and long long, double, blob, the time
+// with its milliseconds, anything else as its text. A text that may goes in
+// as UTF-8, already made (utf8, its length in bytes); any other as UTF-16,
+// so that an unpaired surrogate is stored as QtSql stores it.
+int bindLite(sqlite3_stmt* st, int i, const QVariant& v, const char* utf8, int length)
+{
+    if (utf8)
+        return sqlite3_bind_text(st, i, utf8, length, SQLITE_STATIC);
+    if (VarIsNull(v))
+        return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (s.isNull())
+            return sqlite3_bind_null(st, i);
+        return sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+        if (b.isNull())
+            return sqlite3_bind_null(st, i);
+        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        if (!t.isValid())
+            return sqlite3_bind_null(st, i);
+        const QString s = t.toString(QStringLiteral("hh:mm:ss.zzz"));
+        return sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString s = v.toString();
+        if (s.isNull())
+            return sqlite3_bind_null(st, i);
+        return sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
+}
+}  // namespace
+
+bool TDatabase::executeLite(const QString& sql, std::span<const QVariant> values, size_t rows,
+                            const std::vector<bool>& utf8)
+{
+    const QVariant h = handle().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3* db = *static_cast<sqlite3* const*>(h.constData());
+    if (!db)
+        return false;
+    // The text and class as QtSql's would give them: the engine's message
+    // (read before a reset) and its result code.
+    auto fail = [&](int rc, const QString& text) {
+        const QString code = QString::number(rc);
+        return DbError(failureText(text, code, sql, {}, {}), sql, faultOf(code, text, m_engine));
+    };
+    const size_t width = values.size() / rows;
+    sqlite3_stmt* st = m_lite.value(sql);
+    if (!st) {
+        // The same few texts run thousands of times in one import.
+        constexpr int kKept = 16;
+        if (m_lite.size() >= kKept)
+            finalizeLite();
+        QStringList names;
+        const QByteArray text = SqlDialect::Positional(Rewrite(sql), &names).toUtf8();
+        const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                                          nullptr);
+        if (rc != SQLITE_OK || !st) {
+            const DbError e = fail(rc, QString::fromUtf8(sqlite3_errmsg(db)));
+            sqlite3_finalize(st);
+            throw e;
+        }
+        if (size_t(sqlite3_bind_parameter_count(st)) != width) {
+            sqlite3_finalize(st);
+            throw DbError(QStringLiteral("参数个数与语句不符"), sql);
+        }
+        m_lite.insert(sql, st);
+    }
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    for (size_t r = 0; r < rows; ++r) {
+        // The row's texts as UTF-8 first, then bound in place: the buffer
+        // never moves meanwhile, and serves the next row again.
+        qsizetype room = 0;
+        for (size_t i = r * width; i < (r + 1) * width; ++i)
+            room += utf8[i] ? 3 * static_cast<const QString*>(values[i].constData())->size() : 0;
+        if (m_liteText.size() < room)
+            m_liteText.resize(room);
+        char* out = m_liteText.data();
+        int rc = SQLITE_OK;
+        for (size_t i = r * width; i < (r + 1) * width && rc == SQLITE_OK; ++i) {
+            const QVariant& v = values[i];
+            const int at = int(i - r * width + 1);
+            char stamp[20];
+            if (utf8[i]) {
+                char* end = encoder.appendToBuffer(out, *static_cast<const QString*>(v.constData()));
+                rc = bindLite(st, at, v, out, int(end - out));
+                out = end;
+            } else if ((v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) &&
+                       dateTimeText(v, stamp)) {
+                rc = sqlite3_bind_text(st, at, stamp, 19, SQLITE_TRANSIENT);
+            } else {
+                rc = bindLite(st, at, BindValue(v), nullptr, 0);
+            }
+        }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(st);
+        const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+        const QString text = ok ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_reset(st);
+        if (!ok) {
+            sqlite3_clear_bindings(st);
+            throw fail(rc, text);
+        }
+    }
+    // The texts bound in place go with this call.
+    sqlite3_clear_bindings(st);
+    return true;
+}
+
+void TDatabase::finalizeLite()
+{
+    for (sqlite3_stmt* st : std::as_const(m_lite))
+        sqlite3_finalize(st);
+    m_lite.clear();
+    m_liteText = QByteArray();
 }
 
 void TDatabase::CommitTrans()

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/sqldialect.h"
@@ -15,6 +16,7 @@
 class QSqlError;
 class QSqlQuery;
 class QIODevice;
+struct sqlite3_stmt;
 
 struct TDBParameter {
     QString Name;  // without the colon
@@ -96,6 +98,19 @@ public:
     // Runs one write; on a key clash (DbFault::UniqueKey) undoes only that
     // write, so an open transaction survives it, and rethrows.
     void ExecuteUndoable(const QString& sql, const TDBParameters& params);
+    // A write run once for each row of values (one row, or none for a
+    // statement without parameters), the values of a row in the order of
+    // its parameters, each named once (names as the statement spells them):
+    // the bulk writes of an import. On SQLite the statement stays prepared on
+    // the driver's own handle and the values go in through the engine's C
+    // API as QtSql's driver binds them (the same storage classes and values,
+    // text as UTF-8), without QtSql's work per value; every value is checked
+    // before the first row is written. A failure gives the text and class
+    // that Execute gives for that row; the rows before it stay written, for
+    // the transaction to keep or drop. On the server each row runs as
+    // Execute. undoable: a failure undoes only its row, as ExecuteUndoable.
+    void ExecuteInOrder(const QString& sql, const QStringList& names, std::span<const QVariant> values,
+                        bool undoable = false);
 
     QString Rewrite(const QString& sql) const { return SqlDialect::Rewrite(sql, m_engine); }
     QSqlDatabase handle() const;
@@ -127,6 +142,11 @@ private:
     bool lost(const QSqlError& e);
     // The driver's text, or the common text when a value was too long.
     QString failureText(const QSqlError& e, const QString& sql, const QStringList& names, const QVariantList& values);
+    QString failureText(const QString& text, const QString& code, const QString& sql, const QStringList& names,
+                        const QVariantList& values);
+    // ExecuteInOrder on SQLite's handle; false when the driver gives none.
+    bool executeLite(const QString& sql, std::span<const QVariant> values, size_t rows, const std::vector<bool>& utf8);
+    void finalizeLite();
     // The server's varchar widths ("table.column" in lower case), read once
     // per connection; read before a transaction, since a failed statement
     // blocks the catalogue until the rollback.
@@ -135,6 +155,9 @@ private:
     QString m_name;
     // Prepared write statements by their text; emptied when the connection closes.
     QHash<QString, std::shared_ptr<Statement>> m_statements;
+    // ExecuteInOrder's statements on SQLite's own handle, by their text.
+    QHash<QString, sqlite3_stmt*> m_lite;
+    QByteArray m_liteText;  // the UTF-8 of the texts bound in place, reused
     QString m_connStr;
     Engine m_engine = Engine::SQLite;
     bool m_inTrans = false;

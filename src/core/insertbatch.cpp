@@ -15,22 +15,33 @@ size_t rowsPerStatement(qsizetype columns)
 }
 }  // namespace
 
-void TInsertBatch::Add(const QString& table, const QStringList& columns, const QString& single, QVariantList values)
+void TInsertBatch::Add(const QString& table, const QStringList& columns, const QString& single, QVariantList&& values)
 {
     if (table != m_table || columns != m_columns)
         Flush();
     m_table = table;
     m_columns = columns;
     m_single = single;
-    m_rows.push_back(std::move(values));
-    if (m_rows.size() >= rowsPerStatement(m_columns.size()))
+    m_values.append(std::move(values));
+    if (++m_rows >= rowsPerStatement(m_columns.size()))
         Flush();
 }
 
 void TInsertBatch::Flush()
 {
-    if (m_rows.empty())
+    if (m_rows == 0)
         return;
+    const size_t width = size_t(m_columns.size());
+    const QVariantList values = std::exchange(m_values, {});
+    const size_t rows = std::exchange(m_rows, 0);
+    // The statement's values go row by row, those of a row in column order.
+    const std::span<const QVariant> all(values.constData(), rows * width);
+    // On SQLite a row's own insert, prepared once, costs no more than a
+    // share of a statement of many rows, and a failure is that row's.
+    if (m_db.engine() == Engine::SQLite) {
+        m_db.ExecuteInOrder(m_single, m_columns, all, true);
+        return;
+    }
     // Numbered marks per column and row ("c3_17"): column names followed
     // by a row number could read alike.
     QStringList names, marks;
@@ -40,34 +51,20 @@ void TInsertBatch::Flush()
     }
     const QString head = QStringLiteral("insert into %1(%2) values ").arg(m_table, names.join(QStringLiteral(", ")));
     const QString pattern = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    const qsizetype width = m_columns.size();
-    const std::vector<QVariantList> rows = std::exchange(m_rows, {});
     RowsStatement::InRuns(
-        rows.size(),
+        rows,
         [&](size_t first, size_t count) {
             const RowsStatement::TText& st = RowsStatement::Of(head, pattern, int(count));
-            TDBParameters params;
-            params.reserve(qsizetype(count) * width);
-            // The statement's names go row by row, the marks of a row in column order.
-            qsizetype k = 0;
-            for (size_t i = 0; i < count; ++i)
-                for (const QVariant& v : rows[first + i])
-                    params.append({st.names[k++], v});
             try {
-                m_db.ExecuteUndoable(st.sql, params);
+                m_db.ExecuteInOrder(st.sql, st.names, all.subspan(first * width, count * width), true);
             } catch (const DbError& e) {
                 if (e.fault() == DbFault::LostConnection)
                     throw;
                 // The failing row says why, as its own save would.
-                for (size_t i = 0; i < count; ++i) {
-                    TDBParameters one;
-                    one.reserve(width);
-                    for (qsizetype c = 0; c < width; ++c)
-                        one.append({m_columns[c], rows[first + i][c]});
-                    m_db.ExecuteUndoable(m_single, one);
-                }
+                for (size_t i = first; i < first + count; ++i)
+                    m_db.ExecuteInOrder(m_single, m_columns, all.subspan(i * width, width), true);
                 throw;
             }
         },
-        rowsPerStatement(width));
+        rowsPerStatement(qsizetype(width)));
 }

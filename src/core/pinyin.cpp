@@ -1,7 +1,7 @@
 #include "core/pinyin.h"
 
-#include <QList>
 #include <algorithm>
+#include <vector>
 
 #include "core/pinyintable.h"
 
@@ -30,17 +30,24 @@ int latinLetter(char32_t c)
 }
 
 // The letters a position may spell, the preferred one first.
-QList<char> choicesOf(char32_t c)
+struct TChoices {
+    char letters[26];
+    int count = 0;
+};
+TChoices choicesOf(char32_t c)
 {
-    if (const int l = latinLetter(c); l >= 0)
-        return {char('a' + l)};
+    TChoices out;
+    if (const int l = latinLetter(c); l >= 0) {
+        out.letters[out.count++] = char('a' + l);
+        return out;
+    }
     const PinyinTable::Entry* e = entryOf(c);
     if (!e)
-        return {};
-    QList<char> out{char('a' + e->primary)};
+        return out;
+    out.letters[out.count++] = char('a' + e->primary);
     for (int l = 0; l < 26; ++l)
         if ((e->letters >> l & 1u) && l != e->primary)
-            out << char('a' + l);
+            out.letters[out.count++] = char('a' + l);
     return out;
 }
 }  // namespace
@@ -55,38 +62,47 @@ quint32 Pinyin::Letters(char32_t c)
 
 QString Pinyin::Initials(const QString& text)
 {
-    QList<QList<char>> positions;
-    for (const char32_t c : text.toUcs4())
-        if (QList<char> choices = choicesOf(c); !choices.isEmpty())
-            positions << choices;
+    // Every save of a house or client makes these: one buffer, no list a character.
+    std::vector<TChoices> positions;
+    positions.reserve(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        // A character beyond the basic plane; an unpaired surrogate spells nothing.
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (const TChoices choices = choicesOf(c); choices.count > 0)
+            positions.push_back(choices);
+    }
     const int n = int(positions.size());
     // Empty, not Null: a row whose initials were written is done.
     if (n == 0)
         return QStringLiteral("");
-    QString first;
-    for (const QList<char>& p : positions)
-        first += QLatin1Char(p.front());
+    QString out;
+    out.reserve(std::min(n, kWidth));
+    for (int k = 0; k < n && k < kWidth; ++k)
+        out += QLatin1Char(positions[size_t(k)].letters[0]);
     if (n >= kWidth)
-        return first.left(kWidth);
+        return out;
 
     // An odometer over the positions' choices: the first spelling reads every
     // character by its preferred reading, later ones change the last
     // polyphonic characters first.
     const int most = (kWidth + 1) / (n + 1);
-    QList<int> at(n, 0);
-    QString out = first;
+    std::vector<int> at(size_t(n), 0);
     for (int count = 1; count < most;) {
         int i = n - 1;
-        while (i >= 0 && at[i] + 1 >= positions[i].size()) {
-            at[i] = 0;
+        while (i >= 0 && at[size_t(i)] + 1 >= positions[size_t(i)].count) {
+            at[size_t(i)] = 0;
             --i;
         }
         if (i < 0)
             break;
-        ++at[i];
+        ++at[size_t(i)];
         out += QLatin1Char(' ');
         for (int k = 0; k < n; ++k)
-            out += QLatin1Char(positions[k][at[k]]);
+            out += QLatin1Char(positions[size_t(k)].letters[at[size_t(k)]]);
         ++count;
     }
     return out;

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "core/database.h"
+
 const RowsStatement::TText& RowsStatement::Of(const QString& head, const QString& pattern, int rows)
 {
     static QHash<QString, TText> made;
@@ -21,4 +23,18 @@ const RowsStatement::TText& RowsStatement::Of(const QString& head, const QString
     }
     st.sql = head + texts.join(QStringLiteral(", "));
     return *made.insert(key, st);
+}
+
+void RowsStatement::Write(TDatabase& db, const QString& head, const QString& pattern, std::span<const QVariant> values,
+                          size_t width, const QString& tail)
+{
+    const size_t rows = values.size() / width;
+    const size_t perStatement = db.engine() == Engine::SQLite ? rows : size_t(kRows);
+    InRuns(
+        rows,
+        [&](size_t first, size_t count) {
+            const TText& st = Of(head, pattern, db.engine() == Engine::SQLite ? 1 : int(count));
+            db.ExecuteInOrder(st.sql + tail, st.names, values.subspan(first * width, count * width));
+        },
+        std::max<size_t>(perStatement, 1));
 }

@@ -43,27 +43,17 @@ void TBulkWrites::flushNumbers()
         return;
     const QString table = TelIndex::TableOf(m_telTable);
     const QString owner = TelIndex::OwnerColumnOf(m_telTable);
-    RowsStatement::InRuns(m_ids.size(), [&](size_t first, size_t count) {
-        const RowsStatement::TText& st = RowsStatement::Of(
-            QStringLiteral("delete from %1 where %2 in (").arg(table, owner), QStringLiteral(":I#"), int(count));
-        TDBParameters params;
-        params.reserve(qsizetype(count));
-        for (size_t i = 0; i < count; ++i)
-            params.append({st.names[qsizetype(i)], m_ids[first + i]});
-        m_db.Execute(st.sql + QLatin1Char(')'), params);
-    });
-    RowsStatement::InRuns(m_numbers.size(), [&](size_t first, size_t count) {
-        const RowsStatement::TText& st = RowsStatement::Of(
-            QStringLiteral("insert into %1(%2, Tel) values ").arg(table, owner), QStringLiteral("(:Id#, :Tel#)"),
-            int(count));
-        TDBParameters params;
-        params.reserve(qsizetype(2 * count));
-        for (size_t i = 0; i < count; ++i) {
-            params.append({st.names[qsizetype(2 * i)], m_numbers[first + i].first});
-            params.append({st.names[qsizetype(2 * i + 1)], m_numbers[first + i].second});
-        }
-        m_db.Execute(st.sql, params);
-    });
+    QVariantList ids, numbers;
+    ids.reserve(qsizetype(m_ids.size()));
+    for (const int id : m_ids)
+        ids << id;
+    numbers.reserve(qsizetype(2 * m_numbers.size()));
+    for (const auto& [id, number] : m_numbers)
+        numbers << id << number;
+    RowsStatement::Write(m_db, QStringLiteral("delete from %1 where %2 in (").arg(table, owner), QStringLiteral(":I#"),
+                         {ids.constData(), size_t(ids.size())}, 1, QStringLiteral(")"));
+    RowsStatement::Write(m_db, QStringLiteral("insert into %1(%2, Tel) values ").arg(table, owner),
+                         QStringLiteral("(:Id#, :Tel#)"), {numbers.constData(), size_t(numbers.size())}, 2);
     m_ids.clear();
     m_numbers.clear();
 }
@@ -72,33 +62,27 @@ void TBulkWrites::flushEntries()
 {
     if (m_entries.empty())
         return;
-    const bool pg = m_db.engine() == Engine::PostgreSQL;
-    RowsStatement::InRuns(m_entries.size(), [&](size_t first, size_t count) {
-        const RowsStatement::TText& st = RowsStatement::Of(
-            QStringLiteral("insert into changejournal(TableName, RowId, Kind, Code, Changer, Tag) values "),
-            QStringLiteral("(:TableName#, :RowId#, :Kind#, :Code#, :Changer#, :Tag#)"), int(count));
-        TDBParameters params;
-        params.reserve(qsizetype(6 * count));
-        qsizetype k = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const Entry& e = m_entries[first + i];
-            for (const QVariant& v : {QVariant(e.table), QVariant(e.id), QVariant(e.kind), QVariant(e.code),
-                                      QVariant(e.changer), QVariant(e.tag)})
-                params.append({st.names[k++], v});
-        }
-        m_db.Execute(st.sql, params);
-        if (!pg)
-            return;
-        const RowsStatement::TText& notify = RowsStatement::Of(
-            QStringLiteral("select "), QStringLiteral("pg_notify(:Channel#, :Payload#)"), int(count));
-        TDBParameters notices;
-        notices.reserve(qsizetype(2 * count));
-        for (size_t i = 0; i < count; ++i) {
-            notices.append({notify.names[qsizetype(2 * i)], ChangeJournal::kChannel});
-            notices.append({notify.names[qsizetype(2 * i + 1)], m_entries[first + i].payload});
-        }
-        m_db.SelectValue(notify.sql, notices);
-    });
+    QVariantList values;
+    values.reserve(qsizetype(6 * m_entries.size()));
+    for (const Entry& e : m_entries)
+        values << e.table << e.id << e.kind << e.code << e.changer << e.tag;
+    RowsStatement::Write(
+        m_db, QStringLiteral("insert into changejournal(TableName, RowId, Kind, Code, Changer, Tag) values "),
+        QStringLiteral("(:TableName#, :RowId#, :Kind#, :Code#, :Changer#, :Tag#)"),
+        {values.constData(), size_t(values.size())}, 6);
+    if (m_db.engine() == Engine::PostgreSQL) {
+        RowsStatement::InRuns(m_entries.size(), [&](size_t first, size_t count) {
+            const RowsStatement::TText& notify = RowsStatement::Of(
+                QStringLiteral("select "), QStringLiteral("pg_notify(:Channel#, :Payload#)"), int(count));
+            TDBParameters notices;
+            notices.reserve(qsizetype(2 * count));
+            for (size_t i = 0; i < count; ++i) {
+                notices.append({notify.names[qsizetype(2 * i)], ChangeJournal::kChannel});
+                notices.append({notify.names[qsizetype(2 * i + 1)], m_entries[first + i].payload});
+            }
+            m_db.SelectValue(notify.sql, notices);
+        });
+    }
     // Trimmed as row by row: when a hundredth entry was reached.
     const int last = ChangeJournal::LastId(m_db);
     const int mark = last - last % 100;

@@ -8,7 +8,9 @@
 #include <QTime>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -247,52 +249,92 @@ void FillPreview(TRegisterSet& set, const TSheetTable& sheet, const QList<TImpor
         if (!m.Source.isEmpty() && sheet.ColumnIndex(m.Source) >= 0)
             columns.append({m.Target, sheet.ColumnIndex(m.Source)});
 
-    // The cells of a block of rows are converted first, a large block in
-    // parts at once, then the block's rows are filled; the rows before the
-    // first refusal are filled, then it is reported.
+    // Workers convert the cells of chunks of rows, taken in order, while
+    // this thread fills the rows of the chunks already converted; the rows
+    // before the first refusal are filled, then it is reported.
     const int rows = sheet.RowCount();
     const size_t width = size_t(columns.size());
-    constexpr int kRowsAPart = 2000, kMostParts = 4;
-    const int parts = std::clamp(std::min(QThread::idealThreadCount(), rows / kRowsAPart), 1, kMostParts);
-    const int block = parts * kRowsAPart;
-    std::vector<QVariant> values;
+    constexpr int kRowsAChunk = 1000, kMostWorkers = 4;
+    const int chunks = (rows + kRowsAChunk - 1) / kRowsAChunk;
+    const int workers = chunks > 1 ? std::clamp(std::min(QThread::idealThreadCount(), chunks), 1, kMostWorkers) : 0;
+    struct TChunk {
+        std::vector<QVariant> values;
+        TFillError error;
+        bool done = false;
+    };
+    std::vector<TChunk> converted(static_cast<size_t>(chunks));
+    std::mutex lock;
+    std::condition_variable ready;
+    int next = 0;
+    bool stop = false;
+    auto convert = [&](int k) {
+        TChunk& c = converted[size_t(k)];
+        const int first = k * kRowsAChunk, last = std::min(rows, first + kRowsAChunk);
+        c.values.assign(size_t(last - first) * width, QVariant());
+        c.error = convertRows(sheet, columns, first, last, first, c.values);
+    };
+    auto work = [&] {
+        for (;;) {
+            int k = 0;
+            {
+                std::lock_guard<std::mutex> g(lock);
+                if (stop || next >= chunks)
+                    return;
+                k = next++;
+            }
+            convert(k);
+            std::lock_guard<std::mutex> g(lock);
+            converted[size_t(k)].done = true;
+            // No chunk after a refusal is needed.
+            if (converted[size_t(k)].error.row >= 0)
+                stop = true;
+            ready.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    auto finishWorkers = [&] {
+        {
+            std::lock_guard<std::mutex> g(lock);
+            stop = true;
+        }
+        for (std::thread& w : pool)
+            w.join();
+        pool.clear();
+    };
     TDataSet* ds = set.DataSet();
     ds->DisableControls();
     try {
         ds->Close();
         ds->Open();
-        for (int first = 0; first < rows; first += block) {
-            const int last = std::min(rows, first + block);
-            values.assign(size_t(last - first) * width, QVariant());
-            const int n = std::max(1, std::min(parts, (last - first) / kRowsAPart));
-            std::vector<TFillError> errors(static_cast<size_t>(n));
-            auto run = [&](int p) {
-                errors[size_t(p)] = convertRows(sheet, columns, first + (last - first) * p / n,
-                                                first + (last - first) * (p + 1) / n, first, values);
-            };
-            {
-                std::vector<std::thread> workers;
-                for (int p = 1; p < n; ++p)
-                    workers.emplace_back(run, p);
-                run(0);
-                for (std::thread& w : workers)
-                    w.join();
+        for (int w = 0; w < workers; ++w)
+            pool.emplace_back(work);
+        for (int k = 0; k < chunks; ++k) {
+            TChunk& c = converted[size_t(k)];
+            if (workers == 0) {
+                convert(k);
+            } else {
+                // Chunks are taken in order, so every one before a refusal
+                // is converted.
+                std::unique_lock<std::mutex> g(lock);
+                ready.wait(g, [&] { return c.done; });
             }
-            const auto failed = std::find_if(errors.begin(), errors.end(),
-                                             [](const TFillError& e) { return e.row >= 0; });
-            const int filled = failed != errors.end() ? failed->row : last;
+            const int first = k * kRowsAChunk;
+            const int filled = c.error.row >= 0 ? c.error.row : std::min(rows, first + kRowsAChunk);
             for (int r = first; r < filled; ++r) {
                 ds->Append();
-                for (size_t c = 0; c < width; ++c)
-                    columns[qsizetype(c)].field->SetValue(values[size_t(r - first) * width + c]);
+                for (size_t i = 0; i < width; ++i)
+                    columns[qsizetype(i)].field->SetValue(c.values[size_t(r - first) * width + i]);
                 ds->Post();
                 if (progress)
                     progress(r + 1);
             }
-            if (failed != errors.end())
-                throw AgencyError(RowError(failed->row + 1, failed->field, failed->reason));
+            std::vector<QVariant>().swap(c.values);
+            if (c.error.row >= 0)
+                throw AgencyError(RowError(c.error.row + 1, c.error.field, c.error.reason));
         }
+        finishWorkers();
     } catch (...) {
+        finishWorkers();
         ds->First();
         ds->EnableControls();
         throw;
@@ -307,6 +349,9 @@ void checkRow(const QList<TField*>& columns, int row)
 {
     bool any = false;
     for (TField* f : columns) {
+        // Past the first value only texts have anything to check.
+        if (any && !isText(f->Kind()))
+            continue;
         const QVariant v = f->Value();
         if (isEmptyCell(v))
             continue;

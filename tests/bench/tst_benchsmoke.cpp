@@ -62,6 +62,7 @@ private Q_SLOTS:
         QTest::newRow("export xlsx") << "8 house list to .xlsx" << true;
         QTest::newRow("start") << "7 start to the login dialog" << true;
         QTest::newRow("import") << "9 import houses from .xlsx" << true;
+        QTest::newRow("import against the C library") << "9 import houses, against the C library" << false;
         QTest::newRow("count houses") << "10 count 房源 . 区域" << true;
         QTest::newRow("count clients") << "10 count 客户 . 类型" << true;
         QTest::newRow("log delete") << "11 log delete of all rows" << true;

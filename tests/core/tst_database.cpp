@@ -204,6 +204,91 @@ private Q_SLOTS:
         QVERIFY(!Database().SelectValue("select Code from t1 where Id=2").isValid());  // no row
     }
 
+    // The bulk writes store each value as a QtSql write stores it: the same
+    // value in the same storage class.
+    void bulkWritesStoreAsQtSql_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("int") << "I" << QVariant(7);
+        QTest::newRow("flag") << "I" << QVariant(true);
+        QTest::newRow("unsigned") << "I" << QVariant(5u);
+        QTest::newRow("long long") << "I" << QVariant(qint64(1) << 40);
+        QTest::newRow("digits into a number column") << "I" << QVariant(QStringLiteral("12"));
+        QTest::newRow("double") << "F" << QVariant(2.5);
+        QTest::newRow("int into a float column") << "F" << QVariant(3);
+        QTest::newRow("Chinese beyond the basic plane") << "T" << QVariant(QStringLiteral("房源 😀 '\"%"));
+        QTest::newRow("unpaired surrogate") << "T" << QVariant(QString(QChar(0xd83d)) + QStringLiteral("x"));
+        QTest::newRow("empty text") << "T" << QVariant(QString(""));
+        QTest::newRow("null text") << "T" << QVariant(QString());
+        QTest::newRow("no value") << "T" << QVariant();
+        QTest::newRow("date-time") << "D" << QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9)));
+        QTest::newRow("date") << "D" << QVariant(QDate(2024, 3, 1));
+        QTest::newRow("bytes") << "B" << QVariant(QByteArray("\0\1\xff", 3));
+        QTest::newRow("null bytes") << "B" << QVariant(QByteArray());
+    }
+    void bulkWritesStoreAsQtSql()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        // On SQLite also a column of no type, which stores what is bound as it is bound.
+        Database().ExecuteDirect(
+            QStringLiteral("create table if not exists tv (Id integer not null primary key, I bigint, F float, "
+                           "T varchar(40), D %1, B %2, N%3)")
+                .arg(pg() ? "timestamp(0)" : "text", pg() ? "bytea" : "blob", pg() ? " text" : ""));
+        const QStringList columns = pg() ? QStringList{column} : QStringList{column, "N"};
+        for (const QString& c : columns) {
+            Database().ExecuteDirect("delete from tv");
+            const QString insert = QStringLiteral("insert into tv(Id, %1) values (:Id, :V)").arg(c);
+            Database().Execute(insert, {{"Id", 1}, {"V", value}});
+            const QVariantList values{2, value};
+            Database().ExecuteInOrder(insert, {"Id", "V"}, {values.constData(), 2});
+            QSqlQuery q = Database().Select(QStringLiteral("select %1(%2)%3, %2 from tv order by Id")
+                                                .arg(pg() ? "pg_typeof" : "typeof", c, pg() ? "::text" : ""));
+            QVERIFY(q.next());
+            const QString type = q.value(0).toString();
+            const QVariant stored = q.value(1);
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), type);
+            QCOMPARE(q.value(1), stored);
+            QCOMPARE(q.value(1).isNull(), stored.isNull());
+            QVERIFY(!q.next());
+        }
+    }
+
+    // Each row of a bulk write runs the statement once; a refused value
+    // writes nothing, a failing row stops there with its own error.
+    void bulkWritesRunEachRowAndStopAtTheFailingOne()
+    {
+        const QString insert = "insert into t1(Id, Code) values (:Id, :Code)";
+        const QStringList names{"Id", "Code"};
+        const QVariantList refused{1, "a", 2, QStringLiteral("b\x01")};
+        QVERIFY_THROWS_EXCEPTION(InputError, Database().ExecuteInOrder(insert, names, {refused.constData(), 4}));
+        QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1")), 0);
+        const QVariantList rows{1, "a", 2, "b", 1, "again", 3, "c"};
+        QString single;
+        try {
+            Database().Execute(insert, {{"Id", 1}, {"Code", "x"}});
+            Database().Execute(insert, {{"Id", 1}, {"Code", "again"}});
+        } catch (const DbError& e) {
+            single = e.driverMessage();
+        }
+        Database().ExecuteDirect("delete from t1");
+        try {
+            Database().ExecuteInOrder(insert, names, {rows.constData(), size_t(rows.size())});
+            QFAIL("no error");
+        } catch (const DbError& e) {
+            QCOMPARE(e.fault(), DbFault::UniqueKey);
+            if (!pg())
+                QCOMPARE(e.driverMessage(), single);
+        }
+        QSqlQuery q = Database().Select("select Id, Code from t1 order by Id");
+        QStringList stored;
+        while (q.next())
+            stored << q.value(0).toString() + q.value(1).toString();
+        QCOMPARE(stored, (QStringList{"1a", "2b"}));
+    }
+
     void errorsCarryDriverTextAndStatement()
     {
         const QString bad = "select nosuchcolumn from t1";
@@ -465,9 +550,10 @@ private Q_SLOTS:
                 c.before();
             QString message;
             DbFault fault = DbFault::None;
+            const QByteArray blob(200000, 'x');
             try {
                 if (c.sql.contains(":P"))
-                    Database().Execute(c.sql, {}, {{"P", QByteArray(200000, 'x')}});
+                    Database().Execute(c.sql, {}, {{"P", blob}});
                 else
                     Database().Execute(c.sql);
             } catch (const DbError& e) {
@@ -476,6 +562,18 @@ private Q_SLOTS:
                 QVERIFY2(message.startsWith(DbFaultText(c.fault) + "\r\n\r\n" + e.driverMessage() + "\r\n"),
                          qPrintable(QStringLiteral("%1: %2").arg(c.name, message)));
                 QVERIFY2(!e.driverMessage().isEmpty(), c.name);
+            }
+            // The bulk writes fail with the same text and class.
+            const QVariantList values = c.sql.contains(":P") ? QVariantList{blob} : QVariantList{};
+            try {
+                Database().ExecuteInOrder(c.sql, c.sql.contains(":P") ? QStringList{"P"} : QStringList{},
+                                          {values.constData(), size_t(values.size())});
+                QFAIL(c.name);
+            } catch (const DbError& e) {
+                // The server's text names each preparation apart.
+                if (!pg())
+                    QCOMPARE(e.message(), message);
+                QCOMPARE(e.fault(), fault);
             }
             if (c.after)
                 c.after();
@@ -497,6 +595,8 @@ private Q_SLOTS:
         QTest::newRow("escape") << QStringLiteral("\x1b[31m") << true;
         QTest::newRow("delete") << QStringLiteral("a\x7f") << true;
         QTest::newRow("C1 control") << QStringLiteral("a") + QChar(0x85) << true;
+        QTest::newRow("last C1 control") << QStringLiteral("a") + QChar(0x9f) << true;
+        QTest::newRow("no-break space after them") << QStringLiteral("a") + QChar(0xa0) << false;
         QTest::newRow("tab, CR, LF") << QStringLiteral("一\t二\r\n三\n") << false;
         QTest::newRow("emoji and quotes") << QStringLiteral("🏠' %_\\;--[x]:Id $1") << false;
     }
@@ -519,6 +619,13 @@ private Q_SLOTS:
             } catch (const InputError& e) {
                 QCOMPARE(e.message(), TDatabase::ControlCharacterText("Note"));
             }
+        }
+        const QVariant value(text);
+        try {
+            Database().ExecuteInOrder(insert, {"Note"}, {&value, 1});
+            QFAIL("not refused in order");
+        } catch (const InputError& e) {
+            QCOMPARE(e.message(), TDatabase::ControlCharacterText("Note"));
         }
         QCOMPARE(VarToInt(Database().SelectValue("select count(*) from t1")), 0);
     }

@@ -148,6 +148,8 @@ private Q_SLOTS:
                                                               << "zc cc";
         QTest::newRow("two polyphonic characters") << "长行"
                                                    << "zx zh cx ch";
+        QTest::newRow("emoji and an unpaired surrogate left out") << QStringLiteral("锦😀华") + QChar(0xd800) + "园"
+                                                                  << "jhy";
         QTest::newRow("nothing to spell") << "12-3"
                                           << "";
         QTest::newRow("empty") << ""

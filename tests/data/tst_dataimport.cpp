@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QSqlQuery>
 #include <QtTest>
+#include <numeric>
 
 #include "core/database.h"
 #include "core/errors.h"
 #include "core/options.h"
 #include "core/session.h"
 #include "core/utils.h"
+#include "data/changejournal.h"
 #include "data/clientset.h"
 #include "data/dataimport.h"
 #include "data/houseset.h"
@@ -229,6 +231,29 @@ private Q_SLOTS:
         QCOMPARE(column(set, "Floor").at(2998), QStringLiteral("28"));
     }
 
+    // Rows converted on other threads are filled in the sheet's order, each
+    // reported once, the last chunk a short one.
+    void largeSheetFillsEveryRowInOrder()
+    {
+        TSheetTable sheet;
+        sheet.Columns = QStringList{"编号", "层次"};
+        QStringList codes, floors;
+        for (int r = 0; r < 5321; ++r) {
+            sheet.Rows << QVariantList{QStringLiteral("FY%1").arg(r), double(r % 30)};
+            codes << QStringLiteral("FY%1").arg(r);
+            floors << QString::number(r % 30);
+        }
+        THouseSet set;
+        QList<int> reported;
+        fill(set, sheet, [&](int done) { reported << done; });
+        QCOMPARE(column(set, "Code"), codes);
+        QCOMPARE(column(set, "Floor"), floors);
+        QList<int> each(5321);
+        std::iota(each.begin(), each.end(), 1);
+        QCOMPARE(reported, each);
+        QCOMPARE(count("select count(*) from house"), m_houses);
+    }
+
     void overlongTextIsRefusedWithRowAndColumn()
     {
         THouseSet set;
@@ -319,6 +344,9 @@ private Q_SLOTS:
             sheet.Rows << row;
         }
         const int first = count("select max(Id) from house");
+        // Earlier tests' entries may name the same keys.
+        ChangeJournal::Ensure(Database());
+        const int entries = count("select coalesce(max(Id), 0) from changejournal");
         {
             THouseSet set;
             fill(set, sheet);
@@ -339,31 +367,55 @@ private Q_SLOTS:
         QCOMPARE(DataImport::Finish(set, m_mapping, codes("house", CodeRules::House)), 230);
         QCOMPARE(count("select max(Id) from house"), middle + 230);
 
-        // Every stored column but the key and the entry time, and the numbers.
+        // Every stored column but the key and the entry time, and the numbers
+        // and journal entries; on SQLite each value with its storage class
+        // too, since the file keeps what a statement binds.
         QStringList names;
         for (const TField* f : set.StoredColumns())
             if (f != set.IdFld)
                 names << TRecordSet::SqlName(f->FieldName());
+        const bool lite = TestDb::Current() == Engine::SQLite;
+        auto typed = [&](const QStringList& columns) {
+            QStringList out;
+            for (const QString& c : columns)
+                out << (lite ? QStringLiteral("%1, typeof(%1)").arg(c) : c + QStringLiteral(", ''"));
+            return out.join(", ");
+        };
+        auto values = [](const QSqlQuery& q, int from, int pairs) {
+            QStringList out;
+            for (int c = from; c < from + 2 * pairs; ++c)
+                out << q.value(c).toString();
+            return out;
+        };
         auto stored = [&](int after, int upTo) {
             QList<QStringList> rows;
             QList<int> ids;
             QSqlQuery q = Database().Select(
-                QStringLiteral("select Id, %1 from house where Id>:A and Id<=:B order by Id").arg(names.join(", ")),
+                QStringLiteral("select Id, %1 from house where Id>:A and Id<=:B order by Id").arg(typed(names)),
                 {{"A", after}, {"B", upTo}});
             while (q.next()) {
-                QStringList row;
-                for (int c = 1; c <= names.size(); ++c)
-                    row << (names[c - 1] == "Code" && uncoded.contains(int(rows.size())) ? QString()
-                                                                                         : q.value(c).toString());
+                QStringList row = values(q, 1, int(names.size()));
+                if (uncoded.contains(int(rows.size())))
+                    row[2 * names.indexOf("Code")].clear();
                 ids << q.value(0).toInt();
                 rows << row;
             }
             q.finish();
             for (qsizetype r = 0; r < rows.size(); ++r) {
-                QSqlQuery tel = Database().Select("select Tel from housetel where HouseId=:Id order by Tel",
-                                                  {{"Id", ids[r]}});
+                QSqlQuery tel = Database().Select(
+                    QStringLiteral("select %1 from housetel where HouseId=:Id order by Tel").arg(typed({"Tel"})),
+                    {{"Id", ids[r]}});
                 while (tel.next())
-                    rows[r] << tel.value(0).toString();
+                    rows[r] << values(tel, 0, 1);
+                // The key and a made-up code differ between the two, their classes not.
+                QSqlQuery entry = Database().Select(
+                    QStringLiteral("select %1, %2 from changejournal where TableName='house' and RowId=:Id and Id>:E "
+                                   "order by Id")
+                        .arg(typed({"Kind", "Changer", "Tag"}),
+                             lite ? "typeof(RowId), typeof(Code), typeof(TableName)" : "'', '', ''"),
+                    {{"Id", ids[r]}, {"E", entries}});
+                while (entry.next())
+                    rows[r] << values(entry, 0, 4) + QStringList{entry.value(6).toString()};
             }
             return rows;
         };

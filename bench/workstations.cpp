@@ -173,6 +173,18 @@ public:
         if (m_args.value("listen") != QLatin1String("0") && !listener.Start())
             throw AgencyError(QStringLiteral("the workstation cannot listen for changes"));
 
+        // A clerk's program has been at work a while: each kind of action once
+        // before the round, so that the round does not time the first preparing
+        // of each statement and a fresh server process (a start-up cost, not
+        // the load's). An error here counts as the action's error.
+        QStringList warmErrors;
+        for (Action a : {Action::Details, Action::AddVisit, Action::EditHouse, Action::Register, Action::Register})
+            if (const QString error = attempt(a, houses, clients); !error.isEmpty())
+                warmErrors << QStringLiteral("A %1 0 %2")
+                                  .arg(int(a))
+                                  .arg(QString::fromLatin1(
+                                      QStringLiteral("warm-up: %1").arg(error).simplified().toUtf8().toBase64()));
+
         QTextStream out(stdout);
         QTextStream in(stdin);
         out << "ready" << Qt::endl;
@@ -188,26 +200,13 @@ public:
         std::exponential_distribution<double> thinking(think > 0 ? 1.0 / think : 1.0);
         QElapsedTimer clock;
         clock.start();
-        QStringList lines;
+        QStringList lines = warmErrors;
         for (int n = 0; n < maxActions && clock.elapsed() < seconds * 1000LL; ++n) {
             const Action a = pick();
-            Messages::clearShown();
-            const int refusalsBefore = m_refusals;
-            QString error;
             QElapsedTimer t;
             t.start();
-            try {
-                run(a, houses, clients);
-            } catch (const AgencyError& e) {
-                error = e.message();
-            } catch (const std::exception& e) {
-                error = QString::fromUtf8(e.what());
-            }
+            const QString error = attempt(a, houses, clients);
             const double ms = double(t.nsecsElapsed()) / 1e6;
-            if (error.isEmpty() && !Messages::shown().isEmpty())
-                error = Messages::shown().constFirst().text.trimmed();
-            if (error.isEmpty() && m_refusals != refusalsBefore)
-                error = QStringLiteral("refused");
             lines << QStringLiteral("A %1 %2 %3")
                          .arg(int(a))
                          .arg(ms, 0, 'f', 3)
@@ -242,6 +241,26 @@ public:
     }
 
 private:
+    // Runs one action; the error a clerk would see, or empty.
+    QString attempt(Action a, THouseMgr& houses, TClientMgr& clients)
+    {
+        Messages::clearShown();
+        const int refusalsBefore = m_refusals;
+        QString error;
+        try {
+            run(a, houses, clients);
+        } catch (const AgencyError& e) {
+            error = e.message();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        if (error.isEmpty() && !Messages::shown().isEmpty())
+            error = Messages::shown().constFirst().text.trimmed();
+        if (error.isEmpty() && m_refusals != refusalsBefore)
+            error = QStringLiteral("refused");
+        return error;
+    }
+
     Action pick()
     {
         if (m_args.value("mix") == QLatin1String("even"))
@@ -258,7 +277,10 @@ private:
     // A number nobody registered before: the duplicate check would ask otherwise.
     static QString phone(const QString& prefix, int serial)
     {
-        const qint64 n = (QCoreApplication::applicationPid() * 1000LL + serial) % 100000000LL;
+        // Four digits of the process and four of its serial: a busy single
+        // workstation passes serial 1,000, where the process's 1,000 clashed
+        // with the next process's numbers.
+        const qint64 n = (QCoreApplication::applicationPid() % 10000) * 10000LL + serial % 10000;
         return prefix + QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
     }
 

@@ -1,5 +1,5 @@
 // Many workstations on one PostgreSQL server:
-//   bench_workstations [--rounds 1,10,50,100,200] [--seconds N] [--think MS]
+//   bench_workstations [--rounds 1,10,50,100,200] [--seconds N] [--think MS] [--paced-seconds N]
 //                      [--houses N] [--small] [--no-listen] [--host H --port P --user U]
 // Each workstation is this program started again with --child; the server
 // defaults to AGENCY_TEST_PGHOST/PORT/USER (scripts/bench.sh --workstations
@@ -33,6 +33,9 @@ int main(int argc, char** argv)
     const QCommandLineOption seconds = opt("seconds", "length of each round", "s", QString::number(full.seconds));
     const QCommandLineOption think = opt("think", "mean think time between actions", "ms",
                                          QString::number(full.thinkMs));
+    const QCommandLineOption paced = opt("paced-seconds",
+                                         "length of the round of one workstation at the clerk's pace (0: none)", "s",
+                                         QString::number(full.pacedSeconds));
     const QCommandLineOption houses = opt("houses", "houses (clients alike, visits ten times as many)", "n",
                                           QString::number(full.houses));
     const QCommandLineOption small(QStringLiteral("small"), QStringLiteral("the smoke size of the test command"));
@@ -44,7 +47,7 @@ int main(int argc, char** argv)
                                         qEnvironmentVariable("AGENCY_TEST_PGPORT", QStringLiteral("5432")));
     const QCommandLineOption user = opt("user", "PostgreSQL user", "name",
                                         qEnvironmentVariable("AGENCY_TEST_PGUSER", QStringLiteral("postgres")));
-    p.addOptions({rounds, seconds, think, houses, small, noListen, host, port, user});
+    p.addOptions({rounds, seconds, think, paced, houses, small, noListen, host, port, user});
     p.process(app);
 
     QTextStream err(stderr);
@@ -68,6 +71,7 @@ int main(int argc, char** argv)
     };
     number(seconds, &c.seconds);
     number(think, &c.thinkMs);
+    number(paced, &c.pacedSeconds);
     if (p.isSet(houses) || !p.isSet(small)) {
         number(houses, &c.houses);
         c.clients = c.houses;

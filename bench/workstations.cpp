@@ -173,6 +173,18 @@ public:
         if (m_args.value("listen") != QLatin1String("0") && !listener.Start())
             throw AgencyError(QStringLiteral("the workstation cannot listen for changes"));
 
+        // A clerk's program has been at work a while: each kind of action once
+        // before the round, so that the round does not time the first preparing
+        // of each statement and a fresh server process (a start-up cost, not
+        // the load's). An error here counts as the action's error.
+        QStringList warmErrors;
+        for (Action a : {Action::Details, Action::AddVisit, Action::EditHouse, Action::Register, Action::Register})
+            if (const QString error = attempt(a, houses, clients); !error.isEmpty())
+                warmErrors << QStringLiteral("A %1 0 %2")
+                                  .arg(int(a))
+                                  .arg(QString::fromLatin1(
+                                      QStringLiteral("warm-up: %1").arg(error).simplified().toUtf8().toBase64()));
+
         QTextStream out(stdout);
         QTextStream in(stdin);
         out << "ready" << Qt::endl;
@@ -188,26 +200,13 @@ public:
         std::exponential_distribution<double> thinking(think > 0 ? 1.0 / think : 1.0);
         QElapsedTimer clock;
         clock.start();
-        QStringList lines;
+        QStringList lines = warmErrors;
         for (int n = 0; n < maxActions && clock.elapsed() < seconds * 1000LL; ++n) {
             const Action a = pick();
-            Messages::clearShown();
-            const int refusalsBefore = m_refusals;
-            QString error;
             QElapsedTimer t;
             t.start();
-            try {
-                run(a, houses, clients);
-            } catch (const AgencyError& e) {
-                error = e.message();
-            } catch (const std::exception& e) {
-                error = QString::fromUtf8(e.what());
-            }
+            const QString error = attempt(a, houses, clients);
             const double ms = double(t.nsecsElapsed()) / 1e6;
-            if (error.isEmpty() && !Messages::shown().isEmpty())
-                error = Messages::shown().constFirst().text.trimmed();
-            if (error.isEmpty() && m_refusals != refusalsBefore)
-                error = QStringLiteral("refused");
             lines << QStringLiteral("A %1 %2 %3")
                          .arg(int(a))
                          .arg(ms, 0, 'f', 3)
@@ -242,6 +241,26 @@ public:
     }
 
 private:
+    // Runs one action; the error a clerk would see, or empty.
+    QString attempt(Action a, THouseMgr& houses, TClientMgr& clients)
+    {
+        Messages::clearShown();
+        const int refusalsBefore = m_refusals;
+        QString error;
+        try {
+            run(a, houses, clients);
+        } catch (const AgencyError& e) {
+            error = e.message();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        if (error.isEmpty() && !Messages::shown().isEmpty())
+            error = Messages::shown().constFirst().text.trimmed();
+        if (error.isEmpty() && m_refusals != refusalsBefore)
+            error = QStringLiteral("refused");
+        return error;
+    }
+
     Action pick()
     {
         if (m_args.value("mix") == QLatin1String("even"))
@@ -258,7 +277,10 @@ private:
     // A number nobody registered before: the duplicate check would ask otherwise.
     static QString phone(const QString& prefix, int serial)
     {
-        const qint64 n = (QCoreApplication::applicationPid() * 1000LL + serial) % 100000000LL;
+        // Four digits of the process and four of its serial: a busy single
+        // workstation passes serial 1,000, where the process's 1,000 clashed
+        // with the next process's numbers.
+        const qint64 n = (QCoreApplication::applicationPid() % 10000) * 10000LL + serial % 10000;
         return prefix + QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
     }
 
@@ -373,8 +395,11 @@ public:
             admin(QStringLiteral("create database %1").arg(name));
             m_db = name;
             prepare();
-            for (int n : m_c.rounds)
-                r.rounds << round(n);
+            for (int n : m_c.rounds) {
+                r.rounds << round(n, false);
+                if (n == 1 && m_c.pacedSeconds > 0 && r.paced.isEmpty())
+                    r.paced << round(1, true);
+            }
         } catch (const AgencyError& e) {
             r.errors << e.message();
         }
@@ -438,9 +463,12 @@ private:
     }
     static QString login(int i) { return QStringLiteral("ws%1").arg(i, 3, 10, QLatin1Char('0')); }
 
-    Round round(int n)
+    Round round(int n, bool paced)
     {
-        say(QStringLiteral("round of %1 workstations").arg(n));
+        say(paced ? QStringLiteral("one workstation at the clerk's pace")
+                  : QStringLiteral("round of %1 workstations").arg(n));
+        m_seconds = paced ? m_c.pacedSeconds : m_c.seconds;
+        const bool thinks = paced || n > 1;
         std::vector<std::unique_ptr<QProcess>> procs;
         for (int i = 1; i <= n; ++i) {
             auto p = std::make_unique<QProcess>();
@@ -449,9 +477,9 @@ private:
                 m_c.childProgram,
                 {QStringLiteral("--child"), QStringLiteral("server=") + server(m_c), QStringLiteral("db=") + m_db,
                  QStringLiteral("user=") + m_c.pgUser, QStringLiteral("login=") + login(i),
-                 QStringLiteral("seconds=%1").arg(m_c.seconds), QStringLiteral("actions=%1").arg(m_c.maxActions),
-                 QStringLiteral("think=%1").arg(n == 1 ? 0 : m_c.thinkMs),
-                 QStringLiteral("mix=%1").arg(n == 1 && m_c.evenYardstick ? "even" : "clerk"),
+                 QStringLiteral("seconds=%1").arg(m_seconds), QStringLiteral("actions=%1").arg(m_c.maxActions),
+                 QStringLiteral("think=%1").arg(thinks ? m_c.thinkMs : 0),
+                 QStringLiteral("mix=%1").arg(paced || (n == 1 && m_c.evenYardstick) ? "even" : "clerk"),
                  QStringLiteral("listen=%1").arg(m_c.listen ? 1 : 0), QStringLiteral("seed=%1").arg(m_c.seed + i)});
             procs.push_back(std::move(p));
         }
@@ -520,7 +548,7 @@ private:
         std::vector<bool> got(procs.size(), false);
         QElapsedTimer t;
         t.start();
-        const qint64 limit = (qint64(m_c.seconds) + 300) * 1000;
+        const qint64 limit = (qint64(m_seconds) + 300) * 1000;
         for (size_t left = procs.size(); left > 0;) {
             for (size_t i = 0; i < procs.size(); ++i) {
                 if (got[i])
@@ -546,6 +574,7 @@ private:
 
     const Config& m_c;
     QString m_db;
+    int m_seconds = 0;  // of the round going on
 };
 
 }  // namespace
@@ -572,6 +601,7 @@ Config Small()
     Config c;
     c.rounds = {1, 3};
     c.seconds = 3;
+    c.pacedSeconds = 2;
     c.thinkMs = 50;
     c.houses = 300;
     c.clients = 200;
@@ -584,9 +614,10 @@ Config Small()
 int Result::TotalErrors() const
 {
     int n = int(errors.size());
-    for (const Round& r : rounds)
-        for (const ActionFigures& a : r.actions)
-            n += a.errors;
+    for (const QList<Round>* list : {&rounds, &paced})
+        for (const Round& r : *list)
+            for (const ActionFigures& a : r.actions)
+                n += a.errors;
     return n;
 }
 
@@ -626,27 +657,28 @@ QString FormatTable(const Result& result, const Config& config)
                .arg(QStringLiteral("p99"), 8)
                .arg(QStringLiteral("errors"), 7)
                .arg(QStringLiteral("p95/1 ws"), 9);
-    const Round* single = nullptr;
-    for (const Round& r : result.rounds)
-        if (r.workstations == 1)
-            single = &r;
+    const Round* single = result.rounds.isEmpty() || result.rounds.constFirst().workstations != 1
+                              ? nullptr
+                              : &result.rounds.constFirst();
     int doubled = 0;
     bool goalsMet = true;
-    for (const Round& r : result.rounds) {
+    // paced: the informative round, which no goal and no doubling concerns.
+    auto print = [&](const Round& r, bool paced) {
+        const QString ws = paced ? QStringLiteral("1*") : QString::number(r.workstations);
         for (int a = 0; a < kActionCount; ++a) {
             const ActionFigures& f = r.actions[a];
             QString ratio = QStringLiteral("-");
             if (single && single->actions[a].p95 > 0 && f.count > 0) {
                 const double x = f.p95 / single->actions[a].p95;
-                const bool miss = r.workstations == config.rounds.constLast() && x > 3;
+                const bool miss = !paced && r.workstations == config.rounds.constLast() && x > 3;
                 goalsMet = goalsMet && !miss;
                 ratio = QString::number(x, 'f', 2) + (miss ? QStringLiteral(" !") : QString());
-                if (a == int(Action::Search) && x >= 2 && doubled == 0)
+                if (!paced && a == int(Action::Search) && x >= 2 && doubled == 0)
                     doubled = r.workstations;
             }
             goalsMet = goalsMet && f.errors == 0;
             out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
-                       .arg(r.workstations, 4)
+                       .arg(ws, 4)
                        .arg(ActionName(Action(a)), -28)
                        .arg(f.count, 8)
                        .arg(f.perSecond, 8, 'f', 1)
@@ -659,14 +691,26 @@ QString FormatTable(const Result& result, const Config& config)
         out << QStringLiteral(
                    "%1 server CPU %2 cores, workstations' CPU %3 cores, over %4 s; %5 changes of others "
                    "taken into open lists\n")
-                   .arg(r.workstations, 4)
+                   .arg(ws, 4)
                    .arg(r.serverCpu, 0, 'f', 2)
                    .arg(r.workstationCpu, 0, 'f', 2)
                    .arg(r.seconds, 0, 'f', 1)
                    .arg(r.liveChanges);
         for (const QString& e : r.errorTexts)
             out << QStringLiteral("     error: %1\n").arg(e);
+    };
+    for (qsizetype i = 0; i < result.rounds.size(); ++i) {
+        print(result.rounds[i], false);
+        if (i == 0)
+            for (const Round& p : result.paced)
+                print(p, true);
     }
+    if (!result.paced.isEmpty())
+        out << QStringLiteral(
+                   "(1* one workstation at the clerk's pace, for the record: a think time of %1 ms on average, "
+                   "every action equally often, %2 s)\n")
+                   .arg(config.thinkMs)
+                   .arg(config.pacedSeconds);
     for (const QString& e : result.errors)
         out << QStringLiteral("failed: %1\n").arg(e);
     if (doubled)

@@ -28,6 +28,11 @@ struct Config {
     // often, so that the yardstick of the rare ones rests on several hundred
     // runs too; the other rounds keep the clerk's mix.
     bool evenYardstick = true;
+    // After the yardstick, for the record only: one workstation at the
+    // clerk's pace (think time on, every action equally often) for this long,
+    // which tells the cost of waking from a think apart from that of the load.
+    // 0 leaves the round out.
+    int pacedSeconds = 420;
     // Each workstation takes the others' changes into its open lists.
     bool listen = true;
     // Size of the generated database.
@@ -57,8 +62,9 @@ struct Round {
 };
 
 struct Result {
-    QList<Round> rounds;
-    QStringList errors;  // set-up failures
+    QList<Round> rounds;  // one per Config::rounds
+    QList<Round> paced;   // the round at the clerk's pace, when run
+    QStringList errors;   // set-up failures
     int TotalErrors() const;
 };
 

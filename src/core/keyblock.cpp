@@ -38,6 +38,12 @@ void TKeyBlock::Forget(const QString& table, const QString& keyColumn)
         b->m_next = 0;
 }
 
+bool TKeyBlock::Covers(const QString& table, const QString& keyColumn)
+{
+    const TKeyBlock* b = s_current;
+    return b && b->covers(table, keyColumn);
+}
+
 bool TKeyBlock::Locked(const QString& table, const QString& keyColumn)
 {
     const TKeyBlock* b = s_current;

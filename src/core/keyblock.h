@@ -23,6 +23,8 @@ public:
     static void Read(const QString& table, const QString& keyColumn, int key);
     // Another workstation took a counted key: the next one is read again.
     static void Forget(const QString& table, const QString& keyColumn);
+    // Whether the innermost block covers the table (its keys count here).
+    static bool Covers(const QString& table, const QString& keyColumn);
     // Whether a locked block covers the table.
     static bool Locked(const QString& table, const QString& keyColumn);
 

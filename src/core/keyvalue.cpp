@@ -46,11 +46,10 @@ QString KeyValueBoolText(bool value)
 
 QVariant TKeyValue::GetValue(int key)
 {
-    TRecordSet& s = ScratchSet();
-    s.Open(QStringLiteral("select [Value] from [keyvalue] where [KeyId]=:KeyId1"), {{QStringLiteral("KeyId1"), key}});
-    if (s.DataSet()->IsEmpty())
-        return {};
-    const QVariant v = s.DataSet()->Field(0)->ValueAt(0);
+    // A kept statement: one round trip, where a list read costs three on the
+    // server engine (prepare, run, free), and a registration reads two keys.
+    const QVariant v = Database().SelectValue(QStringLiteral("select [Value] from [keyvalue] where [KeyId]=:KeyId1"),
+                                              {{QStringLiteral("KeyId1"), key}});
     return VarIsNull(v) ? QVariant() : v;
 }
 

@@ -1,5 +1,6 @@
 #include "core/recordset.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -70,6 +71,28 @@ int TRecordSet::Query(const QString& sql, const TDBParameters& params)
                  e.driverMessage());
         return 0;
     }
+}
+
+void TRecordSet::OpenEmpty(const QString& sql, const TDBParameters& params)
+{
+    // Without declared columns only a read tells them.
+    if (!m_ds->HasDeclaredFields()) {
+        Open(sql, params);
+        return;
+    }
+    m_ds->Close();
+    m_ds->SetCommandText(sql);
+    m_ds->Open();
+    m_ds->SetLoadOrder(orderOf(sql));
+    m_lastParams = params;
+}
+
+int TRecordSet::OpenOrEmpty(const QString& sql, const TDBParameters& params, bool read)
+{
+    if (read)
+        return Query(sql, params);
+    OpenEmpty(sql, params);
+    return 0;
 }
 
 void TRecordSet::Reopen()
@@ -193,9 +216,47 @@ QString TRecordSet::KeyClashText()
     return QStringLiteral("其他工作站同时在保存,多次重试仍未能分配记录号.请稍后再试.");
 }
 
+namespace {
+// The insert of InsertWithNextKey on the server engine as one statement: the
+// server reads max+1 itself, a key another workstation took meanwhile inserts
+// nothing instead of failing (so no savepoint has to keep the transaction
+// alive), and the key comes back. Empty when the text does not name the key
+// once.
+QString numberedInsert(const QString& table, const QString& keyColumn, const QString& sql)
+{
+    static QHash<QString, QString> made;
+    const QString id = table + QLatin1Char('\n') + keyColumn + QLatin1Char('\n') + sql;
+    if (const auto it = made.constFind(id); it != made.cend())
+        return *it;
+    const QRegularExpression mark(QStringLiteral(":%1(?!\\w)").arg(QRegularExpression::escape(keyColumn)));
+    QString text;
+    if (sql.count(mark) == 1) {
+        const QString key = TRecordSet::SqlName(keyColumn);
+        text = sql;
+        text.replace(mark, QStringLiteral("(select coalesce(max(%1), 0) + 1 from %2)").arg(key, table));
+        text += QStringLiteral(" on conflict (%1) do nothing returning %1").arg(key);
+    }
+    made.insert(id, text);
+    return text;
+}
+}  // namespace
+
 int TRecordSet::InsertWithNextKey(const QString& table, const QString& keyColumn, const QString& sql,
                                   TDBParameters params)
 {
+    // One round trip instead of four (the key, a savepoint, the insert, its
+    // release); a counting key block keeps its own keys.
+    if (Database().engine() == Engine::PostgreSQL && !TKeyBlock::Covers(table, keyColumn)) {
+        if (const QString text = numberedInsert(table, keyColumn, sql); !text.isEmpty()) {
+            for (int attempt = 1;; ++attempt) {
+                const QVariant id = Database().SelectValue(text, params);
+                if (id.isValid())
+                    return VarToInt(id);
+                if (attempt == KeyAttempts)
+                    throw AgencyError(KeyClashText());
+            }
+        }
+    }
     // First, as the insert of a save names it: values in the statement's
     // order bind fastest.
     params.prepend({keyColumn, 0});

@@ -22,6 +22,12 @@ public:
     // Runs a row-returning statement; returns the row count. A failing
     // statement shows "SQL语句错误,原文如下:..." and leaves the set closed.
     int Query(const QString& sql, const TDBParameters& params = {});
+    // Opens as Open does without asking the database, for a statement the
+    // caller knows to give no rows (the details of a row it has just stored):
+    // a later Reopen or change taken in reads through it as usual.
+    void OpenEmpty(const QString& sql, const TDBParameters& params = {});
+    // Query when read, else OpenEmpty; the rows read.
+    int OpenOrEmpty(const QString& sql, const TDBParameters& params, bool read);
     // The same, but the error propagates (DbError) and nothing is shown.
     int Open(const QString& sql, const TDBParameters& params = {});
     void Reopen();

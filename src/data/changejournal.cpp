@@ -121,8 +121,17 @@ void Record(TDatabase& db, const QString& table, int id, TKind kind, const QStri
     const bool later = pg && (kind == TKind::Add || kind == TKind::Edit);
     if (later) {
         db.AfterCommit([&db, notice] {
+            // A notifying transaction commits with an entry in the log of its
+            // own, which synchronous_commit would have it wait for the disk for
+            // (half the registering's time at many workstations). Alone in its
+            // transaction the notice stores no record, so it need not: lost in
+            // a crash it only spares the others a read, the row being on disk
+            // already. Inside another transaction it waits with that one.
+            static const QString alone = QStringLiteral(
+                "select set_config('synchronous_commit', 'off', true), pg_notify(:Channel, :Payload)");
             try {
-                db.SelectValue(QStringLiteral("select pg_notify(:Channel, :Payload)"), notice);
+                db.SelectValue(db.InTransaction() ? QStringLiteral("select pg_notify(:Channel, :Payload)") : alone,
+                               notice);
             } catch (const DbError&) {
                 // The write stands; the others see it when they read their lists again.
             }

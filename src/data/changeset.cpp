@@ -14,10 +14,10 @@ TChangeSet::TChangeSet(QObject* owner, const QString& table, const QString& owne
     NotesFld = AddField(K::Memo, "Notes", -1, true, "备注");
 }
 
-int TChangeSet::OpenByOwner(int ownerId)
+int TChangeSet::OpenByOwner(int ownerId, bool anyStored)
 {
-    return Query(QStringLiteral("select * from %1 where %2=:%2 order by Id desc").arg(m_table, m_ownerColumn),
-                 {{m_ownerColumn, ownerId}});
+    return OpenOrEmpty(QStringLiteral("select * from %1 where %2=:%2 order by Id desc").arg(m_table, m_ownerColumn),
+                       {{m_ownerColumn, ownerId}}, anyStored);
 }
 
 void TChangeSet::Save()

@@ -13,7 +13,8 @@ public:
     TField* ChangeDetailsFld;
     TField* NotesFld;
 
-    int OpenByOwner(int ownerId);
+    // anyStored false: the owner was stored just now, without any; nothing is read.
+    int OpenByOwner(int ownerId, bool anyStored = true);
     void Save();
     void DeleteCurrent() override;
     // A new row by the logged-in operator at the server's time.

@@ -19,9 +19,9 @@ THouseDealSet::THouseDealSet(QObject* owner) : TRecordSet(owner)
     BillmanFld = AddField(K::WideString, "Billman", 20, true, "录入人");
 }
 
-int THouseDealSet::OpenByOwner(int houseId)
+int THouseDealSet::OpenByOwner(int houseId, bool anyStored)
 {
-    return Query(QStringLiteral("select * from deals where HouseId=:HouseId"), {{"HouseId", houseId}});
+    return OpenOrEmpty(QStringLiteral("select * from deals where HouseId=:HouseId"), {{"HouseId", houseId}}, anyStored);
 }
 
 void THouseDealSet::Save()

@@ -19,7 +19,8 @@ public:
     TField* HandmanFld;
     TField* BillmanFld;
 
-    int OpenByOwner(int houseId);
+    // anyStored false: the owner was stored just now, without any; nothing is read.
+    int OpenByOwner(int houseId, bool anyStored = true);
     void Save();
     // Deletes the current deal in the database, then locally.
     void DeleteCurrent() override;

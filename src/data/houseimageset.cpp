@@ -11,12 +11,12 @@ THouseImageSet::THouseImageSet(QObject* owner) : TRecordSet(owner)
     PhotoFld = AddField(K::Blob, "Photo", -1, true, "Photo");
 }
 
-int THouseImageSet::OpenByOwner(int houseId)
+int THouseImageSet::OpenByOwner(int houseId, bool anyStored)
 {
     // In the order the pictures were added: without an order an engine hands
     // rows back as it keeps them, which after deletes or a restore is another.
-    return Query(QStringLiteral("select * from houseimages where HouseId=:HouseId order by Id"),
-                 {{"HouseId", houseId}});
+    return OpenOrEmpty(QStringLiteral("select * from houseimages where HouseId=:HouseId order by Id"),
+                       {{"HouseId", houseId}}, anyStored);
 }
 
 int THouseImageSet::AddImage(int houseId, const QString& ext, const QByteArray& graphic, const QString& subject)

@@ -14,7 +14,8 @@ public:
     TField* SubjectFld;
     TField* PhotoFld;
 
-    int OpenByOwner(int houseId);
+    // anyStored false: the owner was stored just now, without any; nothing is read.
+    int OpenByOwner(int houseId, bool anyStored = true);
     // A new picture row; graphic holds the picture file's bytes (null: none).
     // Returns the new Id.
     int AddImage(int houseId, const QString& ext, const QByteArray& graphic, const QString& subject);

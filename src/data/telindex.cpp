@@ -121,10 +121,26 @@ void TelIndex::Write(TDatabase& db, const QString& registerTable, int id, const 
     }
     const QString table = TableOf(registerTable);
     const QString owner = OwnerColumnOf(registerTable);
-    db.Execute(QStringLiteral("delete from %1 where %2=:Id").arg(table, owner), {{"Id", id}});
-    for (const QString& n : Numbers(linkTel))
-        db.Execute(QStringLiteral("insert into %1(%2, Tel) values (:Id, :Tel)").arg(table, owner),
-                   {{"Id", id}, {"Tel", n}});
+    const QString remove = QStringLiteral("delete from %1 where %2=:Id").arg(table, owner);
+    const QStringList numbers = Numbers(linkTel);
+    if (db.engine() != Engine::PostgreSQL || numbers.isEmpty()) {
+        db.Execute(remove, {{"Id", id}});
+        for (const QString& n : numbers)
+            db.Execute(QStringLiteral("insert into %1(%2, Tel) values (:Id, :Tel)").arg(table, owner),
+                       {{"Id", id}, {"Tel", n}});
+        return;
+    }
+    // On the server the old rows go and the new ones come in one round trip
+    // (the insert does not see the rows the delete removes).
+    QStringList rows;
+    TDBParameters params{{"Id", id}};
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        rows << QStringLiteral("(:Id, :T%1)").arg(i);
+        params.append({QStringLiteral("T%1").arg(i), numbers[i]});
+    }
+    db.Execute(QStringLiteral("with gone as (%1) insert into %2(%3, Tel) values %4")
+                   .arg(remove, table, owner, rows.join(QStringLiteral(", "))),
+               params);
 }
 
 QString TelIndex::FindSql(const QString& registerTable, int numbers, bool withHouseName)

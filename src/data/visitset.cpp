@@ -17,12 +17,12 @@ TVisitSet::TVisitSet(QObject* owner, const QString& table, const QString& ownerC
     BillmanFld = AddField(K::WideString, "Billman", 20, true, "登记人");
 }
 
-int TVisitSet::OpenByOwner(int ownerId)
+int TVisitSet::OpenByOwner(int ownerId, bool anyStored)
 {
     QString sql = QStringLiteral("select * from %1 where %2=:%2").arg(m_table, m_ownerColumn);
     if (m_newestFirst)
         sql += QStringLiteral(" order by Id desc");
-    return Query(sql, {{m_ownerColumn, ownerId}});
+    return OpenOrEmpty(sql, {{m_ownerColumn, ownerId}}, anyStored);
 }
 
 void TVisitSet::Save()

@@ -16,7 +16,8 @@ public:
     TField* HintDaysFld;
     TField* BillmanFld;
 
-    int OpenByOwner(int ownerId);
+    // anyStored false: the owner was stored just now, without any; nothing is read.
+    int OpenByOwner(int ownerId, bool anyStored = true);
     void Save();
     // Deletes the current visit in the database, then locally.
     void DeleteCurrent() override;

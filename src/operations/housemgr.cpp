@@ -156,13 +156,13 @@ QString THouseMgr::LastCode()
     return RegisterMgr::LastCode(kTable, CodeRules::House);
 }
 
-void THouseMgr::LoadDetails()
+void THouseMgr::LoadDetails(bool anyStored)
 {
     const int id = isEmpty() ? 0 : IdFld->AsInteger();
-    Visits->OpenByOwner(id);
-    Deals->OpenByOwner(id);
-    Changes->OpenByOwner(id);
-    Images->OpenByOwner(id);
+    Visits->OpenByOwner(id, anyStored);
+    Deals->OpenByOwner(id, anyStored);
+    Changes->OpenByOwner(id, anyStored);
+    Images->OpenByOwner(id, anyStored);
 }
 
 TReportSources THouseMgr::reportSources()
@@ -222,8 +222,9 @@ bool THouseMgr::registerHouse(IEditor& ed, bool makeCodeOnSave)
         });
         return true;
     });
+    // A permanent delete takes a house's details with it, so a new key has none.
     if (saved)
-        LoadDetails();
+        LoadDetails(false);
     return saved;
 }
 

@@ -46,7 +46,9 @@ public:
     bool CanViewContact() override;
     QString LastCode();
     // Visits, deals, changes and images of the current house.
-    void LoadDetails();
+    // anyStored false: the current house was registered just now, so its
+    // lists open empty without a read.
+    void LoadDetails(bool anyStored = true);
     // The print dialog of the house templates, and the preview of one
     // template, over the list and the current house's details, fresh:
     // d0 houses, d1 pictures, d2 visits, d3 deals, d4 change log.

@@ -1,13 +1,13 @@
 #include "operations/registermgr.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 #include "core/database.h"
 
 #include "core/errors.h"
 #include "core/keyvalue.h"
 #include "core/messages.h"
-#include "core/options.h"
 #include "core/session.h"
 #include "core/utils.h"
 #include "data/changejournal.h"
@@ -51,9 +51,12 @@ QString nextCodeOf(const QString& table, const QString& rule, int maxLength)
     return TSN().NextCode(rule, lastCodeOf(table, rule), maxLength);
 }
 
+// The rule list alone, by a kept statement: one round trip instead of the
+// three of reading every option list (the lists are stored by their index).
 QString ruleOf(int ruleList)
 {
-    return TOptions().GetList(ruleList);
+    return VarToStr(
+        Database().SelectValue(QStringLiteral("select List from options where [Key]=:Key"), {{"Key", ruleList}}));
 }
 }  // namespace
 
@@ -385,14 +388,23 @@ void RegisterMgr::ClaimCode(TRegisterSet& set, int ruleList, bool offered)
     QString code = set.CodeFld->AsString();
     if (code.isEmpty() && !offered)
         return;
-    // Read before the lock, which every other registration of the table
-    // waits for until this transaction commits.
-    const QString rule = ruleOf(ruleList);
+    // A code to be made is made by the rule, read before the lock, which
+    // every other registration of the table waits for until this transaction
+    // commits; a code in hand needs the rule only when it has to be
+    // renumbered, which is rare.
+    std::optional<QString> read;
+    auto rule = [&]() -> const QString& {
+        if (!read)
+            read = ruleOf(ruleList);
+        return *read;
+    };
+    if (code.isEmpty())
+        rule();
     const int id = set.IdFld->AsInteger();
     TDatabase& db = Database();
     set.LockNumbering();
     if (code.isEmpty())
-        code = nextCodeOf(table, rule, set.CodeFld->Size());
+        code = nextCodeOf(table, rule(), set.CodeFld->Size());
     auto taken = [&](const QString& c) {
         return db
             .SelectValue(QStringLiteral("select Id from %1 where Code=:Code and Id<>:Id").arg(table),
@@ -403,8 +415,8 @@ void RegisterMgr::ClaimCode(TRegisterSet& set, int ruleList, bool offered)
         if (!offered || tried == kRenumbered)
             throw AgencyError(QStringLiteral("编号 %1 已被使用,请重新输入.").arg(code));
         // The last code as stored now; past it when another rule's code is in the way.
-        const QString next = nextCodeOf(table, rule, set.CodeFld->Size());
-        code = tried == 0 && next != code ? next : TSN().NextCode(rule, code, set.CodeFld->Size());
+        const QString next = nextCodeOf(table, rule(), set.CodeFld->Size());
+        code = tried == 0 && next != code ? next : TSN().NextCode(rule(), code, set.CodeFld->Size());
     }
     set.CodeFld->SetValue(code);
 }

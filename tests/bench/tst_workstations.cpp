@@ -64,14 +64,25 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 registrations, %2 searches")
                                 .arg(single.actions[int(Workstations::Action::Register)].count)
                                 .arg(single.actions[int(Workstations::Action::Search)].count)));
+        // One workstation at the clerk's pace does every kind of action,
+        // registering too, without an error.
+        QCOMPARE(r.paced.size(), 1);
+        const Workstations::Round& paced = r.paced.constFirst();
+        QCOMPARE(paced.workstations, 1);
+        QCOMPARE(paced.errorTexts, QStringList());
+        for (const Workstations::ActionFigures& f : paced.actions) {
+            QCOMPARE(f.errors, 0);
+            QVERIFY(f.count > 0);
+        }
         // Several workstations hear each other's writes.
         QVERIFY(r.rounds.constLast().liveChanges > 0);
         const QString table = Workstations::FormatTable(r, c);
         for (int a = 0; a < Workstations::kActionCount; ++a) {
             const QString name = Workstations::ActionName(Workstations::Action(a));
             QVERIFY2(seen[a] > 0, qPrintable(name));
-            QCOMPARE(table.count(name), c.rounds.size());
+            QCOMPARE(table.count(name), c.rounds.size() + 1);
         }
+        QVERIFY(table.contains(QStringLiteral("  1* register a house or client")));
         qInfo().noquote() << table;
     }
 };

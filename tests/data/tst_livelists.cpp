@@ -123,6 +123,10 @@ private Q_SLOTS:
         QVERIFY(m_list->DataSet()->Locate("Id", current));
 
         const int first = VarToInt(m_list->IdFld->ValueAt(0));
+        const bool pg = Database().engine() == Engine::PostgreSQL;
+        // The test cluster commits without waiting for the disk; a live server waits.
+        if (pg)
+            Database().ExecuteDirect("set synchronous_commit = on");
         THouseSet w;
         if (k == ChangeJournal::TKind::Add) {
             addHouse(w, "FY09001", "蓝湾花园", "出售");
@@ -142,6 +146,13 @@ private Q_SLOTS:
         }
         const int id = k == ChangeJournal::TKind::Add ? w.IdFld->AsInteger() : first;
         const QString code = VarToStr(Database().SelectValue("select Code from house where Id=:Id", {{"Id", id}}));
+        if (pg) {
+            // A notice sent alone after the commit spares its own commit the
+            // wait, and only its own: the connection's next commits still wait.
+            const QString after = VarToStr(Database().SelectValue("select current_setting('synchronous_commit')"));
+            Database().ExecuteDirect("reset synchronous_commit");
+            QCOMPARE(after, QStringLiteral("on"));
+        }
 
         waitFor(1);
         QCOMPARE(m_got.size(), 1);

@@ -20,6 +20,9 @@
 #include "core/session.h"
 #include "core/ui/modaldialog.h"
 #include "core/utils.h"
+#include "data/housechangeset.h"
+#include "data/housedealset.h"
+#include "data/houseimageset.h"
 #include "data/houseset.h"
 #include "data/housevisitset.h"
 #include "data/shopset.h"
@@ -501,6 +504,32 @@ private Q_SLOTS:
         QCOMPARE(m.Visits->DetailFld->AsString(), QStringLiteral("复看"));
         QCOMPARE(ids(m.Visits->DataSet(), m.Visits->IdFld),
                  stored("select Id from housevisits where HouseId=1 order by Id desc"));
+    }
+
+    // A house registered just now opens its lists without a read; they keep
+    // their statements, so a visit added shows at once and a reload shows
+    // what another workstation stored since.
+    void newHouseListsOpenEmptyAndReadAsUsual()
+    {
+        THouseMgr m;
+        pushOk([](QDialog* d) { fillHouse(d, HouseInput{}); });
+        QVERIFY(m.AddClick());
+        const int id = m.IdFld->AsInteger();
+        for (TRecordSet* list : std::initializer_list<TRecordSet*>{m.Visits, m.Deals, m.Changes, m.Images}) {
+            QVERIFY(list->DataSet()->Active());
+            QCOMPARE(list->DataSet()->RecordCount(), 0);
+        }
+        pushOk([](QDialog* d) {
+            type(d, "cmbVizType1", "上门");
+            type(d, "MmDetails1", "初访");
+        });
+        m.VisitAddClick();
+        QCOMPARE(m.Visits->DataSet()->RecordCount(), 1);
+        QCOMPARE(m.Visits->OwnerIdFld->AsInteger(), id);
+        Database().Execute("insert into deals(Id, HouseId, Billman) values (900, :Id, 'sa')", {{"Id", id}});
+        m.Deals->Reopen();
+        QCOMPARE(m.Deals->DataSet()->RecordCount(), 1);
+        QCOMPARE(m.Deals->HouseIdFld->ValueAt(0).toInt(), id);
     }
 
     void addKeepsInputOnFailure_data()

@@ -20,6 +20,7 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/pgservice.h"
+#include "core/utf8.h"
 #include "core/utils.h"
 
 namespace {
@@ -634,7 +635,7 @@ TTextTraits traitsOf(QStringView text)
             t.control = t.control || (c != u'\t' && c != u'\r' && c != u'\n');
         else if (c >= 0x7f && c <= 0x9f)
             t.control = true;
-        else if (c >= 0xd800 && c <= 0xdfff)
+        else if (Utf8::IsSurrogate(c))
             t.surrogate = true;
     }
     return t;
